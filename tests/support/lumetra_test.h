@@ -1,0 +1,94 @@
+#pragma once
+
+// Shared fixture of every test program: a private HOME and XDG tree, so no
+// test touches a real user's files, and an answerer for modal boxes and
+// dialogs, so a box that a test did not expect fails that test instead of
+// hanging the run.
+
+#include <QApplication>
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QtTest/QtTest>
+
+#include <functional>
+
+namespace LumetraTest {
+
+// Points HOME and the XDG variables at a fresh temporary folder. Must run
+// before the application object exists.
+void prepareIsolatedEnvironment();
+
+// The temporary home folder of this test program.
+QString isolatedHome();
+
+// Names the application as the program does; standard locations depend on it.
+void setApplicationIdentity();
+
+// What a message box showed when the answerer closed it.
+struct MessageBoxRecord {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    bool hadParent = false;
+    QString clicked;
+};
+
+class ModalAnswerer : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(QWidget*)>;
+
+    static ModalAnswerer& instance();
+
+    // Queues a handler for the next modal widget that appears.
+    void expect(const QString& what, Handler handler);
+
+    // Queues an answer for the next message box: clicks the button whose
+    // text is buttonText (or the default button when it is empty) and
+    // appends what the box showed to records().
+    void expectMessageBox(const QString& buttonText = QString());
+
+    // Answers handed out so far, oldest first.
+    const QList<MessageBoxRecord>& records() const { return records_; }
+    int pendingCount() const { return pending_.size(); }
+
+    // Drops pending expectations and records; called before every test function.
+    void reset();
+
+    static MessageBoxRecord describe(QMessageBox* box);
+
+private:
+    ModalAnswerer();
+    void poll();
+
+    struct Expectation {
+        QString what;
+        Handler handler;
+    };
+    QTimer timer_;
+    QList<Expectation> pending_;
+    QList<MessageBoxRecord> records_;
+    QList<QPointer<QWidget>> handled_;
+};
+
+int runTests(QObject* testObject, int argc, char** argv);
+
+} // namespace LumetraTest
+
+// Use in place of QTEST_MAIN.
+#define LUMETRA_TEST_MAIN(TestClass)                              \
+    int main(int argc, char** argv)                               \
+    {                                                             \
+        LumetraTest::prepareIsolatedEnvironment();                \
+        QApplication app(argc, argv);                             \
+        LumetraTest::setApplicationIdentity();                    \
+        TestClass tc;                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                \
+        return LumetraTest::runTests(&tc, argc, argv);            \
+    }
