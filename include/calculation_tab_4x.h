@@ -1,0 +1,48 @@
+#pragma once
+
+#include "calculation_tab_base.h"
+
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QSpinBox;
+class SettingsManager;
+
+// Input tab of the 4X storage format: chunk size, storage depth, interval
+// between records (which sets the per-record service overhead) and cache size.
+class CalculationTab4X : public CalculationTabBase {
+    Q_OBJECT
+public:
+    CalculationTab4X(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr);
+
+    void retranslateUI() override;
+    DatabaseConfig getDatabaseConfig() const override;
+
+    // Bytes added to every record by the selected interval (2 to 5).
+    int getServiceOverhead() const override;
+    double getDefaultRecordSize() const override;
+
+protected:
+    void setupUI(QFormLayout* layout) override;
+    SourceConfig createSourceConfig(const SourceMetrics& metrics, const SourceData& source) const override;
+    DatabaseConfig createDatabaseConfig() const override;
+    const MemoryCalculator* getCalculator() const override;
+    void setEnabledRedundancy(QSpinBox* box) override;
+
+    void fillComboBox();
+
+    QSpinBox* chunkSizeSpinBox = nullptr;
+    QSpinBox* storageDepthSpinBox = nullptr;
+    QSpinBox* maxCacheSizeSpinBox = nullptr;
+    QComboBox* recordIntervalComboBox = nullptr;
+    QLabel* chunkSizeLabel = nullptr;
+    QLabel* storageDepthLabel = nullptr;
+    QLabel* recordIntervalLabel = nullptr;
+    QLabel* maxCacheSizeLabel = nullptr;
+};
+
+// The 4X data-type table; each tab copies it and may change only recordSize.
+extern const std::vector<CalculationTabBase::DataTypeConfig> kDataTypeConfigs4X;

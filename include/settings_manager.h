@@ -1,0 +1,76 @@
+#pragma once
+
+#include "calculation_tab_base.h"
+
+#include <QMap>
+#include <QObject>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+class QSpinBox;
+
+// The application's persistent settings: five scalar values and the per-type
+// record sizes of both formats, kept in one INI file in the application-data
+// location, plus the rules that decide where reports are written.
+class SettingsManager : public QObject {
+    Q_OBJECT
+public:
+    // Type keys of the per-type record sizes, shared by both formats.
+    static const QStringList BASE_TYPE_KEYS;
+
+    explicit SettingsManager(QObject* parent = nullptr);
+
+    static QString getDefaultReportPath();
+    static bool ensureReportDirectoryExists(const QString& path);
+    static bool ensureReportsSubfolderExists(const QString& basePath);
+
+    void initializeDefaults();
+    void initializeReportPath();
+
+    QString getReportsSavePath() const;
+    QString getReportsFullPath() const;
+    void setReportsSavePath(const QString& path);
+
+    int getAvgItemIdSize() const;
+    int getKeySectionSize() const;
+    int getCoefString4x() const;
+    int getCoefString3x() const;
+    void setAvgItemIdSize(int value);
+    void setKeySectionSize(int value);
+    void setCoefString4x(int value);
+    void setCoefString3x(int value);
+
+    double getDefaultValue(QString key) const;
+
+    void setDefaultBases(QMap<QString, double>& target, std::vector<CalculationTabBase::DataTypeConfig>& configs);
+    void setDefaultBases4X(std::vector<CalculationTabBase::DataTypeConfig> configs);
+    void setDefaultBases3X(std::vector<CalculationTabBase::DataTypeConfig> configs);
+
+    QMap<QString, double> getBases(QString format, const QMap<QString, double>& defaults) const;
+    QMap<QString, double> getBases4X() const;
+    QMap<QString, double> getBases3X() const;
+
+    void setBases(QString format, const QMap<QString, QSpinBox*>& spinBoxes);
+    void setBases4X(QMap<QString, QSpinBox*> spinBoxes);
+    void setBases3X(QMap<QString, QSpinBox*> spinBoxes);
+
+    QMap<QString, double> getDefaultBases(QString format) const;
+
+    QVariant getValue(const QString& key, const QVariant& defaultValue = QVariant()) const;
+    void setValue(const QString& key, const QVariant& value);
+    bool contains(const QString& key) const;
+
+private:
+    // Stores one value and writes the file at once, so that another instance
+    // (or a crash right after) sees it.
+    void store(const QString& key, const QVariant& value);
+
+    QSettings settings;
+    QMap<QString, QVariant> defaultValues;
+    QMap<QString, double> defaultBases4X;
+    QMap<QString, double> defaultBases3X;
+};

@@ -1,0 +1,645 @@
+#include "calculation_tab_base.h"
+
+#include "settings_manager.h"
+#include "tooltips_manager.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpacerItem>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// Every text that is set when a widget is built and again on a language switch.
+const char* const kSourceTitleText = QT_TRANSLATE_NOOP("CalculationTabBase", "Источник %1");
+const char* const kSourceCountText = QT_TRANSLATE_NOOP("CalculationTabBase", "Источник %1 из %2");
+const char* const kSourceSectionText =
+    QT_TRANSLATE_NOOP("CalculationTabBase", "<b>Настройка источников данных:</b>");
+const char* const kGeneralText = QT_TRANSLATE_NOOP("CalculationTabBase", "<b>Параметры</b>");
+const char* const kRedundancyText =
+    QT_TRANSLATE_NOOP("CalculationTabBase", "Множитель резервирования (RedundancyScaleFactor):");
+const char* const kDataTypeSectionText =
+    QT_TRANSLATE_NOOP("CalculationTabBase", "<b>Количество сигналов и частота записи по типам данных</b>");
+const char* const kNameHeaderText = QT_TRANSLATE_NOOP("CalculationTabBase", "Название");
+const char* const kCountHeaderText = QT_TRANSLATE_NOOP("CalculationTabBase", "Количество");
+const char* const kFrequencyHeaderText = QT_TRANSLATE_NOOP("CalculationTabBase", "Частота (зап/сек)");
+const char* const kLengthHeaderText =
+    QT_TRANSLATE_NOOP("CalculationTabBase", "Средняя длина строки,\nсимволов (UTF-8):");
+const char* const kAlarmSectionText = QT_TRANSLATE_NOOP("CalculationTabBase", "<b>История событий</b>");
+const char* const kAlarmEnableText = QT_TRANSLATE_NOOP("CalculationTabBase", "Включить историю алармов:");
+const char* const kAlarmFrequencyText =
+    QT_TRANSLATE_NOOP("CalculationTabBase", "Средняя частота алармов, записей/сек:");
+const char* const kAlarmSizeText = QT_TRANSLATE_NOOP("CalculationTabBase", "Средний размер аларма, байт:");
+
+constexpr int kInputWidth = 180;
+constexpr int kRowLabelWidth = 150;
+constexpr int kMaxSignalCount = 10000000;
+
+bool isFinite(double value)
+{
+    return std::isfinite(value);
+}
+
+// Hand-edited record sizes can push the figures past the range of a double;
+// such a report must not reach the screen.
+bool reportIsFinite(const CalculationReport& report)
+{
+    if (!isFinite(report.totalSize))
+        return false;
+    for (const CalculationStep& step : report.steps) {
+        if (!isFinite(step.value))
+            return false;
+    }
+    for (const MemoryResult& result : report.results) {
+        if (!isFinite(result.value))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool WheelEventFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel)
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+CalculationTabBase::CalculationTabBase(std::shared_ptr<SettingsManager> settings, QWidget* parent)
+    : QWidget(parent)
+    , settingsManager(std::move(settings))
+    , wheelFilter(new WheelEventFilter(this))
+{
+}
+
+CalculationTabBase::~CalculationTabBase() = default;
+
+// ---------------------------------------------------------------------------
+// Frame and source list
+
+void CalculationTabBase::setupBaseUI()
+{
+    auto* mainLayout = new QVBoxLayout(this);
+
+    titleLabel = new QLabel(QString(), this);
+    titleLabel->setStyleSheet("font-weight: bold; font-size: 16px; margin: 5px;");
+    mainLayout->addWidget(titleLabel);
+
+    auto* scrollArea = new QScrollArea(this);
+    scrollArea->setWidgetResizable(true);
+    auto* content = new QWidget(scrollArea);
+    auto* form = new QFormLayout(content);
+    form->setVerticalSpacing(7);
+    form->setHorizontalSpacing(30);
+
+    setupUI(form);
+
+    // Keeps the rows at the top when the tab is taller than its content.
+    form->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+
+    scrollArea->setWidget(content);
+    mainLayout->addWidget(scrollArea, 1);
+
+    addSourceGroup();
+    updateButtonsState();
+}
+
+void CalculationTabBase::setupSourceNavigationUI(QFormLayout* layout)
+{
+    sourceSectionLabel = new QLabel(tr(kSourceSectionText));
+    layout->addRow(sourceSectionLabel);
+
+    auto* navigation = new QHBoxLayout;
+    navigation->setSpacing(10);
+
+    sourceCountLabel = new QLabel(tr(kSourceCountText).arg(0).arg(0));
+    sourceCountLabel->setAlignment(Qt::AlignLeft);
+    sourceCountLabel->setStyleSheet("font-weight: bold; margin-top: 10px");
+    navigation->addWidget(sourceCountLabel);
+
+    setupAndRegisterButton(prevButton, navigation, "prev", "btnPreviousSource",
+                           ":/resources/icons/left_arrow.png", 20);
+    setupAndRegisterButton(nextButton, navigation, "next", "btnNextSource",
+                           ":/resources/icons/right_arrow.png", 20);
+    setupAndRegisterButton(addButton, navigation, "add", "btnAddSource", ":/resources/icons/add.png", 16);
+    // Both remove buttons share one object name: the style sheet addresses them together.
+    setupAndRegisterButton(removeButton, navigation, "delete", "btnRemoveSource",
+                           ":/resources/icons/delete.png", 16);
+    setupAndRegisterButton(removeAllButton, navigation, "delete", "btnRemoveSources",
+                           ":/resources/icons/delete_all.png", 24);
+
+    connect(prevButton, &QPushButton::clicked, this, &CalculationTabBase::showPreviousSource);
+    connect(nextButton, &QPushButton::clicked, this, &CalculationTabBase::showNextSource);
+    connect(addButton, &QPushButton::clicked, this, &CalculationTabBase::addSourceGroup);
+    connect(removeButton, &QPushButton::clicked, this, &CalculationTabBase::removeSourceGroup);
+    connect(removeAllButton, &QPushButton::clicked, this, &CalculationTabBase::removeAllSources);
+
+    layout->addRow(navigation);
+}
+
+void CalculationTabBase::createSourceUI(QFormLayout* layout)
+{
+    createSourceGroupBox(layout);
+    auto* groupLayout = qobject_cast<QFormLayout*>(sourceGroupBox->layout());
+    setupRedundancySection(groupLayout);
+    setupDataTypeHeaders(groupLayout);
+    setupDataTypeRows(groupLayout);
+    setupAlarmSection(groupLayout);
+}
+
+void CalculationTabBase::createSourceGroupBox(QFormLayout* layout)
+{
+    sourceGroupBox = new QGroupBox(tr(kSourceTitleText).arg(1));
+    layout->addRow(sourceGroupBox);
+    auto* groupLayout = new QFormLayout(sourceGroupBox);
+    groupLayout->setHorizontalSpacing(20);
+    groupLayout->setVerticalSpacing(7);
+}
+
+QPushButton* CalculationTabBase::createNavigationButton(const QString& objectName, const QString& toolTip,
+                                                        const QString& iconPath, int iconSize)
+{
+    auto* button = new QPushButton;
+    button->setObjectName(objectName);
+    button->setToolTip(toolTip);
+    button->setIcon(QIcon(iconPath));
+    button->setIconSize(QSize(iconSize, iconSize));
+    return button;
+}
+
+void CalculationTabBase::setupAndRegisterButton(QPushButton*& button, QHBoxLayout* layout,
+                                                const QString& objectName, const std::string& tooltipKey,
+                                                const QString& iconPath, int iconSize)
+{
+    const QString toolTip = TooltipsManager::getTooltip(tooltipKey);
+    button = createNavigationButton(objectName, toolTip, iconPath, iconSize);
+    TooltipsManager::registerTooltipWidget(button, tooltipKey);
+    if (layout)
+        layout->addWidget(button);
+}
+
+void CalculationTabBase::addSourceGroup()
+{
+    if (sourceList.size() >= maxSources)
+        return;
+
+    saveCurrentSourceData();
+
+    ++sourceCounter;
+    SourceData source;
+    source.sourceIndex = sourceCounter;
+    source.redundancyScaleFactor = 1;
+    for (const DataTypeConfig& config : dataTypeConfigs)
+        source.dataTypeValues.insert(config.key,
+                                     {config.defaultCount, config.defaultFrequency, config.defaultLength});
+    source.alarmsEnabled = false;
+    source.alarmFrequency = 1.0;
+    source.avgAlarmDataSize = 100.0;
+
+    sourceList.append(source);
+    loadSourceData(sourceList.size() - 1);
+}
+
+void CalculationTabBase::removeSourceGroup()
+{
+    if (sourceList.size() <= 1 || currentSourceIndex < 0 || currentSourceIndex >= sourceList.size())
+        return;
+
+    // The shown source goes with its unsaved edits; nothing is stored first.
+    sourceList.removeAt(currentSourceIndex);
+    loadSourceData(qMin(currentSourceIndex, sourceList.size() - 1));
+}
+
+void CalculationTabBase::removeAllSources()
+{
+    QMessageBox box(this);
+    box.setWindowTitle(tr("Подтверждение удаления"));
+    box.setText(tr("Вы уверены, что хотите удалить все источники, кроме первого?"));
+    box.setIcon(QMessageBox::Question);
+    QPushButton* yesButton = box.addButton(tr("Да"), QMessageBox::YesRole);
+    QPushButton* noButton = box.addButton(tr("Нет"), QMessageBox::NoRole);
+    box.setEscapeButton(noButton);
+    box.exec();
+
+    if (box.clickedButton() != yesButton)
+        return;
+
+    while (sourceList.size() > 1)
+        sourceList.removeLast();
+    sourceCounter = 1;
+    sourceList.first().sourceIndex = 1;
+    loadSourceData(0);
+}
+
+void CalculationTabBase::showNextSource()
+{
+    if (currentSourceIndex >= sourceList.size() - 1)
+        return;
+    saveCurrentSourceData();
+    loadSourceData(currentSourceIndex + 1);
+}
+
+void CalculationTabBase::showPreviousSource()
+{
+    if (currentSourceIndex <= 0)
+        return;
+    saveCurrentSourceData();
+    loadSourceData(currentSourceIndex - 1);
+}
+
+void CalculationTabBase::loadSourceData(int index)
+{
+    if (index < 0 || index >= sourceList.size()) {
+        qWarning() << "Попытка загрузить несуществующий источник с индексом:" << index;
+        return;
+    }
+
+    currentSourceIndex = index;
+    const SourceData& source = sourceList.at(index);
+
+    if (sourceGroupBox)
+        sourceGroupBox->setTitle(tr(kSourceTitleText).arg(source.sourceIndex));
+    if (redundancySpinBox)
+        redundancySpinBox->setValue(source.redundancyScaleFactor);
+
+    for (const DataTypeConfig& config : dataTypeConfigs) {
+        const DataTypeWidgetsData values = source.dataTypeValues.value(config.key, DataTypeWidgetsData{});
+        const DataTypeWidgets widgets = dataTypeWidgets.value(config.key);
+        if (widgets.countSpinBox)
+            widgets.countSpinBox->setValue(values.count);
+        if (widgets.frequencySpinBox)
+            widgets.frequencySpinBox->setValue(values.frequency);
+        if (config.isString && widgets.lengthSpinBox)
+            widgets.lengthSpinBox->setValue(values.stringLength);
+    }
+
+    if (alarmCheckBox)
+        alarmCheckBox->setChecked(source.alarmsEnabled);
+    if (alarmFrequencySpinBox) {
+        alarmFrequencySpinBox->setValue(source.alarmFrequency);
+        alarmFrequencySpinBox->setEnabled(source.alarmsEnabled);
+    }
+    if (alarmSizeSpinBox) {
+        alarmSizeSpinBox->setValue(source.avgAlarmDataSize);
+        alarmSizeSpinBox->setEnabled(source.alarmsEnabled);
+    }
+
+    updateSourceDisplay();
+    updateButtonsState();
+}
+
+void CalculationTabBase::saveCurrentSourceData()
+{
+    if (currentSourceIndex < 0 || currentSourceIndex >= sourceList.size())
+        return;
+
+    SourceData& source = sourceList[currentSourceIndex];
+    if (redundancySpinBox)
+        source.redundancyScaleFactor = redundancySpinBox->value();
+
+    for (const DataTypeConfig& config : dataTypeConfigs) {
+        const DataTypeWidgets widgets = dataTypeWidgets.value(config.key);
+        DataTypeWidgetsData& values = source.dataTypeValues[config.key];
+        if (widgets.countSpinBox)
+            values.count = widgets.countSpinBox->value();
+        if (widgets.frequencySpinBox)
+            values.frequency = widgets.frequencySpinBox->value();
+        values.stringLength = (config.isString && widgets.lengthSpinBox) ? widgets.lengthSpinBox->value() : 0;
+    }
+
+    source.alarmsEnabled = alarmCheckBox && alarmCheckBox->isChecked();
+    if (source.alarmsEnabled) {
+        source.alarmFrequency = alarmFrequencySpinBox ? alarmFrequencySpinBox->value() : 0.0;
+        source.avgAlarmDataSize = alarmSizeSpinBox ? alarmSizeSpinBox->value() : 0.0;
+    } else {
+        source.alarmFrequency = 0.0;
+        source.avgAlarmDataSize = 0.0;
+    }
+}
+
+void CalculationTabBase::updateSourceDisplay()
+{
+    if (sourceCountLabel)
+        sourceCountLabel->setText(tr(kSourceCountText).arg(currentSourceIndex + 1).arg(sourceList.size()));
+}
+
+void CalculationTabBase::updateNavigationButtons()
+{
+    if (prevButton)
+        prevButton->setEnabled(currentSourceIndex > 0);
+    if (nextButton)
+        nextButton->setEnabled(currentSourceIndex < sourceList.size() - 1);
+}
+
+void CalculationTabBase::updateButtonsState()
+{
+    updateNavigationButtons();
+    const bool several = sourceList.size() > 1;
+    if (removeButton)
+        removeButton->setEnabled(several);
+    if (removeAllButton)
+        removeAllButton->setEnabled(several);
+    if (addButton)
+        addButton->setEnabled(sourceList.size() < maxSources);
+}
+
+void CalculationTabBase::retranslateUI()
+{
+    if (generalLabel)
+        generalLabel->setText(tr(kGeneralText));
+    if (sourceSectionLabel)
+        sourceSectionLabel->setText(tr(kSourceSectionText));
+    if (sourceGroupBox && currentSourceIndex >= 0 && currentSourceIndex < sourceList.size())
+        sourceGroupBox->setTitle(tr(kSourceTitleText).arg(sourceList.at(currentSourceIndex).sourceIndex));
+
+    const std::pair<QLabel*, const char*> labels[] = {
+        {redundancyLabel, kRedundancyText},         {dataTypeSectionLabel, kDataTypeSectionText},
+        {alarmSectionLabel, kAlarmSectionText},     {alarmEnableLabel, kAlarmEnableText},
+        {alarmFrequencyLabel, kAlarmFrequencyText}, {alarmSizeLabel, kAlarmSizeText},
+        {nameHeaderLabel, kNameHeaderText},         {countHeaderLabel, kCountHeaderText},
+        {frequencyHeaderLabel, kFrequencyHeaderText}, {lengthHeaderLabel, kLengthHeaderText},
+    };
+    for (const auto& [label, text] : labels) {
+        if (label)
+            label->setText(tr(text));
+    }
+
+    updateSourceDisplay();
+}
+
+std::vector<CalculationTabBase::DataTypeConfig>& CalculationTabBase::getDataTypeConfig()
+{
+    return dataTypeConfigs;
+}
+
+void CalculationTabBase::setCoefString(int coefString)
+{
+    this->coefString = coefString;
+}
+
+int CalculationTabBase::getCoefString() const
+{
+    return coefString;
+}
+
+int CalculationTabBase::getServiceOverhead() const
+{
+    return 0;
+}
+
+double CalculationTabBase::getStorageTimeWithoutCompression() const
+{
+    return 0.0;
+}
+
+double CalculationTabBase::getDefaultRecordSize() const
+{
+    return 9.0;
+}
+
+// ---------------------------------------------------------------------------
+// Rows of the source group box
+
+QSpinBox* CalculationTabBase::createSpinBox(int value, int min, int max, const QString& suffix) const
+{
+    auto* spinBox = new QSpinBox;
+    spinBox->setRange(min, max);
+    spinBox->setValue(value);
+    if (!suffix.isEmpty())
+        spinBox->setSuffix(suffix);
+    spinBox->setFocusPolicy(Qt::StrongFocus);
+    spinBox->installEventFilter(wheelFilter);
+    spinBox->setContextMenuPolicy(Qt::NoContextMenu);
+    spinBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    spinBox->setFixedWidth(kInputWidth);
+    return spinBox;
+}
+
+QSpinBox* CalculationTabBase::createSpinBox(int value, const QString& suffix) const
+{
+    return createSpinBox(value, 0, kMaxSignalCount, suffix);
+}
+
+QDoubleSpinBox* CalculationTabBase::createDoubleSpinBox(double value, double min, double max, int decimals,
+                                                        const QString& suffix) const
+{
+    auto* spinBox = new QDoubleSpinBox;
+    // Decimals first: setRange and setValue round to the current number of decimals.
+    spinBox->setDecimals(decimals);
+    spinBox->setRange(min, max);
+    spinBox->setValue(value);
+    if (!suffix.isEmpty())
+        spinBox->setSuffix(suffix);
+    spinBox->setFocusPolicy(Qt::StrongFocus);
+    spinBox->installEventFilter(wheelFilter);
+    spinBox->setContextMenuPolicy(Qt::NoContextMenu);
+    spinBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    spinBox->setFixedWidth(kInputWidth);
+    return spinBox;
+}
+
+void CalculationTabBase::addGeneralLabel(QFormLayout* layout)
+{
+    generalLabel = new QLabel(tr(kGeneralText));
+    layout->addRow(generalLabel);
+}
+
+void CalculationTabBase::setupRedundancySection(QFormLayout* layout)
+{
+    redundancySpinBox = createSpinBox(1, 1, 10, QString());
+    redundancyLabel = new QLabel(tr(kRedundancyText));
+    TooltipsManager::addParameterWithHelp(layout, redundancyLabel, redundancySpinBox, "redundancyScaleFactor");
+    setEnabledRedundancy(redundancySpinBox);
+}
+
+void CalculationTabBase::setupDataTypeHeaders(QFormLayout* layout)
+{
+    dataTypeSectionLabel = new QLabel(tr(kDataTypeSectionText));
+    layout->addRow(dataTypeSectionLabel);
+
+    auto* headers = new QHBoxLayout;
+    nameHeaderLabel = addHeaderWithTooltip(headers, kNameHeaderText, "dataTypeNameColumn", 150);
+    headers->addItem(new QSpacerItem(20, 1, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    countHeaderLabel = addHeaderWithTooltip(headers, kCountHeaderText, "dataTypeCountColumn", 150);
+    headers->addItem(new QSpacerItem(50, 1, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    frequencyHeaderLabel = addHeaderWithTooltip(headers, kFrequencyHeaderText, "dataTypeFrequencyColumn", 200);
+    lengthHeaderLabel = addHeaderWithTooltip(headers, kLengthHeaderText, "dataTypeAvgLengthColumn", 200);
+    headers->addStretch(1);
+    layout->addRow(headers);
+}
+
+void CalculationTabBase::setupDataTypeRows(QFormLayout* layout)
+{
+    for (const DataTypeConfig& config : dataTypeConfigs) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(20);
+
+        // Type labels are table texts and stay untranslated.
+        auto* label = new QLabel(config.label);
+        label->setFixedWidth(kRowLabelWidth);
+        row->addWidget(label);
+
+        DataTypeWidgets widgets;
+        widgets.countSpinBox = createSpinBox(config.defaultCount, QString());
+        widgets.frequencySpinBox = createDoubleSpinBox(config.defaultFrequency, 1.0, 1000.0, 2, QString());
+        row->addWidget(widgets.countSpinBox);
+        row->addWidget(widgets.frequencySpinBox);
+        if (config.isString) {
+            widgets.lengthSpinBox = createSpinBox(config.defaultLength, config.minLength, config.maxLength, QString());
+            row->addWidget(widgets.lengthSpinBox);
+        } else {
+            // Keeps the columns aligned with the string row.
+            row->addItem(new QSpacerItem(kInputWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
+        }
+        row->addStretch(1);
+
+        dataTypeWidgets.insert(config.key, widgets);
+        layout->addRow(row);
+    }
+}
+
+void CalculationTabBase::setupAlarmSection(QFormLayout* layout)
+{
+    alarmSectionLabel = new QLabel(tr(kAlarmSectionText));
+    layout->addRow(alarmSectionLabel);
+
+    alarmCheckBox = new QCheckBox;
+    alarmEnableLabel = new QLabel(tr(kAlarmEnableText));
+    TooltipsManager::addParameterWithHelp(layout, alarmEnableLabel, alarmCheckBox, "alarmHistoryEnabled");
+
+    alarmFrequencySpinBox = createDoubleSpinBox(1.0, 1.0, 10000.0, 2, QString());
+    alarmFrequencyLabel = new QLabel(tr(kAlarmFrequencyText));
+    alarmFrequencySpinBox->setEnabled(false);
+    TooltipsManager::addParameterWithHelp(layout, alarmFrequencyLabel, alarmFrequencySpinBox, "avgAlarmFrequency");
+
+    alarmSizeSpinBox = createDoubleSpinBox(100.0, 1.0, 10000.0, 2, QString());
+    alarmSizeLabel = new QLabel(tr(kAlarmSizeText));
+    alarmSizeSpinBox->setEnabled(false);
+    TooltipsManager::addParameterWithHelp(layout, alarmSizeLabel, alarmSizeSpinBox, "avgAlarmSize");
+
+    connect(alarmCheckBox, &QCheckBox::toggled, this, [this](bool checked) {
+        if (alarmFrequencySpinBox)
+            alarmFrequencySpinBox->setEnabled(checked);
+        if (alarmSizeSpinBox)
+            alarmSizeSpinBox->setEnabled(checked);
+    });
+}
+
+QLabel* CalculationTabBase::addHeaderWithTooltip(QHBoxLayout* layout, const char* text,
+                                                 const std::string& tooltipKey, int width)
+{
+    auto* label = new QLabel(tr(text));
+    layout->addWidget(TooltipsManager::createHeaderWithHelpIcon(label, tooltipKey, width));
+    return label;
+}
+
+void CalculationTabBase::addAlarmConfig(SourceConfig& config, const SourceData& source) const
+{
+    config.alarmsEnabled = source.alarmsEnabled;
+    if (source.alarmsEnabled) {
+        config.avgAlarmDataSize = source.avgAlarmDataSize;
+        config.alarmFrequency = source.alarmFrequency;
+    } else {
+        config.avgAlarmDataSize = 0.0;
+        config.alarmFrequency = 0.0;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Source metrics
+
+std::pair<CalculationTabBase::SourceMetrics, std::vector<DataTypeInfo>>
+CalculationTabBase::calculateSourceMetricsAndReportData(const SourceData& source) const
+{
+    SourceMetrics metrics;
+    std::vector<DataTypeInfo> entries;
+    const int overhead = getServiceOverhead();
+
+    for (const DataTypeConfig& config : dataTypeConfigs) {
+        const auto it = source.dataTypeValues.constFind(config.key);
+        if (it == source.dataTypeValues.constEnd() || it->count < 1)
+            continue;
+
+        const int stringPart = config.isString ? it->stringLength * getCoefString() : 0;
+        const double recordSize = stringPart + config.recordSize + overhead;
+
+        metrics.totalSignals += it->count;
+        metrics.totalRecordSize += recordSize * it->count;
+        metrics.totalFrequency += it->count * it->frequency;
+
+        const QString name = config.displayName.isEmpty() ? config.key : config.displayName;
+        entries.emplace_back(source.sourceIndex, name.toStdString(), it->count, recordSize, it->frequency,
+                             config.key == QLatin1String("string") ? it->stringLength : 0);
+    }
+
+    metrics.avgRecordSize =
+        metrics.totalSignals > 0 ? metrics.totalRecordSize / metrics.totalSignals : getDefaultRecordSize();
+    return {metrics, entries};
+}
+
+CalculationTabBase::SourceMetrics CalculationTabBase::calculateSourceMetrics(const SourceData& source) const
+{
+    return calculateSourceMetricsAndReportData(source).first;
+}
+
+// ---------------------------------------------------------------------------
+// Calculation run
+
+void CalculationTabBase::performCalculation()
+{
+    try {
+        saveCurrentSourceData();
+        const DatabaseConfig databaseConfig = createDatabaseConfig();
+        const MemoryCalculator* calculator = getCalculator();
+
+        // Owned by this run alone; listeners copy what they keep.
+        auto report = std::make_unique<CalculationReport>();
+        report->version = calculator->getVersion();
+
+        std::vector<SourceConfig> sourceConfigs;
+        sourceConfigs.reserve(static_cast<std::size_t>(sourceList.size()));
+        for (const SourceData& source : qAsConst(sourceList)) {
+            const auto [metrics, entries] = calculateSourceMetricsAndReportData(source);
+            sourceConfigs.push_back(createSourceConfig(metrics, source));
+            report->dataTypes.insert(report->dataTypes.end(), entries.begin(), entries.end());
+        }
+
+        for (const SourceConfig& sourceConfig : sourceConfigs)
+            calculator->calculateWithReport(*report, sourceConfig, databaseConfig);
+
+        report->sources = sourceConfigs;
+
+        if (!reportIsFinite(*report))
+            throw std::invalid_argument(
+                tr("Результат расчёта не является конечным числом: проверьте введённые значения и настройки.")
+                    .toStdString());
+
+        emit calculationPerformed(report->results);
+        emit detailedCalculationPerformed(*report);
+    } catch (const std::invalid_argument& e) {
+        qCritical().noquote() << "Ошибка валидации в CalculationTab3X::performCalculation():" << e.what();
+        QMessageBox::critical(this, tr("Ошибка валидации"), QString::fromUtf8(e.what()));
+    } catch (const std::exception& e) {
+        qCritical().noquote() << "Непредвиденная ошибка в CalculationTab3X::performCalculation():" << e.what();
+        QMessageBox::critical(this, tr("Ошибка"),
+                              tr("Произошла непредвиденная ошибка: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        qCritical() << "Неизвестная ошибка в CalculationTab3X::performCalculation().";
+        QMessageBox::critical(this, tr("Ошибка"), tr("Произошла неизвестная ошибка."));
+    }
+}

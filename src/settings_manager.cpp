@@ -1,0 +1,285 @@
+#include "settings_manager.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QSpinBox>
+#include <QStandardPaths>
+
+#include <cmath>
+
+namespace {
+const QString kSavePathKey = QStringLiteral("Reports/SavePath");
+const QString kAvgItemIdSizeKey = QStringLiteral("Settings/avgItemIdSize");
+const QString kKeySectionSizeKey = QStringLiteral("Settings/keySectionSize");
+const QString kCoefString4XKey = QStringLiteral("Settings/coefString4X");
+const QString kCoefString3XKey = QStringLiteral("Settings/coefString3X");
+const QString kReportsSubfolder = QStringLiteral("/Reports");
+
+QString settingsFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/settings.ini");
+}
+
+QString basesPrefix(const QString& format)
+{
+    return QStringLiteral("Settings") + format + QLatin1Char('/');
+}
+} // namespace
+
+const QStringList SettingsManager::BASE_TYPE_KEYS = {
+    QStringLiteral("string"), QStringLiteral("bool"), QStringLiteral("int1"),
+    QStringLiteral("int2"),   QStringLiteral("int4"), QStringLiteral("int8"),
+};
+
+SettingsManager::SettingsManager(QObject* parent)
+    : QObject(parent)
+    , settings(settingsFilePath(), QSettings::IniFormat)
+{
+    // Without an explicit codec Qt 5 reads hand-written non-ASCII paths as
+    // Latin-1. Set before the first value is read: sections are parsed lazily.
+    settings.setIniCodec("UTF-8");
+
+    defaultValues.insert(kSavePathKey, QCoreApplication::applicationDirPath());
+    defaultValues.insert(kAvgItemIdSizeKey, 40);
+    defaultValues.insert(kKeySectionSizeKey, 32768);
+    defaultValues.insert(kCoefString4XKey, 1);
+    defaultValues.insert(kCoefString3XKey, 1);
+
+    // A failure shows up later as an unwritable settings file; nothing to do here.
+    QDir().mkpath(QFileInfo(settings.fileName()).absolutePath());
+}
+
+QString SettingsManager::getDefaultReportPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
+        + QCoreApplication::organizationName() + QLatin1Char('/') + QCoreApplication::applicationName();
+}
+
+bool SettingsManager::ensureReportDirectoryExists(const QString& path)
+{
+    // An empty path would otherwise resolve to the working directory.
+    if (path.isEmpty() || (!QFileInfo(path).isDir() && !QDir().mkpath(path))) {
+        qWarning().noquote() << tr("Ошибка при создании каталога отчетов: ") + path;
+        return false;
+    }
+    if (!QFileInfo(path).isWritable()) {
+        qWarning().noquote() << tr("Каталог отчетов недоступен для записи: ") + path;
+        return false;
+    }
+    return true;
+}
+
+bool SettingsManager::ensureReportsSubfolderExists(const QString& basePath)
+{
+    if (!ensureReportDirectoryExists(basePath)) {
+        qWarning().noquote() << "Failed to create base directory:" << basePath;
+        return false;
+    }
+    const QString reportsPath = basePath + kReportsSubfolder;
+    const bool ok = ensureReportDirectoryExists(reportsPath);
+    if (!ok)
+        qWarning().noquote() << "Failed to create Reports folder:" << reportsPath;
+    return ok;
+}
+
+void SettingsManager::initializeDefaults()
+{
+    bool changed = false;
+    for (auto it = defaultValues.cbegin(); it != defaultValues.cend(); ++it) {
+        if (!settings.contains(it.key())) {
+            settings.setValue(it.key(), it.value());
+            changed = true;
+        }
+    }
+    if (changed)
+        settings.sync();
+}
+
+void SettingsManager::initializeReportPath()
+{
+    const QString stored = settings.value(kSavePathKey).toString();
+    if (!stored.isEmpty() && QFileInfo(stored).isDir())
+        return;
+
+    const QStringList candidates = {
+        getDefaultReportPath(),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/LumetraCalculator"),
+    };
+    for (const QString& candidate : candidates) {
+        if (ensureReportDirectoryExists(candidate)) {
+            ensureReportsSubfolderExists(candidate);
+            store(kSavePathKey, candidate);
+            return;
+        }
+    }
+}
+
+QString SettingsManager::getReportsSavePath() const
+{
+    return settings.value(kSavePathKey).toString();
+}
+
+QString SettingsManager::getReportsFullPath() const
+{
+    const QString basePath = getReportsSavePath();
+    if (basePath.isEmpty()) {
+        qWarning() << "Reports base path is empty";
+        return QString();
+    }
+    // The caller finds out about a missing folder when it writes the file.
+    ensureReportsSubfolderExists(basePath);
+    return basePath + kReportsSubfolder;
+}
+
+void SettingsManager::setReportsSavePath(const QString& path)
+{
+    store(kSavePathKey, path);
+    if (!path.isEmpty())
+        ensureReportsSubfolderExists(path);
+}
+
+int SettingsManager::getAvgItemIdSize() const
+{
+    return settings.value(kAvgItemIdSizeKey).toInt();
+}
+
+int SettingsManager::getKeySectionSize() const
+{
+    return settings.value(kKeySectionSizeKey).toInt();
+}
+
+int SettingsManager::getCoefString4x() const
+{
+    return settings.value(kCoefString4XKey).toInt();
+}
+
+int SettingsManager::getCoefString3x() const
+{
+    return settings.value(kCoefString3XKey).toInt();
+}
+
+void SettingsManager::setAvgItemIdSize(int value)
+{
+    store(kAvgItemIdSizeKey, value);
+}
+
+void SettingsManager::setKeySectionSize(int value)
+{
+    store(kKeySectionSizeKey, value);
+}
+
+void SettingsManager::setCoefString4x(int value)
+{
+    store(kCoefString4XKey, value);
+}
+
+void SettingsManager::setCoefString3x(int value)
+{
+    store(kCoefString3XKey, value);
+}
+
+double SettingsManager::getDefaultValue(QString key) const
+{
+    // The save path default is text, not a number.
+    bool ok = false;
+    const double value = defaultValues.value(key).toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+void SettingsManager::setDefaultBases(QMap<QString, double>& target,
+                                      std::vector<CalculationTabBase::DataTypeConfig>& configs)
+{
+    for (const CalculationTabBase::DataTypeConfig& config : configs)
+        target.insert(config.key, config.recordSize);
+}
+
+void SettingsManager::setDefaultBases4X(std::vector<CalculationTabBase::DataTypeConfig> configs)
+{
+    setDefaultBases(defaultBases4X, configs);
+}
+
+void SettingsManager::setDefaultBases3X(std::vector<CalculationTabBase::DataTypeConfig> configs)
+{
+    setDefaultBases(defaultBases3X, configs);
+}
+
+QMap<QString, double> SettingsManager::getBases(QString format, const QMap<QString, double>& defaults) const
+{
+    const QString prefix = basesPrefix(format);
+    QMap<QString, double> bases;
+    for (const QString& typeKey : BASE_TYPE_KEYS) {
+        const double fallback = defaults.value(typeKey, 0.0);
+        const QString key = prefix + typeKey;
+        double size = fallback;
+        if (settings.contains(key)) {
+            // A hand-edited file must not turn a record size into 0 unnoticed.
+            bool ok = false;
+            const double stored = settings.value(key).toDouble(&ok);
+            if (ok && std::isfinite(stored))
+                size = stored;
+            else
+                qWarning().noquote() << "Stored record size is not a number, using the default:" << key;
+        }
+        bases.insert(typeKey, size);
+    }
+    return bases;
+}
+
+QMap<QString, double> SettingsManager::getBases4X() const
+{
+    return getBases(QStringLiteral("4X"), defaultBases4X);
+}
+
+QMap<QString, double> SettingsManager::getBases3X() const
+{
+    return getBases(QStringLiteral("3X"), defaultBases3X);
+}
+
+void SettingsManager::setBases(QString format, const QMap<QString, QSpinBox*>& spinBoxes)
+{
+    const QString prefix = basesPrefix(format);
+    for (const QString& typeKey : BASE_TYPE_KEYS) {
+        const QSpinBox* box = spinBoxes.value(typeKey, nullptr);
+        if (box)
+            settings.setValue(prefix + typeKey, box->value());
+    }
+    settings.sync();
+}
+
+void SettingsManager::setBases4X(QMap<QString, QSpinBox*> spinBoxes)
+{
+    setBases(QStringLiteral("4X"), spinBoxes);
+}
+
+void SettingsManager::setBases3X(QMap<QString, QSpinBox*> spinBoxes)
+{
+    setBases(QStringLiteral("3X"), spinBoxes);
+}
+
+QMap<QString, double> SettingsManager::getDefaultBases(QString format) const
+{
+    return format == QLatin1String("4X") ? defaultBases4X : defaultBases3X;
+}
+
+QVariant SettingsManager::getValue(const QString& key, const QVariant& defaultValue) const
+{
+    return settings.value(key, defaultValue);
+}
+
+void SettingsManager::setValue(const QString& key, const QVariant& value)
+{
+    store(key, value);
+}
+
+bool SettingsManager::contains(const QString& key) const
+{
+    return settings.contains(key);
+}
+
+void SettingsManager::store(const QString& key, const QVariant& value)
+{
+    settings.setValue(key, value);
+    settings.sync();
+}
