@@ -1,9 +1,73 @@
 #pragma once
 
-#include <QMainWindow>
+#include "memory_calculator.h"
 
+#include <QMainWindow>
+#include <QMap>
+#include <QString>
+#include <QTranslator>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CalculationTab3X;
+class CalculationTab4X;
+class CalculationTabBase;
+class QHBoxLayout;
+class QPushButton;
+class QTabWidget;
+class ReportSection;
+class SettingsManager;
+
+// Unpacks the compiled-in help site to the application-data location when
+// the unpacked copy is missing or belongs to another version.
+void extractDocsIfNeeded();
+
+// The single window: one input tab per database format, the results panel
+// and the button bar, the language switch, and the glue that carries a
+// calculation from a tab to the panel and a finished report to a PDF file.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    CalculationTab4X* getTab4X() const { return tab4X; }
+    CalculationTab3X* getTab3X() const { return tab3X; }
+    ReportSection* getReportSection() const { return reportSection; }
+
+public slots:
+    void onCalculation(const std::vector<MemoryResult>& results);
+    void onDetailedCalculation(const CalculationReport& report);
+    void onGenerateDetailedReport(const CalculationReport& report);
+    void onCalculateButtonClicked();
+    void onHelpButtonClicked();
+    void onSettingsButtonClicked();
+    void onLanguageButtonClicked();
+
+private:
+    friend class TestMainWindow;
+
+    void setupUI();
+    QPushButton* createButton(const QString& objectName, const QString& iconName);
+    void createAndAddButton(QHBoxLayout* layout, QPushButton*& button, const QString& objectName,
+                            const QString& iconName, const std::function<void()>& handler);
+    void retranslateUI();
+    void initializeSettings();
+    void applyBaseRecordSizes(CalculationTabBase* tab, const QMap<QString, double>& sizes);
+    QString getFileName(const QString& version) const;
+
+    QTabWidget* tabWidget = nullptr;
+    CalculationTab4X* tab4X = nullptr;
+    CalculationTab3X* tab3X = nullptr;
+    ReportSection* reportSection = nullptr;
+    QPushButton* btnCalculate = nullptr;
+    QPushButton* btnGenerateReport = nullptr;
+    QPushButton* btnHelp = nullptr;
+    QPushButton* btnSettings = nullptr;
+    QPushButton* btnChangeLanguage = nullptr;
+    std::unique_ptr<CalculationReport> lastReport;
+    QTranslator translator;
+    std::shared_ptr<SettingsManager> settingsManager;
 };

@@ -1,4 +1,5 @@
 #include "main_window.h"
+#include "tooltips_manager.h"
 
 #include <QApplication>
 #include <QFile>
@@ -21,8 +22,11 @@ int main(int argc, char* argv[])
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
+    // Every standard location used later depends on these two names.
     QCoreApplication::setOrganizationName("Tarnwick");
     QCoreApplication::setApplicationName("LumetraCalculator");
+
+    extractDocsIfNeeded();
 
     MainWindow window;
     window.show();
@@ -37,6 +41,8 @@ int main(int argc, char* argv[])
     QFont font(families.isEmpty() ? QString() : families.first());
     font.setPointSize(9);
     QApplication::setFont(font);
+
+    TooltipsManager::applyAdaptiveStyle();
 
     return app.exec();
 }

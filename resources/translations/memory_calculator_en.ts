@@ -1,6 +1,173 @@
-<?xml version="1.0" encoding="utf-8"?>
+<?xml version='1.0' encoding='utf-8'?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
+<context>
+    <name>CalculationTab3X</name>
+    <message>
+        <source>Оценка объема базы данных версии 3x</source>
+        <translation>Database volume estimation for 3X version</translation>
+    </message>
+    <message>
+        <source>Глубина хранения (StorageDepth), суток:</source>
+        <translation>Storage depth (StorageDepth), days:</translation>
+    </message>
+    <message>
+        <source>Глубина активного хранения (ActiveStorageDepth), суток:</source>
+        <translation>Active storage depth (ActiveStorageDepth), days:</translation>
+    </message>
+    <message>
+        <source>Коэффициент сжатия (CompressRatio):</source>
+        <translation>Compression ratio (CompressRatio):</translation>
+    </message>
+    <message>
+        <source>Время хранения (T), cек:</source>
+        <translation>Storage time (T), sec:</translation>
+    </message>
+    <message>
+        <source>Временной интервал (Duration), cек:</source>
+        <translation>Time interval (Duration), sec:</translation>
+    </message>
+    <message>
+        <source>Объём данных без сжатия за время хранения (T) слишком велик: уменьшите время хранения или число сигналов.</source>
+        <translation>The uncompressed data volume over the storage time (T) is too large: reduce the storage time or the number of signals.</translation>
+    </message>
+</context>
+<context>
+    <name>CalculationTab4X</name>
+    <message>
+        <source>Оценка объема базы данных версии 4x</source>
+        <translation>Database volume estimation for 4X version</translation>
+    </message>
+    <message>
+        <source>Размер блока данных (chunk_size), МБ:</source>
+        <translation>Data block size (chunk_size), MB:</translation>
+    </message>
+    <message>
+        <source>Глубина хранения (StorageDepth), суток:</source>
+        <translation>Storage depth (StorageDepth), days:</translation>
+    </message>
+    <message>
+        <source>Примерный интервал между записями:</source>
+        <translation>Approximate interval between records:</translation>
+    </message>
+    <message>
+        <source>Максимальный размер кэша (max_size), МБ:</source>
+        <translation>Maximum cache size (max_size), MB:</translation>
+    </message>
+    <message>
+        <source>&lt; ~250 мс</source>
+        <translation>&lt; ~250mc</translation>
+    </message>
+    <message>
+        <source>&lt; ~1 мин</source>
+        <translation>&lt; ~1 min</translation>
+    </message>
+    <message>
+        <source>&lt; ~4.5 ч</source>
+        <translation>&lt; ~4.5 h</translation>
+    </message>
+    <message>
+        <source>&gt; ~4.5 ч</source>
+        <translation>&gt; ~4.5 h</translation>
+    </message>
+</context>
+<context>
+    <name>CalculationTabBase</name>
+    <message>
+        <source>Источник %1</source>
+        <translation>Source %1</translation>
+    </message>
+    <message>
+        <source>Источник %1 из %2</source>
+        <translation>Source %1 of %2</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Настройка источников данных:&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Configure data sources:&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Параметры&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Parameters&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Множитель резервирования (RedundancyScaleFactor):</source>
+        <translation>Redundancy scale factor (RedundancyScaleFactor):</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Количество сигналов и частота записи по типам данных&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Number of signals and write frequency by data types&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Название</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Количество</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Частота (зап/сек)</source>
+        <translation>Frequency (records/sec)</translation>
+    </message>
+    <message>
+        <source>Средняя длина строки,
+символов (UTF-8):</source>
+        <translation>Average string length,
+characters (UTF-8):</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;История событий&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Event History&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Включить историю алармов:</source>
+        <translation>Enable alarm history:</translation>
+    </message>
+    <message>
+        <source>Средняя частота алармов, записей/сек:</source>
+        <translation>Average alarm frequency, records/sec:</translation>
+    </message>
+    <message>
+        <source>Средний размер аларма, байт:</source>
+        <translation>Average alarm size, bytes:</translation>
+    </message>
+    <message>
+        <source>Подтверждение удаления</source>
+        <translation>Confirmation of deletion</translation>
+    </message>
+    <message>
+        <source>Вы уверены, что хотите удалить все источники, кроме первого?</source>
+        <translation>Are you sure you want to delete all sources except the first one?</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Результат расчёта не является конечным числом: проверьте введённые значения и настройки.</source>
+        <translation>The calculation result is not a finite number: check the entered values and the settings.</translation>
+    </message>
+    <message>
+        <source>Ошибка валидации</source>
+        <translation>Erorr validate</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Произошла непредвиденная ошибка: </source>
+        <translation>An unexpected error occurred: </translation>
+    </message>
+    <message>
+        <source>Произошла неизвестная ошибка.</source>
+        <translation>An unknown error has occurred.</translation>
+    </message>
+</context>
 <context>
     <name>DatabaseConfig</name>
     <message>
@@ -9,10 +176,257 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>4X Формат</source>
+        <translation>4X Format</translation>
+    </message>
+    <message>
+        <source>3X Формат</source>
+        <translation>3X Format</translation>
+    </message>
+    <message>
+        <source>ENG</source>
+        <translation>РУС</translation>
+    </message>
+</context>
+<context>
+    <name>ReportSection</name>
+    <message>
+        <source>Общий объем:</source>
+        <translation>Total volume:</translation>
+    </message>
+    <message>
+        <source>МБ</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>ГБ</source>
+        <translation>GB</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsManager</name>
+    <message>
+        <source>Ошибка при создании каталога отчетов: </source>
+        <translation>Failed to create reports directory: </translation>
+    </message>
+    <message>
+        <source>Каталог отчетов недоступен для записи: </source>
+        <translation>Reports directory is not writable: </translation>
+    </message>
+</context>
+<context>
     <name>SourceConfig</name>
     <message>
         <source>Отрицательные или нулевые значения недопустимы</source>
         <translation>Negative or zero values are not allowed</translation>
+    </message>
+</context>
+<context>
+    <name>TooltipsManager</name>
+    <message>
+        <source>Название типа данных</source>
+        <translation>&lt;b&gt;Data type name&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Количество отдельных тегов этого типа данных</source>
+        <translation>&lt;b&gt;Number of tags&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+Number of individual tags of this data type.</translation>
+    </message>
+    <message>
+        <source>Количество записей этого типа данных в секунду</source>
+        <translation>&lt;b&gt;Recording frequency,&amp;nbsp;records/sec&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+Number of records per second when this data type is recorded.</translation>
+    </message>
+    <message>
+        <source>Среднее количество символов в строке</source>
+        <translation>&lt;b&gt;Average&amp;nbsp;string&amp;nbsp;length,&amp;nbsp;bytes&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+Average number of characters in the string.</translation>
+    </message>
+    <message>
+        <source>Выполнить расчёт объёма памяти для активной вкладки</source>
+        <translation>Calculate memory volume for the active tab</translation>
+    </message>
+    <message>
+        <source>Создать подробный PDF-отчёт с результатами расчётов</source>
+        <translation>Create a detailed PDF report with calculation results</translation>
+    </message>
+    <message>
+        <source>Открыть настройки для конфигурации параметров</source>
+        <translation>Open settings to configure parameters</translation>
+    </message>
+    <message>
+        <source>Открыть документацию</source>
+        <translation>Open documentation</translation>
+    </message>
+    <message>
+        <source>Добавить новый источник данных</source>
+        <translation>Add a new data source</translation>
+    </message>
+    <message>
+        <source>Удалить текущий источник данных</source>
+        <translation>Remove the current data source</translation>
+    </message>
+    <message>
+        <source>Удалить все источники, кроме первого</source>
+        <translation>Remove all sources except the first one</translation>
+    </message>
+    <message>
+        <source>Перейти к предыдущему источнику</source>
+        <translation>Navigate to the previous source</translation>
+    </message>
+    <message>
+        <source>Перейти к следующему источнику</source>
+        <translation>Navigate to the next source</translation>
+    </message>
+    <message>
+        <source>Применить изменения и закрыть диалог</source>
+        <translation>Apply changes and close dialog</translation>
+    </message>
+    <message>
+        <source>Закрыть диалог без применения изменений</source>
+        <translation>Close dialog without applying changes</translation>
+    </message>
+    <message>
+        <source>Вернуться к значениям по умолчанию</source>
+        <translation>Reset to default values</translation>
+    </message>
+    <message>
+        <source>Сменить язык интерфейса</source>
+        <translation>Switch interface language</translation>
+    </message>
+    <message>
+        <source>Выбрать папку для сохранения отчёта</source>
+        <translation>Choose folder for report</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Коэффициент UTF-8, байт&lt;/b&gt;&lt;br&gt;&lt;br&gt;Строки&amp;nbsp;сохраняются&amp;nbsp;в&amp;nbsp;кодировке&amp;nbsp;UTF-8:&lt;br&gt;• латинские символы, цифры – 1 байт&lt;br&gt;• кириллические символы – 2 байта.</source>
+        <translation>&lt;b&gt;UTF-8 ratio,&amp;nbsp;bytes&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+Strings are stored in UTF-8 encoding, so each character takes 1 or 2 bytes:&lt;br&gt;
+• Latin characters, digits – 1 byte&lt;br&gt;
+• Cyrillic characters – 2 bytes.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Открывать папку с отчётом&lt;/b&gt;&lt;br&gt;&lt;br&gt;После&amp;nbsp;сохранения&amp;nbsp;отчёта&amp;nbsp;автоматически&amp;nbsp;откроется&amp;nbsp;папка&lt;br&gt;в&amp;nbsp;файловом&amp;nbsp;менеджере,&amp;nbsp;где&amp;nbsp;расположен&amp;nbsp;сохранённый&amp;nbsp;файл.</source>
+        <translation>&lt;b&gt;Open Report Folder&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+After&amp;nbsp;saving&amp;nbsp;the&amp;nbsp;report,&amp;nbsp;
+the&amp;nbsp;folder&amp;nbsp;containing&amp;nbsp;the&amp;nbsp;saved&lt;br&gt;
+file&amp;nbsp;will&amp;nbsp;automatically&amp;nbsp;open&amp;nbsp;in&amp;nbsp;the
+&amp;nbsp;file&amp;nbsp;manager.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;История&amp;nbsp;событий&lt;/b&gt;&lt;br&gt;☑:&amp;nbsp;Учитывать&amp;nbsp;сохранение&amp;nbsp;истории&amp;nbsp;событий.&lt;br&gt;☐:&amp;nbsp;Не&amp;nbsp;учитывать&amp;nbsp;сохранение&amp;nbsp;истории&amp;nbsp;событий.</source>
+        <translation>&lt;b&gt;Event history&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+☑: Consider saving event history.&lt;br&gt;
+☐: Do not consider saving event history.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Средняя&amp;nbsp;частота&amp;nbsp;алармов,&amp;nbsp;записей/сек&lt;/b&gt;&lt;br&gt;Среднее&amp;nbsp;количество&amp;nbsp;событий,&amp;nbsp;сохраняемых&amp;nbsp;в&amp;nbsp;секунду.</source>
+        <translation>&lt;b&gt;Average&amp;nbsp;alarm&amp;nbsp;frequency,&amp;nbsp;records/sec&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+Average number of events saved per second.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Средний&amp;nbsp;размер&amp;nbsp;аларма,&amp;nbsp;байт&lt;/b&gt;&lt;br&gt;Средний&amp;nbsp;объём&amp;nbsp;данных,&amp;nbsp;сохраняемых&amp;nbsp;для&amp;nbsp;события.</source>
+        <translation>&lt;b&gt;Average&amp;nbsp;alarm&amp;nbsp;size,&amp;nbsp;bytes&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+Average volume of data saved for an event.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Размер&amp;nbsp;блока&amp;nbsp;накопленных&amp;nbsp;в&amp;nbsp;ОЗУ&amp;nbsp;данных&amp;nbsp;для&amp;nbsp;запуска&lt;/b&gt;&lt;br&gt;&lt;b&gt;операции&amp;nbsp;сохранения&amp;nbsp;на&amp;nbsp;диск&amp;nbsp;(chunk_size),&amp;nbsp;МБ&lt;/b&gt;&lt;br&gt;&lt;br&gt;Задаётся&amp;nbsp;в&amp;nbsp;файле&amp;nbsp;local.jsonc&amp;nbsp;параметр&amp;nbsp;chunk_size.&lt;br&gt;Значение по умолчанию: 128.</source>
+        <translation>&lt;b&gt;Size of data block accumulated in RAM&lt;br&gt;
+for&amp;nbsp;disk&amp;nbsp;write&amp;nbsp;operation&amp;nbsp;(chunk_size),&amp;nbsp;MB&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+Specified in local.jsonc file as chunk_size parameter.&lt;br&gt;
+Default value: 128.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Максимальная&amp;nbsp;глубина&amp;nbsp;хранения&amp;nbsp;данных&lt;br&gt;в&amp;nbsp;БД&amp;nbsp;до&amp;nbsp;удаления&amp;nbsp;(StorageDepth),&amp;nbsp;суток&lt;/b&gt;&lt;br&gt;&lt;br&gt;При значении 0 предел не используется.&lt;br&gt;Задаётся&amp;nbsp;в&amp;nbsp;файле&amp;nbsp;local.jsonc&amp;nbsp;параметр&amp;nbsp;max_depth.&lt;br&gt;Значение по умолчанию: 0.</source>
+        <translation>&lt;b&gt;Maximum data storage depth in database&lt;br&gt;
+before deletion (StorageDepth), days&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+When set to 0, the limit is not used.&lt;br&gt;
+Specified in local.jsonc file as max_depth parameter.&lt;br&gt;
+Default value: 0.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Примерный интервал между записями.&lt;/b&gt;&lt;br&gt;&lt;br&gt;Общее&amp;nbsp;сокращение&amp;nbsp;служебной&amp;nbsp;и&amp;nbsp;индексной&amp;nbsp;информации,&lt;br&gt;в&amp;nbsp;зависимости&amp;nbsp;от&amp;nbsp;частоты&amp;nbsp;сохранения,&amp;nbsp;байт:&lt;br&gt;• &amp;lt; ~250мс: на 17 байт&lt;br&gt;• &amp;lt; ~1мин: на 16 байт&lt;br&gt;• &amp;lt; ~4.5ч: на 15 байт&lt;br&gt;• &amp;gt; ~4.5ч: на 14 байт</source>
+        <translation>&lt;b&gt;Approximate interval between records.&lt;/b&gt;&lt;br&gt;&lt;br&gt;"
+Total reduction of service and index information,&lt;br&gt;
+depending on save frequency, bytes:&lt;br&gt;
+• &amp;lt; ~250ms: 17 bytes&lt;br&gt;
+• &amp;lt; ~1min: 16 bytes&lt;br&gt;
+• &amp;lt; ~4.5h: 15 bytes&lt;br&gt;
+• &amp;gt; ~4.5h: 14 bytes</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Максимальный&amp;nbsp;размер&amp;nbsp;кэша&amp;nbsp;(max_size),&amp;nbsp;МБ&lt;/b&gt;&lt;br&gt;&lt;br&gt;Задаётся&amp;nbsp;в&amp;nbsp;файле&amp;nbsp;local.jsonc&amp;nbsp;параметр&amp;nbsp;max_size.&lt;br&gt;Значение по умолчанию: 128.</source>
+        <translation>&lt;b&gt;Maximum&amp;nbsp;cache&amp;nbsp;size&amp;nbsp;(max_size),&amp;nbsp;MB&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+Specified in local.jsonc file as max_size parameter.&lt;br&gt;
+Default value: 128.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Частота&amp;nbsp;записи&amp;nbsp;(общая),&amp;nbsp;записей/сек&lt;/b&gt;&lt;br&gt;&lt;br&gt;Общее количество записей всех сигналов.</source>
+        <translation>&lt;b&gt;Recording frequency (total), records/sec&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+Total number of records from all signals.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Размер&amp;nbsp;секции&amp;nbsp;ключей&lt;/b&gt;&lt;br&gt;&lt;br&gt;Количество&amp;nbsp;сигналов&amp;nbsp;в&amp;nbsp;секции&amp;nbsp;ключей.</source>
+        <translation>&lt;b&gt;Key section size&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+Number of signals in the key section.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Размер&amp;nbsp;тела&amp;nbsp;записи,&amp;nbsp;байт&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Record&amp;nbsp;body&amp;nbsp;size,&amp;nbsp;bytes&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Максимальная&amp;nbsp;глубина&amp;nbsp;хранения&amp;nbsp;данных&lt;br&gt;в&amp;nbsp;БД&amp;nbsp;до&amp;nbsp;удаления&amp;nbsp;(StorageDepth),&amp;nbsp;суток&lt;/b&gt;&lt;br&gt;&lt;br&gt;При значении 0 предел не используется.&lt;br&gt;Если&amp;nbsp;не&amp;nbsp;0,&amp;nbsp;то&amp;nbsp;должно&amp;nbsp;быть&amp;nbsp;больше&amp;nbsp;или&amp;nbsp;равно&lt;br&gt;значения&amp;nbsp;ActiveStorageDepth.&lt;br&gt;Задаётся&amp;nbsp;в&amp;nbsp;файле&amp;nbsp;local.jsonc&amp;nbsp;параметр&amp;nbsp;storage_depth.&lt;br&gt;Значение по умолчанию: 0.</source>
+        <translation>&lt;b&gt;Maximum data storage depth in database&lt;br&gt;
+before deletion (StorageDepth), days&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+When set to 0, the limit is not used.&lt;br&gt;
+If not 0, it must be greater than or equal to&lt;br&gt;
+the value of ActiveStorageDepth.&lt;br&gt;
+Specified in local.jsonc file as storage_depth parameter.&lt;br&gt;
+Default value: 0.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Длительность&amp;nbsp;хранения&amp;nbsp;данных&lt;br&gt;в&amp;nbsp;активной&amp;nbsp;области&amp;nbsp;(ActiveStorageDepth),&amp;nbsp;суток&lt;/b&gt;&lt;br&gt;&lt;br&gt;Задаётся&amp;nbsp;в&amp;nbsp;файле&amp;nbsp;local.jsonc&amp;nbsp;параметр&amp;nbsp;active_storage_depth.&lt;br&gt;Минимальное значение: 1. Значение по умолчанию: 0.</source>
+        <translation>&lt;b&gt;Data storage duration&lt;br&gt;
+in&amp;nbsp;active&amp;nbsp;area&amp;nbsp;(ActiveStorageDepth),&amp;nbsp;days&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+Specified in local.jsonc file as active_storage_depth parameter.&lt;br&gt;
+Minimum value: 1. Default value: 0.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Коэффициент&amp;nbsp;сжатия&amp;nbsp;данных&amp;nbsp;(CompressRatio)&lt;/b&gt;&lt;br&gt;&lt;br&gt;При значении 1.0 сжатие оттключено.</source>
+        <translation>&lt;b&gt;Data&amp;nbsp;compression&amp;nbsp;ratio&amp;nbsp;(CompressRatio)&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+When set to 1.0, compression is disabled.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Множитель&amp;nbsp;резервирования&amp;nbsp;(RedundancyScaleFactor)&lt;/b&gt;&lt;br&gt;&lt;br&gt;• 1 - не резервируется&lt;br&gt;• 2 - 2-кратное резервирование&lt;br&gt;• 3 - 3-кратное резервирование и т.д.</source>
+        <translation>&lt;b&gt;Source redundancy multiplier (RedundancyScaleFactor)&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+• 1 - no redundancy&lt;br&gt;
+• 2 - 2x redundancy&lt;br&gt;
+• 3 - 3x redundancy, etc.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Время&amp;nbsp;хранения&amp;nbsp;данных&amp;nbsp;без&amp;nbsp;сжатия&amp;nbsp;(T),&amp;nbsp;сек&lt;/b&gt;&lt;br&gt;&lt;br&gt;Используется&amp;nbsp;для&amp;nbsp;вычисления&amp;nbsp;объема&amp;nbsp;заполнения&amp;nbsp;дискового&lt;br&gt;пространства&amp;nbsp;за&amp;nbsp;период&amp;nbsp;времени&amp;nbsp;хранения&amp;nbsp;без&amp;nbsp;сжатия.</source>
+        <translation>&lt;b&gt;Data&amp;nbsp;storage&amp;nbsp;time&amp;nbsp;without&amp;nbsp;compression&amp;nbsp;(T),&amp;nbsp;sec&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+Used to calculate disk space usage&lt;br&gt;
+over the storage period without compression.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Временной&amp;nbsp;интервал,&amp;nbsp;за&amp;nbsp;который&amp;nbsp;данные&amp;nbsp;накапливаются&lt;br&gt;в&amp;nbsp;файловой&amp;nbsp;очереди&amp;nbsp;(Duration),&amp;nbsp;сек&lt;/b&gt;&lt;br&gt;&lt;br&gt;Используется&amp;nbsp;для&amp;nbsp;оценки&amp;nbsp;объема&amp;nbsp;временного&amp;nbsp;хранилища&amp;nbsp;очереди&amp;nbsp;данных.</source>
+        <translation>&lt;b&gt;Time&amp;nbsp;interval&amp;nbsp;during&amp;nbsp;which&amp;nbsp;data&amp;nbsp;accumulates&lt;br&gt;
+in file queue (Duration),&amp;nbsp;sec&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+Used to estimate temporary storage volume for data queue.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Размер идентификатора элемента (AvgItemIdSize), байт&lt;/b&gt;&lt;br&gt;&lt;br&gt;В случае с Sorvik.Server полный идентификатор каждого отдельного&lt;br&gt;элемента истории имеет фиксированный размер 40 байт.</source>
+        <translation>&lt;b&gt;Element&amp;nbsp;identifier&amp;nbsp;size&amp;nbsp;(AvgItemIdSize),&amp;nbsp;bytes&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+In the case of Sorvik.Server, the complete identifier&lt;br&gt;
+of each individual history element has a fixed size of 40 bytes.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Размер&amp;nbsp;отдельной&amp;nbsp;записи,&amp;nbsp;байт&lt;/b&gt;&lt;br&gt;&lt;br&gt;С&amp;nbsp;учетом&amp;nbsp;метки&amp;nbsp;времени.</source>
+        <translation>&lt;b&gt;Individual&amp;nbsp;record&amp;nbsp;size,&amp;nbsp;bytes&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+Including&amp;nbsp;timestamp&amp;nbsp;metadata.</translation>
     </message>
 </context>
 </TS>

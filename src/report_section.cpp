@@ -1,0 +1,84 @@
+#include "report_section.h"
+
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+ReportSection::ReportSection(QWidget* parent)
+    : QWidget(parent)
+{
+    setupUI();
+}
+
+ReportSection::~ReportSection() = default;
+
+void ReportSection::setupUI()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setAlignment(Qt::AlignLeft);
+
+    resultDisplay = new QTextEdit(this);
+    resultDisplay->setReadOnly(true);
+    resultDisplay->setMaximumHeight(40);
+    resultDisplay->setPlaceholderText(tr("Общий объем:"));
+    resultDisplay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    resultDisplay->setContextMenuPolicy(Qt::NoContextMenu);
+    layout->addWidget(resultDisplay, 0);
+
+    // The application style sheet paints the empty placeholder grey; a shown
+    // figure switches to the dark blue of the rest of the window.
+    connect(resultDisplay, &QTextEdit::textChanged, this, [this]() {
+        resultDisplay->setStyleSheet(
+            QStringLiteral("QTextEdit {color: #002346; opacity: 0; font-size: 14px; font-weight: bold;}"));
+    });
+}
+
+void ReportSection::displayResults(const std::vector<MemoryResult>& results, const QString& title)
+{
+    QString text = title + QStringLiteral(" Calculation Results:\n\n");
+    double total = 0.0;
+    for (const MemoryResult& result : results) {
+        // One arg() call per line, so a '%' in a result name is never substituted.
+        text += QStringLiteral("• %1: %2 MB\n").arg(QString::fromStdString(result.name), QString::number(result.value, 'g', 6));
+        total += result.value;
+    }
+    text += QStringLiteral("\nTotal: %1 MB").arg(total);
+    resultDisplay->setPlainText(text);
+}
+
+void ReportSection::displayDetailedResults(const CalculationReport& report)
+{
+    lastReport = std::make_unique<CalculationReport>(report);
+    resultDisplay->setPlainText(formatDetailedOutput(*lastReport));
+}
+
+void ReportSection::onGenerateDetailedReport()
+{
+    if (lastReport)
+        emit generateDetailedReportRequested(*lastReport);
+}
+
+void ReportSection::retranslateUI()
+{
+    // The placeholder is hidden behind a summary, but it follows the
+    // language too, so no Russian text is left behind in the widget.
+    resultDisplay->setPlaceholderText(tr("Общий объем:"));
+    if (lastReport)
+        resultDisplay->setPlainText(formatDetailedOutput(*lastReport));
+}
+
+QString ReportSection::formatDetailedOutput(const CalculationReport& report) const
+{
+    const double total = report.totalSize;
+    if (!std::isfinite(total))
+        return QStringLiteral("Invalid value");
+    if (total < 0.0)
+        return QStringLiteral("0 ") + tr("МБ");
+
+    QString text = QStringLiteral("%1 %2").arg(QString::number(total, 'f', 2), tr("МБ"));
+    // Compared unrounded: 1023.999 shows as 1024.00 MB without a GB part.
+    if (total >= 1024.0)
+        text += QStringLiteral(" (~%1 %2)").arg(QString::number(total / 1024.0, 'f', 2), tr("ГБ"));
+    return text;
+}
