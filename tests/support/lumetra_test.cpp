@@ -151,8 +151,15 @@ void ModalAnswerer::poll()
             modal->close();
         return;
     }
+    // Run the handler outside this timer's slot: a handler that clicks
+    // something opening another box blocks in that box's event loop, and
+    // this timer does not fire again while its own slot is still running.
     const Expectation next = pending_.takeFirst();
-    next.handler(modal);
+    QPointer<QWidget> target = modal;
+    QTimer::singleShot(0, modal, [handler = next.handler, target] {
+        if (target)
+            handler(target);
+    });
 }
 
 int runTests(QObject* testObject, int argc, char** argv)
