@@ -189,6 +189,18 @@ characters (UTF-8):</translation>
         <source>ENG</source>
         <translation>РУС</translation>
     </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Файл справки не найден по пути: </source>
+        <translation>Help file not found at path: </translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл справки в браузере.</source>
+        <translation>Failed to open help file in browser.</translation>
+    </message>
 </context>
 <context>
     <name>ReportSection</name>
@@ -203,6 +215,88 @@ characters (UTF-8):</translation>
     <message>
         <source>ГБ</source>
         <translation>GB</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsDialog</name>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Размер секции ключей 
+</source>
+        <translation>Key section size 
+</translation>
+    </message>
+    <message>
+        <source>4X Формат</source>
+        <translation>4X Format</translation>
+    </message>
+    <message>
+        <source>Средний размер идентификатора 
+(AvgItemIdSize)</source>
+        <translation>Average identifier size
+(AvgItemIdSize)</translation>
+    </message>
+    <message>
+        <source>3X Формат</source>
+        <translation>3X Format</translation>
+    </message>
+    <message>
+        <source>Отчеты</source>
+        <translation>Reports</translation>
+    </message>
+    <message>
+        <source>Коэффициент UTF-8 для 
+сигналов типа string</source>
+        <translation>UTF-8 coefficient for
+string type signals</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1 по каждому типу данных - байт:&lt;/b&gt;</source>
+        <translation>&lt;b&gt;%1 for each data type - bytes:&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Путь сохранения 
+отчетов:</source>
+        <translation>Reports Save Path:</translation>
+    </message>
+    <message>
+        <source>Ошибка при установлении пути к </source>
+        <translation>Failed to set path to </translation>
+    </message>
+    <message>
+        <source>Выберите папку для сохранения отчетов</source>
+        <translation>Select a folder to save the reports to</translation>
+    </message>
+    <message>
+        <source>Подтверждение сохранения</source>
+        <translation>Confirmation of saving</translation>
+    </message>
+    <message>
+        <source>Вы уверены, что хотите сохранить изменения?</source>
+        <translation>Are you sure you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,335 @@
+#include "settings_dialog.h"
+
+#include "settings_manager.h"
+#include "tooltips_manager.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+constexpr int kDialogWidth = 450;
+constexpr int kDialogHeight = 520;
+constexpr int kRowLabelWidth = 220;
+constexpr int kSpinBoxWidth = 120;
+constexpr int kHeaderWidth = 400;
+constexpr int kBrowseIconSize = 20;
+constexpr int kReportsFormSpacing = 10;
+
+constexpr int kMinCoefString = 1;
+constexpr int kMaxCoefString = 2;
+constexpr int kMinSize = 1;
+constexpr int kMaxSize = 1000000;
+
+const QString kCoefKey = QStringLiteral("coef");
+const QString kKeySectionSizeKey = QStringLiteral("keySectionSize");
+const QString kAvgItemIdSizeKey = QStringLiteral("avgItemIdSize");
+
+// Record sizes are doubles in the tables and may come from a hand-edited
+// settings file; only a finite value inside the range may be cast to int.
+int truncatedToRange(double value, int min, int max)
+{
+    if (!std::isfinite(value))
+        return min;
+    const double truncated = std::trunc(value);
+    if (truncated < min)
+        return min;
+    if (truncated > max)
+        return max;
+    return static_cast<int>(truncated);
+}
+
+bool isExistingFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() && info.isDir();
+}
+
+QString chooseFolderWithDialog(QWidget* parent, const QString& title, const QString& startFolder)
+{
+    return QFileDialog::getExistingDirectory(parent, title, startFolder,
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+}
+} // namespace
+
+const std::array<SettingsDialog::ButtonInfo, 3> SettingsDialog::buttons = {{
+    {QT_TRANSLATE_NOOP("SettingsDialog", "Сохранить"), "btnOk", &SettingsDialog::onSaveButtonClicked},
+    {QT_TRANSLATE_NOOP("SettingsDialog", "Отмена"), "btnCancel", &SettingsDialog::reject},
+    {QT_TRANSLATE_NOOP("SettingsDialog", "Сбросить"), "btnResetSettings", &SettingsDialog::resetSettings},
+}};
+
+SettingsDialog::SettingsDialog(std::shared_ptr<SettingsManager> settings,
+                               std::vector<CalculationTabBase::DataTypeConfig>& configs4X,
+                               std::vector<CalculationTabBase::DataTypeConfig>& configs3X, QWidget* parent)
+    : QDialog(parent)
+    , dataTypeConfigs4X(configs4X)
+    , dataTypeConfigs3X(configs3X)
+    , wheelFilter(new WheelEventFilter(this))
+    , settingsManager(std::move(settings))
+{
+    setWindowTitle(tr("Настройки"));
+    setModal(true);
+
+    setupUI();
+
+    setFixedSize(kDialogWidth, kDialogHeight);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    exec();
+}
+
+void SettingsDialog::setFolderChooser(FolderChooser chooser)
+{
+    folderChooser() = chooser ? std::move(chooser) : FolderChooser(chooseFolderWithDialog);
+}
+
+SettingsDialog::FolderChooser& SettingsDialog::folderChooser()
+{
+    static FolderChooser chooser = chooseFolderWithDialog;
+    return chooser;
+}
+
+void SettingsDialog::setupUI()
+{
+    auto* mainLayout = new QVBoxLayout(this);
+    tabWidget = new QTabWidget(this);
+
+    const int keySectionSize = settingsManager->getKeySectionSize();
+    const int coefString4X = settingsManager->getCoefString4x();
+    tabWidget->addTab(createFormatTab(dataTypeConfigs4X, spinBoxes4X, coefString4X, kKeySectionSizeKey,
+                                      tr("Размер секции ключей \n"), keySectionSize, QStringLiteral("BodySize")),
+                      tr("4X Формат"));
+
+    const int avgItemIdSize = settingsManager->getAvgItemIdSize();
+    const int coefString3X = settingsManager->getCoefString3x();
+    tabWidget->addTab(createFormatTab(dataTypeConfigs3X, spinBoxes3X, coefString3X, kAvgItemIdSizeKey,
+                                      tr("Средний размер идентификатора \n(AvgItemIdSize)"), avgItemIdSize,
+                                      QStringLiteral("RecordSize")),
+                      tr("3X Формат"));
+
+    tabWidget->addTab(createReportsTab(), tr("Отчеты"));
+
+    mainLayout->addWidget(tabWidget);
+    mainLayout->addStretch(1);
+
+    auto* buttonLayout = new QHBoxLayout;
+    for (const ButtonInfo& info : buttons) {
+        auto* button = new QPushButton(tr(info.text), this);
+        button->setToolTip(TooltipsManager::getTooltip(info.tooltipKey));
+        const auto action = info.action;
+        connect(button, &QPushButton::clicked, this, [this, action]() { (this->*action)(); });
+        buttonLayout->addWidget(button);
+    }
+    mainLayout->addLayout(buttonLayout);
+}
+
+QWidget* SettingsDialog::createFormatTab(std::vector<CalculationTabBase::DataTypeConfig>& configs,
+                                         QMap<QString, QSpinBox*>& spinBoxes, int coefString,
+                                         const QString& secondKey, const QString& secondLabel, int secondValue,
+                                         const QString& sizeName)
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+
+    QSpinBox* coefSpinBox = createSpinBox(kCoefKey, kMinCoefString, kMaxCoefString, coefString);
+    spinBoxes.insert(kCoefKey, coefSpinBox);
+    addSpinBoxRow(form, tr("Коэффициент UTF-8 для \nсигналов типа string"), coefSpinBox, "utf8Ratio");
+
+    QSpinBox* secondSpinBox = createSpinBox(secondKey, kMinSize, kMaxSize, secondValue);
+    spinBoxes.insert(secondKey, secondSpinBox);
+    addSpinBoxRow(form, secondLabel, secondSpinBox, secondKey.toStdString());
+
+    auto* headerLabel = new QLabel(tr("<b>%1 по каждому типу данных - байт:</b>").arg(sizeName));
+    form->addRow(TooltipsManager::createHeaderWithHelpIcon(headerLabel, sizeName.toStdString(), kHeaderWidth));
+
+    for (const CalculationTabBase::DataTypeConfig& config : configs) {
+        QSpinBox* spinBox = createSpinBox(config.key, kMinSize, kMaxSize, config.recordSize);
+        spinBoxes.insert(config.key, spinBox);
+        addSpinBoxRow(form, config.label, spinBox, std::string());
+    }
+    return page;
+}
+
+QWidget* SettingsDialog::createReportsTab()
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    form->setSpacing(kReportsFormSpacing);
+
+    auto* label = new QLabel(tr("Путь сохранения \nотчетов:"));
+
+    reportPathEdit = new QLineEdit;
+    // Only the browse button and the reset may change the folder.
+    reportPathEdit->setEnabled(false);
+    setReportPath(settingsManager->getReportsSavePath());
+
+    auto* browseButton = new QPushButton;
+    browseButton->setObjectName(QStringLiteral("cnangePath"));
+    browseButton->setIcon(QIcon(QStringLiteral(":/resources/icons/change.png")));
+    browseButton->setIconSize(QSize(kBrowseIconSize, kBrowseIconSize));
+    browseButton->setToolTip(TooltipsManager::getTooltip("btnBrowseButton"));
+    // Enter in a field should reach the save button, not open a folder chooser.
+    browseButton->setAutoDefault(false);
+    connect(browseButton, &QPushButton::clicked, this, &SettingsDialog::onBrowseClicked);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(reportPathEdit);
+    row->addWidget(browseButton);
+    form->addRow(row);
+    return page;
+}
+
+void SettingsDialog::addSpinBoxRow(QFormLayout* form, const QString& text, QSpinBox* spinBox,
+                                   const std::string& tooltipKey)
+{
+    auto* label = new QLabel(text);
+    label->setFixedWidth(kRowLabelWidth);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(spinBox);
+    // The dialog is rebuilt in the current language each time it opens, so
+    // these buttons need no entry in the tooltip registry.
+    if (!tooltipKey.empty())
+        row->addWidget(TooltipsManager::createHelpButton(tooltipKey));
+    row->addStretch();
+    form->addRow(row);
+}
+
+QSpinBox* SettingsDialog::createSpinBox(const QString& rowKey, int min, int max, double value)
+{
+    auto* spinBox = new QSpinBox;
+    spinBox->setObjectName(rowKey);
+    // The range first: setValue clamps to the range in force.
+    spinBox->setRange(min, max);
+    spinBox->setValue(truncatedToRange(value, min, max));
+    spinBox->setContextMenuPolicy(Qt::NoContextMenu);
+    spinBox->setFocusPolicy(Qt::StrongFocus);
+    spinBox->installEventFilter(wheelFilter);
+    spinBox->setFixedWidth(kSpinBoxWidth);
+    return spinBox;
+}
+
+void SettingsDialog::setReportPath(const QString& path)
+{
+    reportPathEdit->setText(path);
+    reportPathEdit->setToolTip(path);
+}
+
+void SettingsDialog::applySettings()
+{
+    settingsManager->setReportsSavePath(reportPathEdit->text());
+    settingsManager->setAvgItemIdSize(spinBoxes3X.value(kAvgItemIdSizeKey)->value());
+    settingsManager->setKeySectionSize(spinBoxes4X.value(kKeySectionSizeKey)->value());
+    settingsManager->setCoefString4x(spinBoxes4X.value(kCoefKey)->value());
+    settingsManager->setCoefString3x(spinBoxes3X.value(kCoefKey)->value());
+    settingsManager->setBases4X(spinBoxes4X);
+    settingsManager->setBases3X(spinBoxes3X);
+    updateDataTypeConfigs(dataTypeConfigs4X, spinBoxes4X);
+    updateDataTypeConfigs(dataTypeConfigs3X, spinBoxes3X);
+}
+
+void SettingsDialog::resetPath()
+{
+    const QString defaultPath = SettingsManager::getDefaultReportPath();
+    if (!SettingsManager::ensureReportDirectoryExists(defaultPath)) {
+        qWarning().noquote() << tr("Ошибка при установлении пути к ") + defaultPath;
+        return;
+    }
+    setReportPath(defaultPath);
+}
+
+void SettingsDialog::resetSettings()
+{
+    switch (tabWidget->currentIndex()) {
+    case 0:
+        resetDataFormat(spinBoxes4X, QStringLiteral("4X"), kKeySectionSizeKey);
+        break;
+    case 1:
+        resetDataFormat(spinBoxes3X, QStringLiteral("3X"), kAvgItemIdSizeKey);
+        break;
+    case 2:
+        resetPath();
+        break;
+    default:
+        break;
+    }
+}
+
+void SettingsDialog::onBrowseClicked()
+{
+    const QString currentPath = reportPathEdit->text();
+    const QString startFolder = isExistingFolder(currentPath) ? currentPath : QDir::homePath();
+
+    const QString chosen = folderChooser()(this, tr("Выберите папку для сохранения отчетов"), startFolder);
+    if (!chosen.isEmpty())
+        setReportPath(chosen);
+
+    // Also after a cancel: the old folder may have vanished meanwhile.
+    validatePath();
+}
+
+void SettingsDialog::validatePath()
+{
+    if (isExistingFolder(reportPathEdit->text()))
+        return;
+    resetPath();
+}
+
+void SettingsDialog::onSaveButtonClicked()
+{
+    QMessageBox confirmation(this);
+    confirmation.setIcon(QMessageBox::Question);
+    confirmation.setWindowTitle(tr("Подтверждение сохранения"));
+    confirmation.setText(tr("Вы уверены, что хотите сохранить изменения?"));
+    QPushButton* yesButton = confirmation.addButton(tr("Да"), QMessageBox::YesRole);
+    confirmation.addButton(tr("Нет"), QMessageBox::NoRole);
+    confirmation.exec();
+
+    if (confirmation.clickedButton() != yesButton)
+        return;
+    applySettings();
+    accept();
+}
+
+void SettingsDialog::resetDataFormat(QMap<QString, QSpinBox*>& spinBoxes, const QString& format,
+                                     const QString& secondKey)
+{
+    if (QSpinBox* coef = spinBoxes.value(kCoefKey))
+        coef->setValue(truncatedToRange(settingsManager->getDefaultValue(QStringLiteral("Settings/coefString") + format),
+                                        coef->minimum(), coef->maximum()));
+    if (QSpinBox* second = spinBoxes.value(secondKey))
+        second->setValue(truncatedToRange(settingsManager->getDefaultValue(QStringLiteral("Settings/") + secondKey),
+                                          second->minimum(), second->maximum()));
+
+    const QMap<QString, double> defaults = settingsManager->getDefaultBases(format);
+    for (auto it = spinBoxes.cbegin(); it != spinBoxes.cend(); ++it) {
+        const auto found = defaults.constFind(it.key());
+        if (found != defaults.cend())
+            it.value()->setValue(truncatedToRange(found.value(), it.value()->minimum(), it.value()->maximum()));
+    }
+}
+
+void SettingsDialog::updateDataTypeConfigs(std::vector<CalculationTabBase::DataTypeConfig>& configs,
+                                           const QMap<QString, QSpinBox*>& spinBoxes)
+{
+    for (CalculationTabBase::DataTypeConfig& config : configs) {
+        if (const QSpinBox* spinBox = spinBoxes.value(config.key, nullptr))
+            config.recordSize = static_cast<double>(spinBox->value());
+    }
+}
