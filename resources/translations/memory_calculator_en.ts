@@ -201,6 +201,343 @@ characters (UTF-8):</translation>
         <source>Не удалось открыть файл справки в браузере.</source>
         <translation>Failed to open help file in browser.</translation>
     </message>
+    <message>
+        <source>Успех</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>Отчет успешно сохранен в:
+%1</source>
+        <translation>The report was successfully saved in:
+%1</translation>
+    </message>
+    <message>
+        <source>Ок</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Открыть каталог</source>
+        <translation>Open folder</translation>
+    </message>
+</context>
+<context>
+    <name>ReportGenerator</name>
+    <message>
+        <source>Критическая ошибка</source>
+        <translation>Critical error</translation>
+    </message>
+    <message>
+        <source>Ошибка при генерации PDF отчета.</source>
+        <translation>Error generating PDF report.</translation>
+    </message>
+    <message>
+        <source>МБ</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>суток</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>байт</source>
+        <translation>bytes</translation>
+    </message>
+    <message>
+        <source>сек</source>
+        <translation>sec</translation>
+    </message>
+    <message>
+        <source>Среднесуточный объём данных (PerDayVolumeSizeEstimation)</source>
+        <translation>Daily volume of data (PerDayVolumeSizeEstimation)</translation>
+    </message>
+    <message>
+        <source>Оценка объёма хранимых данных (DataSizeEstimation)</source>
+        <translation>Stored data volume estimate (DataSizeEstimation)</translation>
+    </message>
+    <message>
+        <source>Верхняя граница оперативной памяти (Vmax)</source>
+        <translation>Upper bound of operational memory (Vmax)</translation>
+    </message>
+    <message>
+        <source>Оперативная память - верхняя граница (Vmax)</source>
+        <translation>Operational memory - upper bound (Vmax)</translation>
+    </message>
+    <message>
+        <source>Общий объем оперативной памяти</source>
+        <translation>Total operational memory volume</translation>
+    </message>
+    <message>
+        <source>Верхний предел потребляемого объема памяти блоком кластеризации</source>
+        <translation>Upper limit of memory consumption by clustering block</translation>
+    </message>
+    <message>
+        <source>Размер файла реестра объектов 'objects'</source>
+        <translation>Size of objects registry file</translation>
+    </message>
+    <message>
+        <source>Оценка размера журнала транзакций 'tx' (TxLogUsedSpaceSizeEstimation)</source>
+        <translation>Transaction log size estimate (TxLogUsedSpaceSizeEstimation)</translation>
+    </message>
+    <message>
+        <source>Оценка объёма служебных файлов (ServiceSizeEstimation)</source>
+        <translation>Service files volume estimate (ServiceSizeEstimation)</translation>
+    </message>
+    <message>
+        <source>Размер служебных файлов (ServiceSizeEstimation)</source>
+        <translation>Service files size (ServiceSizeEstimation)</translation>
+    </message>
+    <message>
+        <source>Общий объём базы данных (DatabaseSizeEstimation)</source>
+        <translation>Total database volume (DatabaseSizeEstimation)</translation>
+    </message>
+    <message>
+        <source>Общий размер базы данных (ОРБД)</source>
+        <translation>Total database size (ORBD)</translation>
+    </message>
+    <message>
+        <source>Общий размер базы данных (DatabaseSizeEstimation)</source>
+        <translation>Total database size (DatabaseSizeEstimation)</translation>
+    </message>
+    <message>
+        <source>Суточный объем истории значений</source>
+        <translation>Daily volume of value history</translation>
+    </message>
+    <message>
+        <source>Суточный объем истории алармов</source>
+        <translation>Daily volume of alarm history</translation>
+    </message>
+    <message>
+        <source>Общий суточный объем данных</source>
+        <translation>Total daily data volume</translation>
+    </message>
+    <message>
+        <source>Размер архивного раздела (РАР)</source>
+        <translation>Archive partition size (PAR)</translation>
+    </message>
+    <message>
+        <source>Архивный раздел (РАР)</source>
+        <translation>Archive partition (PAR)</translation>
+    </message>
+    <message>
+        <source>Размер активного раздела (РХДАР)</source>
+        <translation>Active partition size (PHDAR)</translation>
+    </message>
+    <message>
+        <source>Активный раздел (РХДАР)</source>
+        <translation>Active partition (PHDAR)</translation>
+    </message>
+    <message>
+        <source>Размер файла основного индекса (РФОИ)</source>
+        <translation>Main index file size (RFOI)</translation>
+    </message>
+    <message>
+        <source>Файл основного индекса (РФОИ)</source>
+        <translation>Main index file (RFOI)</translation>
+    </message>
+    <message>
+        <source>Служебные данные активных областей (РСДАО)</source>
+        <translation>Service data for active regions (RSDAO)</translation>
+    </message>
+    <message>
+        <source>Общий размер хранимых данных (РХД)</source>
+        <translation>Total stored data size (RHD)</translation>
+    </message>
+    <message>
+        <source>Общий размер служебных данных (РСД)</source>
+        <translation>Total service data size (RSD)</translation>
+    </message>
+    <message>
+        <source>Объем дискового пространства без сжатия</source>
+        <translation>Disk space volume without compression</translation>
+    </message>
+    <message>
+        <source>Предельный размер кэша рабочего множества активных разделов</source>
+        <translation>Limit size of working set cache for active partitions</translation>
+    </message>
+    <message>
+        <source>Оценки объема временного хранилища очереди данных</source>
+        <translation>Temporary data queue storage volume estimate</translation>
+    </message>
+    <message>
+        <source>ТБ</source>
+        <translation>TB</translation>
+    </message>
+    <message>
+        <source>ГБ</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>мс</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>мин</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>ч</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>Неверные данные отчета.</source>
+        <translation>Invalid report data.</translation>
+    </message>
+    <message>
+        <source>Расчет памяти для версии %1</source>
+        <translation>Memory calculation for version %1</translation>
+    </message>
+    <message>
+        <source>Создан</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>Параметры</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Общий результат</source>
+        <translation>Total result</translation>
+    </message>
+    <message>
+        <source>Размер блока данных (chunk_size)</source>
+        <translation>Data block size (chunk_size)</translation>
+    </message>
+    <message>
+        <source>Глубина хранения (StorageDepth)</source>
+        <translation>Storage depth (StorageDepth)</translation>
+    </message>
+    <message>
+        <source>Примерный интервал между записями</source>
+        <translation>Approximate interval between records</translation>
+    </message>
+    <message>
+        <source>Максимальный размер кэша (max_size)</source>
+        <translation>Maximum cache size (max_size)</translation>
+    </message>
+    <message>
+        <source>Коэффициент UTF-8 для сигналов типа string</source>
+        <translation>UTF-8 ratio for string signals</translation>
+    </message>
+    <message>
+        <source>Размер секции ключей</source>
+        <translation>Key section size</translation>
+    </message>
+    <message>
+        <source>Глубина активного хранения (ActiveStorageDepth)</source>
+        <translation>Active storage depth (ActiveStorageDepth)</translation>
+    </message>
+    <message>
+        <source>Коэффициент сжатия (CompressRatio)</source>
+        <translation>Compression ratio (CompressRatio)</translation>
+    </message>
+    <message>
+        <source>Время хранения (T)</source>
+        <translation>Storage time (T)</translation>
+    </message>
+    <message>
+        <source>Временной интервал (Duration)</source>
+        <translation>Time interval (Duration)</translation>
+    </message>
+    <message>
+        <source>Средний размер идентификатора (AvgItemIdSize)</source>
+        <translation>Average item identifier size (AvgItemIdSize)</translation>
+    </message>
+    <message>
+        <source>Название</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Источник %1</source>
+        <translation>Source %1</translation>
+    </message>
+    <message>
+        <source>Параметры источника</source>
+        <translation>Source parameters</translation>
+    </message>
+    <message>
+        <source>Распределение сигналов по типам данных</source>
+        <translation>Signal distribution by data types</translation>
+    </message>
+    <message>
+        <source>Пошаговые вычисления</source>
+        <translation>Step-by-step calculations</translation>
+    </message>
+    <message>
+        <source>Результаты расчета по источнику</source>
+        <translation>Source calculation results</translation>
+    </message>
+    <message>
+        <source>Параметр</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Множитель резервирования (RedundancyScaleFactor)</source>
+        <translation>Redundancy scale factor (RedundancyScaleFactor)</translation>
+    </message>
+    <message>
+        <source>Средняя частота алармов</source>
+        <translation>Average alarm frequency</translation>
+    </message>
+    <message>
+        <source>записей/сек</source>
+        <translation>records/sec</translation>
+    </message>
+    <message>
+        <source>Средний размер алармa</source>
+        <translation>Average alarm size</translation>
+    </message>
+    <message>
+        <source>Тип данных</source>
+        <translation>Data type</translation>
+    </message>
+    <message>
+        <source>Количество</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Частота, записей/сек</source>
+        <translation>Frequency, records/sec</translation>
+    </message>
+    <message>
+        <source>Размер записи, байт</source>
+        <translation>Record size, bytes</translation>
+    </message>
+    <message>
+        <source>string (длина %1)</source>
+        <translation>string (length %1)</translation>
+    </message>
+    <message>
+        <source>Итого</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>среднее</source>
+        <translation>average</translation>
+    </message>
+    <message>
+        <source>Описание</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Размер, МБ</source>
+        <translation>Size, MB</translation>
+    </message>
+    <message>
+        <source>Общий объем</source>
+        <translation>Total volume</translation>
+    </message>
+    <message>
+        <source>Источник</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Общий размер, МБ</source>
+        <translation>Total size, MB</translation>
+    </message>
 </context>
 <context>
     <name>ReportSection</name>

@@ -1,0 +1,97 @@
+#pragma once
+
+// Detailed report: turns a finished calculation report into an HTML document
+// and prints it to an A4 landscape PDF file.
+
+#include "memory_calculator.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// Message sink an owner may hand to the generator. The generator keeps it
+// for its owner and reports through message boxes and the log itself.
+class IDialogHandler {
+public:
+    virtual ~IDialogHandler() = default;
+
+    virtual void showError(const QString& title, const QString& message) = 0;
+    virtual void showInfo(const QString& title, const QString& message) = 0;
+};
+
+class ReportGenerator {
+public:
+    explicit ReportGenerator(std::shared_ptr<IDialogHandler> handler = nullptr);
+
+    void setDialogHandler(std::shared_ptr<IDialogHandler> handler);
+
+    // Checks path and report, builds the document and prints it to filePath.
+    // Every failure is logged, shown in one fixed critical box and gives false.
+    bool generatePDF(const CalculationReport& report, const QString& filePath, const DatabaseConfig& dbConfig,
+                     int serviceOverhead);
+
+    // Prints a finished document. An existing file at filePath is replaced
+    // only by a complete new one.
+    bool generatePDFFromHtml(const QString& html, const QString& filePath);
+
+    // The whole document, or an empty string after a failure.
+    QString generateHTML(const CalculationReport& report, const DatabaseConfig& dbConfig, int serviceOverhead);
+
+    // Document frame.
+    QString createHTMLHeader() const;
+    QString createSectionDivider() const;
+    QString createHTMLFooter() const;
+
+    // Table pieces.
+    QString openTable(const QString& cssClass, const QString& width) const;
+    QString closeTable() const;
+    QString openTableHeader() const;
+    QString closeTableHeader() const;
+    QString openTableBody() const;
+    QString closeTableBody() const;
+    QString createTableHeaderRow(const QStringList& headers, const QStringList& widths) const;
+    QString createTableRow(const QStringList& cells, const QString& rowClass, const QStringList& cellClasses,
+                           const QStringList& widths) const;
+
+    // Text and numbers.
+    static QString escapeHtml(const QString& text);
+    static bool isValidNumber(double value);
+    QString formatNumber(double value, int precision) const;
+    QString formatMemorySize(double sizeMb, const QString& unit) const;
+    QString frequencyToString(int intervalClass) const;
+
+    // Document parts.
+    QString createParametersTable(const QString& version, const std::vector<SourceConfig>& sources,
+                                  const DatabaseConfig& dbConfig, int serviceOverhead) const;
+    QString generateSourcesContent(const CalculationReport& report) const;
+    QString createSourceParametersTable(const SourceConfig& source, bool showRedundancy, bool showAlarms) const;
+    QString createDataTypesTable(const std::vector<DataTypeInfo>& dataTypes) const;
+    QString createSteps(const std::vector<CalculationStep>& steps) const;
+    QString createResultsTable(const std::vector<MemoryResult>& results, double totalSize) const;
+    QString createGeneralResultsTable(const CalculationReport& report) const;
+    QString translateStepDescription(const std::string& description) const;
+
+    // Checks.
+    static bool validateFilePath(const QString& filePath);
+    bool validateReport(const CalculationReport& report) const;
+    bool validateContent(const QString& html) const;
+    static QString sanitizeHtmlContent(const QString& html);
+
+    // Removes a partly written output file; a failed removal is only logged.
+    void cleanupTempFile(const QString& filePath) const;
+
+    // Logs logText as critical and shows the modal critical box over getParent().
+    void showCriticalErrorMessage(const QString& logText, const QString& userText);
+
+    // The application's active window; may be null.
+    QWidget* getParent() const;
+
+private:
+    std::shared_ptr<IDialogHandler> dialogHandler;
+    DatabaseConfig databaseConfig;
+};
