@@ -8,6 +8,9 @@ packages=(
     qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
     libqt5svg5-dev
     xvfb xauth poppler-utils
+    clang libclang-rt-14-dev
+    desktop-file-utils appstream
+    libbenchmark-dev
 )
 
 missing=()
