@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMarginsF>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
@@ -23,6 +24,19 @@
 #include <utility>
 
 namespace {
+
+// A box opened while the caller shows a busy cursor would otherwise sit
+// under the hourglass; the user must see that the program waits for them.
+QMessageBox::StandardButton showCriticalBox(QWidget* parent, const QString& title, const QString& text)
+{
+    const bool busy = QGuiApplication::overrideCursor() != nullptr;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const QMessageBox::StandardButton answer = QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+    if (busy)
+        QGuiApplication::restoreOverrideCursor();
+    return answer;
+}
 
 const char kTranslationContext[] = "ReportGenerator";
 
@@ -407,7 +421,7 @@ QString ReportGenerator::generateHTML(const CalculationReport& report, const Dat
             throw std::invalid_argument("Сгенерированный HTML-контент является недопустимым.");
         return html;
     } catch (const std::invalid_argument& error) {
-        QMessageBox::critical(nullptr, QStringLiteral("Критическая ошибка"),
+        showCriticalBox(nullptr, QStringLiteral("Критическая ошибка"),
                               QStringLiteral("Ошибка при генерации PDF отчета."));
         qCritical().noquote() << "Не удалось создать HTML (ошибка в generateHTML()):" << QString::fromUtf8(error.what());
         return QString();
@@ -917,7 +931,7 @@ bool ReportGenerator::generatePDF(const CalculationReport& report, const QString
         return written;
     } catch (const std::exception& error) {
         qCritical().noquote() << "Исключение в generatePDF:" << QString::fromUtf8(error.what());
-        QMessageBox::critical(getParent(), errorTitle(), errorText());
+        showCriticalBox(getParent(), errorTitle(), errorText());
         return false;
     } catch (...) {
         showCriticalErrorMessage(QStringLiteral("Неизвестное исключение в generatePDF"), errorText());
@@ -955,7 +969,7 @@ bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& fi
         const auto reportFolderProblem = [this, &folderPath, &userText](const QString& reason) {
             const QString logText = reason + QStringLiteral(" ") + folderPath;
             qDebug().noquote() << logText;
-            QMessageBox::critical(nullptr, errorTitle(), userText);
+            showCriticalBox(nullptr, errorTitle(), userText);
             showCriticalErrorMessage(logText, userText);
         };
         if (!folder.exists() && !folder.mkpath(QStringLiteral("."))) {
@@ -1010,7 +1024,7 @@ bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& fi
     } catch (const std::exception& error) {
         qCritical().noquote() << "Исключение при создании PDF-файла:" << QString::fromUtf8(error.what());
         cleanupTempFile(tempPath);
-        QMessageBox::critical(nullptr, errorTitle(), errorText());
+        showCriticalBox(nullptr, errorTitle(), errorText());
         return false;
     } catch (...) {
         qCritical() << "Неизвестное исключение при генерации PDF из HTML";
@@ -1031,7 +1045,7 @@ void ReportGenerator::cleanupTempFile(const QString& filePath) const
 void ReportGenerator::showCriticalErrorMessage(const QString& logText, const QString& userText)
 {
     qCritical().noquote() << logText;
-    QMessageBox::critical(getParent(), errorTitle(), userText, QMessageBox::Ok);
+    showCriticalBox(getParent(), errorTitle(), userText);
 }
 
 QWidget* ReportGenerator::getParent() const
