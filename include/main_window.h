@@ -1,6 +1,7 @@
 #pragma once
 
 #include "memory_calculator.h"
+#include "report_generator.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -17,6 +18,7 @@ class CalculationTabBase;
 class QHBoxLayout;
 class QPushButton;
 class QTabWidget;
+class QUrl;
 class ReportSection;
 class SettingsManager;
 
@@ -36,6 +38,13 @@ public:
     CalculationTab4X* getTab4X() const { return tab4X; }
     CalculationTab3X* getTab3X() const { return tab3X; }
     ReportSection* getReportSection() const { return reportSection; }
+
+    // Hands a local-file URL to the desktop; returns whether that worked.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+
+    // Replaces the desktop's URL handler for every later help page or report
+    // folder the window opens; an empty function restores the desktop's.
+    static void setUrlOpener(UrlOpener opener);
 
 public slots:
     void onCalculation(const std::vector<MemoryResult>& results);
@@ -67,6 +76,7 @@ private:
     QPushButton* btnHelp = nullptr;
     QPushButton* btnSettings = nullptr;
     QPushButton* btnChangeLanguage = nullptr;
+    ReportGenerator reportGenerator;
     std::unique_ptr<CalculationReport> lastReport;
     QTranslator translator;
     std::shared_ptr<SettingsManager> settingsManager;

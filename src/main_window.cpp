@@ -3,21 +3,131 @@
 #include "calculation_tab_3x.h"
 #include "calculation_tab_4x.h"
 #include "report_section.h"
+#include "settings_dialog.h"
 #include "settings_manager.h"
 #include "tooltips_manager.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSize>
+#include <QStandardPaths>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
 
+namespace {
+
+// Version of the compiled-in help site; change it together with the site so
+// that the next start unpacks the new pages.
+const QString kDocsVersion = QStringLiteral("1.0.0.0");
+const QString kDocsResourceRoot = QStringLiteral(":/resources/docs");
+const QString kDocsStartPage = QStringLiteral("lumetra.htm");
+const QString kDocsVersionMarker = QStringLiteral(".version");
+
+// A UTF-8 character takes one to four bytes.
+constexpr int kMinCoefString = 1;
+constexpr int kMaxCoefString = 4;
+
+// The unpacked help site; empty when the system names no data location,
+// so that nothing is ever unpacked into "/docs".
+QString docsFolderPath()
+{
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return appData.isEmpty() ? QString() : appData + QStringLiteral("/docs");
+}
+
+bool docsAreCurrent(const QString& docsFolder, const QString& markerPath)
+{
+    if (!QDir(docsFolder).exists())
+        return false;
+    QFile marker(markerPath);
+    if (!marker.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    return QString::fromUtf8(marker.readAll()).trimmed() == kDocsVersion;
+}
+
+void copyDocsFile(const QString& resourcePath, const QString& targetPath)
+{
+    QDir().mkpath(QFileInfo(targetPath).absolutePath());
+    if (QFileInfo::exists(targetPath)) {
+        // A copy the user made read-only must not block the update.
+        QFile::setPermissions(targetPath, QFile::WriteOwner);
+        QFile::remove(targetPath);
+    }
+
+    QFile source(resourcePath);
+    QFile target(targetPath);
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray content = source.readAll();
+    if (target.write(content) == source.size()) {
+        source.close();
+        target.close();
+        target.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+// Shows the busy cursor for as long as it lives, also on an early return.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+std::function<bool(const QUrl&)>& urlOpener()
+{
+    static std::function<bool(const QUrl&)> opener;
+    return opener;
+}
+
+bool openUrl(const QUrl& url)
+{
+    const auto& opener = urlOpener();
+    return opener ? opener(url) : QDesktopServices::openUrl(url);
+}
+
+} // namespace
+
 void extractDocsIfNeeded()
 {
+    const QString docsFolder = docsFolderPath();
+    if (docsFolder.isEmpty())
+        return;
+    const QString markerPath = docsFolder + QStringLiteral("/") + kDocsVersionMarker;
+    if (docsAreCurrent(docsFolder, markerPath))
+        return;
+    if (!QDir().mkpath(docsFolder))
+        return;
+
+    QDirIterator it(kDocsResourceRoot, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString resourcePath = it.next();
+        const QString relativePath = resourcePath.mid(kDocsResourceRoot.size() + 1);
+        copyDocsFile(resourcePath, docsFolder + QStringLiteral("/") + relativePath);
+    }
+
+    // Written even after single failures: a page that could not be copied
+    // now would most likely fail again on every start.
+    QFile marker(markerPath);
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return;
+    marker.write(kDocsVersion.toUtf8());
 }
 
 MainWindow::MainWindow(QWidget* parent)
@@ -143,7 +253,47 @@ void MainWindow::onDetailedCalculation(const CalculationReport& report)
 
 void MainWindow::onGenerateDetailedReport(const CalculationReport& report)
 {
-    Q_UNUSED(report)
+    const QString folder = SettingsManager().getReportsFullPath();
+    // Without a folder the name alone would land in the file system root;
+    // an empty path lets the generator report the failure its usual way.
+    const QString filePath =
+        folder.isEmpty() ? QString() : folder + getFileName(QString::fromStdString(report.version));
+
+    // The parameters come from the tab of the report's own format: after
+    // switching tabs, the other format's parameters would describe a
+    // calculation that never happened.
+    DatabaseConfig databaseConfig;
+    int interval = 0;
+    if (report.version == MemoryCalculator4X().getVersion()) {
+        databaseConfig = tab4X->getDatabaseConfig();
+        interval = tab4X->getServiceOverhead();
+    } else if (report.version == MemoryCalculator3X().getVersion()) {
+        databaseConfig = tab3X->getDatabaseConfig();
+    }
+
+    {
+        const BusyCursor busy;
+        if (!reportGenerator.generatePDF(report, filePath, databaseConfig, interval))
+            return;
+    }
+
+    QMessageBox box(this);
+    box.setWindowTitle(tr("Успех"));
+    box.setText(tr("Отчет успешно сохранен в:\n%1").arg(filePath));
+    box.setIcon(QMessageBox::Information);
+    box.addButton(tr("Ок"), QMessageBox::NoRole);
+    QPushButton* openFolderButton = box.addButton(tr("Открыть каталог"), QMessageBox::ActionRole);
+
+    // Equal widths, so that the longer caption does not make a lopsided pair.
+    int widestText = 0;
+    for (const QAbstractButton* button : box.buttons())
+        widestText = qMax(widestText, QFontMetrics(button->font()).boundingRect(button->text()).width());
+    for (QAbstractButton* button : box.buttons())
+        button->setMinimumWidth(widestText + 20);
+
+    box.exec();
+    if (box.clickedButton() == openFolderButton)
+        openUrl(QUrl::fromLocalFile(folder));
 }
 
 void MainWindow::onCalculateButtonClicked()
@@ -152,18 +302,43 @@ void MainWindow::onCalculateButtonClicked()
     if (!tab)
         return;
     // Read afresh: the settings dialog may have changed it since the last run.
-    const int coefString = tabWidget->currentIndex() == 0 ? settingsManager->getCoefString4x()
-                                                          : settingsManager->getCoefString3x();
+    const bool is4X = tabWidget->currentIndex() == 0;
+    int coefString = is4X ? settingsManager->getCoefString4x() : settingsManager->getCoefString3x();
+    if (coefString < kMinCoefString || coefString > kMaxCoefString) {
+        // A hand-edited file may hold anything; 0 would make every string free.
+        const QString key = is4X ? QStringLiteral("Settings/coefString4X") : QStringLiteral("Settings/coefString3X");
+        qWarning().noquote() << "Stored string coefficient is out of range, using the default:" << key << coefString;
+        coefString = static_cast<int>(settingsManager->getDefaultValue(key));
+    }
     tab->setCoefString(coefString);
     tab->performCalculation();
 }
 
 void MainWindow::onHelpButtonClicked()
 {
+    const QString docsFolder = docsFolderPath();
+    const QString page = !docsFolder.isEmpty() && QDir(docsFolder).exists()
+        ? docsFolder + QStringLiteral("/") + kDocsStartPage
+        : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("docs/") + kDocsStartPage);
+
+    if (!QFileInfo::exists(page)) {
+        QMessageBox::warning(this, tr("Ошибка"), tr("Файл справки не найден по пути: ") + page);
+        return;
+    }
+    if (!openUrl(QUrl::fromLocalFile(page)))
+        QMessageBox::critical(this, tr("Ошибка"), tr("Не удалось открыть файл справки в браузере."));
+}
+
+void MainWindow::setUrlOpener(UrlOpener opener)
+{
+    urlOpener() = std::move(opener);
 }
 
 void MainWindow::onSettingsButtonClicked()
 {
+    // Runs modally inside its constructor; a confirmed save writes the store
+    // and both tabs' type tables in place, so nothing is left to do here.
+    SettingsDialog dialog(settingsManager, tab4X->getDataTypeConfig(), tab3X->getDataTypeConfig(), this);
 }
 
 void MainWindow::onLanguageButtonClicked()

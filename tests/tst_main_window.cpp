@@ -409,7 +409,10 @@ private slots:
                  qPrintable(captured.panelTextsAtResults.front()));
 
         QVERIFY(button("btnGenerateReport")->isEnabled());
+        // The report is written for real; close its success box.
+        LumetraTest::ModalAnswerer::instance().expectMessageBox(QStringLiteral("Ок"));
         button("btnGenerateReport")->click();
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
         QCOMPARE(requested.size(), std::size_t(1));
         QCOMPARE(requested.front().totalSize, expectedTotal);
         QCOMPARE(QString::fromStdString(requested.front().version), format);
@@ -474,7 +477,9 @@ private slots:
         QVERIFY(captured.panelTextsAtResults.isEmpty());
         QCOMPARE(panelText(), shown);
         QVERIFY(button("btnGenerateReport")->isEnabled());
+        LumetraTest::ModalAnswerer::instance().expectMessageBox(QStringLiteral("Ок"));
         button("btnGenerateReport")->click();
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
         QCOMPARE(requested.size(), std::size_t(1));
         QCOMPARE(summaryFor(requested.front().totalSize), shown);
     }

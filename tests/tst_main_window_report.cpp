@@ -1,0 +1,411 @@
+// The road of a report from the main window: a calculation, the report
+// button, the PDF file in the reports folder, the success box and the folder
+// handed to the desktop.
+
+#include "lumetra_test.h"
+
+#include "calculation_tab_3x.h"
+#include "calculation_tab_4x.h"
+#include "main_window.h"
+#include "settings_manager.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+// What the success box showed beyond the answerer's record.
+struct BoxDetails {
+    LumetraTest::MessageBoxRecord record;
+    QMap<QString, QMessageBox::ButtonRole> roles;
+    QMap<QString, int> minimumWidths;
+    QMap<QString, int> textWidths;
+    bool busyCursorShown = false;
+};
+
+QString pdfText(const QString& pdfPath)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath,
+                                                QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestMainWindowReport : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MainWindow> window;
+    QList<QUrl> openedUrls;
+
+    MainWindow* createWindow()
+    {
+        window = std::make_unique<MainWindow>();
+        window->show();
+        return window.get();
+    }
+
+    QPushButton* button(const char* objectName) const
+    {
+        return window->findChild<QPushButton*>(QLatin1String(objectName));
+    }
+
+    QTabWidget* tabs() const { return window->findChild<QTabWidget*>(); }
+
+    static QString reportsFolder() { return SettingsManager().getReportsFullPath(); }
+
+    void calculateOn(const QString& format)
+    {
+        tabs()->setCurrentIndex(format == QLatin1String("4X") ? 0 : 1);
+        button("btnCalculate")->click();
+        QVERIFY(button("btnGenerateReport")->isEnabled());
+    }
+
+    // Answers the next box with buttonText, recording what the answerer
+    // records and the buttons' roles and widths.
+    void expectSuccessBox(const QString& buttonText, BoxDetails& details)
+    {
+        auto& answerer = LumetraTest::ModalAnswerer::instance();
+        answerer.expect(QStringLiteral("success box"), [buttonText, &details](QWidget* widget) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box) {
+                QTest::qFail("the success box is not a message box", __FILE__, __LINE__);
+                widget->close();
+                return;
+            }
+            details.record = LumetraTest::ModalAnswerer::describe(box);
+            details.busyCursorShown = QGuiApplication::overrideCursor() != nullptr;
+            QAbstractButton* target = nullptr;
+            for (QAbstractButton* candidate : box->buttons()) {
+                details.roles.insert(candidate->text(), box->buttonRole(candidate));
+                details.minimumWidths.insert(candidate->text(), candidate->minimumWidth());
+                details.textWidths.insert(candidate->text(),
+                                          QFontMetrics(candidate->font()).boundingRect(candidate->text()).width());
+                if (candidate->text() == buttonText)
+                    target = candidate;
+            }
+            if (!target) {
+                QTest::qFail(qPrintable("no button " + buttonText), __FILE__, __LINE__);
+                box->reject();
+                return;
+            }
+            details.record.clicked = target->text();
+            target->click();
+        });
+    }
+
+    static QStringList reportFiles()
+    {
+        return QDir(reportsFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    }
+
+public slots:
+    // Stands in for the desktop's file manager.
+    void receiveUrl(const QUrl& url) { openedUrls << url; }
+
+private slots:
+    void initTestCase()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "receiveUrl");
+    }
+
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+
+    void init()
+    {
+        LumetraTest::ModalAnswerer::instance().reset();
+        openedUrls.clear();
+        MainWindow::setUrlOpener({});
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        const QString folder = reportsFolder();
+        if (!folder.isEmpty()) {
+            QFile::remove(folder);
+            QDir(folder).removeRecursively();
+        }
+        QCOMPARE(QGuiApplication::overrideCursor(), static_cast<QCursor*>(nullptr));
+    }
+
+    void reportFromTheWindow_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("opensFolder");
+
+        QTest::newRow("4X, open the folder") << "4X" << "Открыть каталог" << true;
+        QTest::newRow("3X, just close") << "3X" << "Ок" << false;
+    }
+
+    void reportFromTheWindow()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, answer);
+        QFETCH(bool, opensFolder);
+
+        createWindow();
+        calculateOn(format);
+        const QString folder = reportsFolder();
+        QVERIFY(!folder.isEmpty());
+        QVERIFY(reportFiles().isEmpty());
+
+        BoxDetails details;
+        expectSuccessBox(answer, details);
+        const QDateTime before = QDateTime::currentDateTime();
+        button("btnGenerateReport")->click();
+        const QDateTime after = QDateTime::currentDateTime();
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
+
+        // The file, named after the format and the minute it was made.
+        const QStringList files = reportFiles();
+        QCOMPARE(files.size(), 1);
+        const QRegularExpression pattern("^LumetraCalcReport_" + format + "_(\\d{4}_\\d{2}_\\d{2}_\\d{2}_\\d{2})\\.pdf$");
+        const QRegularExpressionMatch match = pattern.match(files.front());
+        QVERIFY2(match.hasMatch(), qPrintable(files.front()));
+        QVERIFY(match.captured(1) == before.toString("yyyy_MM_dd_HH_mm")
+                || match.captured(1) == after.toString("yyyy_MM_dd_HH_mm"));
+        const QString path = folder + "/" + files.front();
+        QFile pdf(path);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.size() > 0);
+        QCOMPARE(pdf.read(5), QByteArray("%PDF-"));
+
+        // The success box.
+        QCOMPARE(details.record.title, QStringLiteral("Успех"));
+        QCOMPARE(details.record.text, QStringLiteral("Отчет успешно сохранен в:\n") + path);
+        QCOMPARE(details.record.icon, QMessageBox::Information);
+        QVERIFY(details.record.hadParent);
+        QCOMPARE(details.record.clicked, answer);
+        QVERIFY(!details.busyCursorShown);
+        QCOMPARE(details.roles.size(), 2);
+        QCOMPARE(details.roles.value(QStringLiteral("Ок"), QMessageBox::InvalidRole), QMessageBox::NoRole);
+        QCOMPARE(details.roles.value(QStringLiteral("Открыть каталог"), QMessageBox::InvalidRole),
+                 QMessageBox::ActionRole);
+        int widest = 0;
+        for (int width : qAsConst(details.textWidths))
+            widest = qMax(widest, width);
+        for (int minimum : qAsConst(details.minimumWidths))
+            QCOMPARE(minimum, widest + 20);
+
+        // The folder, not the file, goes to the desktop.
+        if (opensFolder)
+            QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(folder)});
+        else
+            QVERIFY(openedUrls.isEmpty());
+        QCOMPARE(QGuiApplication::overrideCursor(), static_cast<QCursor*>(nullptr));
+    }
+
+    void successBoxInEnglish()
+    {
+        createWindow();
+        QPushButton* language = button("btnChangeLanguage");
+        language->click();
+        QCOMPARE(language->text(), QStringLiteral("РУС"));
+        calculateOn(QStringLiteral("4X"));
+
+        BoxDetails details;
+        expectSuccessBox(QStringLiteral("Open folder"), details);
+        button("btnGenerateReport")->click();
+        language->click();
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
+
+        const QStringList files = reportFiles();
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(details.record.title, QStringLiteral("Success"));
+        QCOMPARE(details.record.text,
+                 QStringLiteral("The report was successfully saved in:\n") + reportsFolder() + "/" + files.front());
+        QCOMPARE(details.roles.value(QStringLiteral("Ok"), QMessageBox::InvalidRole), QMessageBox::NoRole);
+        QCOMPARE(details.roles.value(QStringLiteral("Open folder"), QMessageBox::InvalidRole),
+                 QMessageBox::ActionRole);
+        int widest = 0;
+        for (int width : qAsConst(details.textWidths))
+            widest = qMax(widest, width);
+        for (int minimum : qAsConst(details.minimumWidths))
+            QCOMPARE(minimum, widest + 20);
+        QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(reportsFolder())});
+    }
+
+    void intervalReachesTheReport_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("250 ms") << 0 << "< ~250 мс";
+        QTest::newRow("1 min") << 1 << "< ~1 мин";
+        QTest::newRow("4.5 h") << 2 << "< ~4.5 ч";
+        QTest::newRow("over 4.5 h") << 3 << "> ~4.5 ч";
+    }
+
+    void intervalReachesTheReport()
+    {
+        QFETCH(int, choice);
+        QFETCH(QString, shown);
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+
+        createWindow();
+        auto* interval = window->getTab4X()->findChild<QComboBox*>();
+        QVERIFY(interval);
+        interval->setCurrentIndex(choice);
+        QCOMPARE(interval->currentText(), shown);
+        calculateOn(QStringLiteral("4X"));
+
+        BoxDetails details;
+        expectSuccessBox(QStringLiteral("Ок"), details);
+        button("btnGenerateReport")->click();
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
+
+        const QStringList files = reportFiles();
+        QCOMPARE(files.size(), 1);
+        const QString text = pdfText(reportsFolder() + "/" + files.front());
+        QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
+        QVERIFY2(text.contains(shown), qPrintable(text.left(2000)));
+        for (int other = 0; other < interval->count(); ++other) {
+            if (other != choice)
+                QVERIFY2(!text.contains(interval->itemText(other)), qPrintable(interval->itemText(other)));
+        }
+    }
+
+    // A report keeps the parameters of its own format even when the user
+    // has switched to the other tab before pressing the report button.
+    void reportAfterSwitchingTabsShowsItsOwnFormat_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("unexpected");
+        QTest::newRow("4X then 3X tab") << "4X" << QStringList{"444 суток", "< ~1 мин"}
+                                        << QStringList{"777 суток", "Неизвестно"};
+        QTest::newRow("3X then 4X tab") << "3X" << QStringList{"777 суток"} << QStringList{"444 суток"};
+    }
+    void reportAfterSwitchingTabsShowsItsOwnFormat()
+    {
+        QFETCH(QString, format);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, unexpected);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+
+        createWindow();
+        // Distinct depths tell the two tabs' parameters apart in the PDF.
+        for (auto [tab, depth] : {std::pair<QWidget*, int>{window->getTab4X(), 444},
+                                  std::pair<QWidget*, int>{window->getTab3X(), 777}}) {
+            QSpinBox* storageDepth = nullptr;
+            for (QSpinBox* box : tab->findChildren<QSpinBox*>()) {
+                if (box->maximum() == 10000 && box->value() == 1000)
+                    storageDepth = box;
+            }
+            QVERIFY(storageDepth);
+            storageDepth->setValue(depth);
+        }
+        calculateOn(format);
+        auto* tabs = window->findChild<QTabWidget*>();
+        QVERIFY(tabs);
+        tabs->setCurrentIndex(format == QLatin1String("4X") ? 1 : 0);
+
+        BoxDetails details;
+        expectSuccessBox(QStringLiteral("Ок"), details);
+        button("btnGenerateReport")->click();
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
+
+        const QStringList files = reportFiles();
+        QCOMPARE(files.size(), 1);
+        const QString text = pdfText(reportsFolder() + "/" + files.front());
+        for (const QString& shown : expected)
+            QVERIFY2(text.contains(shown), qPrintable(shown + "\n" + text.left(1500)));
+        for (const QString& absent : unexpected)
+            QVERIFY2(!text.contains(absent), qPrintable(absent + "\n" + text.left(1500)));
+    }
+
+    void failedReportShowsNoSuccess()
+    {
+        createWindow();
+        calculateOn(QStringLiteral("4X"));
+        // A file where the reports folder belongs: the generator cannot
+        // create it and says so in its two boxes.
+        const QString folder = reportsFolder();
+        QDir(folder).removeRecursively();
+        {
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+
+        auto& answerer = LumetraTest::ModalAnswerer::instance();
+        // The generator's boxes open while it runs; they show the normal
+        // arrow above the busy cursor, so the user sees a box that waits.
+        bool boxUnderBusyCursor = false;
+        answerer.expect(QStringLiteral("first failure box"), [&boxUnderBusyCursor](QWidget* widget) {
+            boxUnderBusyCursor = !QGuiApplication::overrideCursor()
+                || QGuiApplication::overrideCursor()->shape() != Qt::ArrowCursor;
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (!box) {
+                QTest::qFail("the generator's failure is not a message box", __FILE__, __LINE__);
+                widget->close();
+                return;
+            }
+            LumetraTest::ModalAnswerer::instance().expectMessageBox();
+            box->buttons().front()->click();
+        });
+        button("btnGenerateReport")->click();
+
+        QVERIFY2(!boxUnderBusyCursor, "failure box shown under the busy cursor");
+        QCOMPARE(answerer.pendingCount(), 0);
+        QCOMPARE(answerer.records().size(), 1);
+        for (const auto& record : answerer.records()) {
+            QCOMPARE(record.title, QStringLiteral("Критическая ошибка"));
+            QCOMPARE(record.text, QStringLiteral("Ошибка при генерации PDF отчета."));
+        }
+        QVERIFY(QFileInfo(folder).isFile());
+        QVERIFY(openedUrls.isEmpty());
+        QCOMPARE(QGuiApplication::overrideCursor(), static_cast<QCursor*>(nullptr));
+    }
+
+    void emptyReportsFolderWritesNothing()
+    {
+        createWindow();
+        calculateOn(QStringLiteral("3X"));
+        const QString savePath = SettingsManager().getReportsSavePath();
+        SettingsManager().setReportsSavePath(QString());
+        QVERIFY(reportsFolder().isEmpty());
+
+        auto& answerer = LumetraTest::ModalAnswerer::instance();
+        answerer.expectMessageBox();
+        button("btnGenerateReport")->click();
+        SettingsManager().setReportsSavePath(savePath);
+
+        QCOMPARE(answerer.pendingCount(), 0);
+        QCOMPARE(answerer.records().size(), 1);
+        QCOMPARE(answerer.records().front().title, QStringLiteral("Критическая ошибка"));
+        // Nothing lands in the file system root.
+        QVERIFY(QDir::root().entryList({QStringLiteral("LumetraCalcReport_*")}, QDir::Files).isEmpty());
+        QVERIFY(openedUrls.isEmpty());
+    }
+};
+
+LUMETRA_TEST_MAIN(TestMainWindowReport)
+#include "tst_main_window_report.moc"
