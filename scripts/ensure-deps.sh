@@ -9,7 +9,7 @@ packages=(
     libqt5svg5-dev
     xvfb xauth poppler-utils
     clang libclang-rt-14-dev
-    desktop-file-utils appstream
+    desktop-file-utils appstream dpkg-dev
     libbenchmark-dev
 )
 

@@ -25,6 +25,8 @@ int main(int argc, char* argv[])
     // Every standard location used later depends on these two names.
     QCoreApplication::setOrganizationName("Tarnwick");
     QCoreApplication::setApplicationName("LumetraCalculator");
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName("org.tarnwick.LumetraCalculator");
 
     extractDocsIfNeeded();
 

@@ -1,0 +1,92 @@
+# Installation layout, the Debian package and its self-check.
+#
+#   cmake --install <build> [--prefix P]     (default prefix /usr/local)
+#   cd <build> && cpack -G DEB               (installs under /usr)
+#
+# The desktop entry, the AppStream metadata and the theme icon share one
+# reverse-DNS id, which is what software centres and the shell match on.
+
+include(GNUInstallDirs)
+
+set(LUMETRA_APP_ID org.tarnwick.LumetraCalculator)
+set(LUMETRA_PACKAGE_NAME lumetracalculator)
+set(LUMETRA_LINUX_DIR ${PROJECT_SOURCE_DIR}/resources/linux)
+set(LUMETRA_ICON_DIR ${PROJECT_SOURCE_DIR}/resources/icons)
+set(LUMETRA_ICON_SIZES 16 24 32 48 64 128 256)
+set(LUMETRA_PACKAGE_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${LUMETRA_PACKAGE_NAME})
+
+install(TARGETS LumetraCalculator
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES ${LUMETRA_LINUX_DIR}/${LUMETRA_APP_ID}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+install(FILES ${LUMETRA_LINUX_DIR}/${LUMETRA_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
+
+foreach(size IN LISTS LUMETRA_ICON_SIZES)
+    install(FILES ${LUMETRA_ICON_DIR}/hicolor/${size}x${size}/lumetracalculator.png
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps
+        RENAME ${LUMETRA_APP_ID}.png)
+endforeach()
+install(FILES ${LUMETRA_ICON_DIR}/src/logo.svg
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps
+    RENAME ${LUMETRA_APP_ID}.svg)
+
+# The Roboto fonts are compiled in, so their Apache-2.0 notice travels along.
+install(FILES ${LUMETRA_LINUX_DIR}/copyright ${PROJECT_SOURCE_DIR}/resources/Roboto-LICENSE.txt
+    DESTINATION ${LUMETRA_PACKAGE_DOCDIR})
+
+# --- Debian package ---
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ${LUMETRA_PACKAGE_NAME})
+set(CPACK_PACKAGE_VENDOR "Tarnwick")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Tarnwick <packages@tarnwick.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "disk space and RAM calculator for the Lumetra archive database")
+set(CPACK_PACKAGE_DESCRIPTION
+    "LumetraCalculator estimates how much disk space and RAM the Lumetra\n\
+time-series archive database will need, in its 4X and 3X storage formats.\n\
+It is meant for engineers who design process-control installations: it\n\
+takes up to 40 data sources per format, shows every calculation step with\n\
+its formula and writes a detailed PDF report. The interface is Russian,\n\
+with a built-in English translation.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The help site and the reports folder are opened through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
+find_program(LUMETRA_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(LUMETRA_DPKG_SHLIBDEPS)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+    # Without dpkg-dev, name the Qt runtime by hand; libqt5gui5 brings the
+    # xcb platform plugin.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS
+        "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5widgets5 (>= 5.15), libqt5printsupport5 (>= 5.15), libc6, libstdc++6, libgcc-s1")
+endif()
+
+# A source package (make package_source) must not sweep up build trees.
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/out/" "\\.user$")
+
+include(CPack)
+
+# --- Self-check: install, validate, package ---
+if(LUMETRA_BUILD_TESTS)
+    find_program(LUMETRA_DESKTOP_FILE_VALIDATE desktop-file-validate)
+    find_program(LUMETRA_APPSTREAMCLI appstreamcli)
+    find_program(LUMETRA_BASH bash)
+    if(LUMETRA_DESKTOP_FILE_VALIDATE AND LUMETRA_APPSTREAMCLI AND LUMETRA_BASH)
+        add_test(NAME install_package
+            COMMAND ${LUMETRA_BASH} ${PROJECT_SOURCE_DIR}/tests/install_package_test.sh
+                    ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+        set_tests_properties(install_package PROPERTIES
+            ENVIRONMENT "CMAKE=${CMAKE_COMMAND};CPACK=${CMAKE_CPACK_COMMAND};DESKTOP_FILE_VALIDATE=${LUMETRA_DESKTOP_FILE_VALIDATE};APPSTREAMCLI=${LUMETRA_APPSTREAMCLI};LUMETRA_VERSION=${PROJECT_VERSION}"
+            TIMEOUT 120)
+    else()
+        message(STATUS "install_package test disabled: desktop-file-validate or appstreamcli not found")
+    endif()
+endif()
