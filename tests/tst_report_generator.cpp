@@ -8,10 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QLibraryInfo>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTranslator>
 
 #include <limits>
@@ -53,21 +50,7 @@ private:
 
     bool loadCatalogue()
     {
-        if (translator.load(QStringLiteral(":/resources/translations/memory_calculator_en.qm")) && holdsReportTexts())
-            return true;
-        static QTemporaryDir compiled;
-        const QString qm = compiled.filePath(QStringLiteral("report_generator.qm"));
-        if (!QFile::exists(qm)) {
-            const QString fragment = QStringLiteral(LUMETRA_SOURCE_DIR "/../notes/tr/report_generator.ts");
-            if (!QFile::exists(fragment))
-                return false;
-            QProcess lrelease;
-            lrelease.start(QLibraryInfo::location(QLibraryInfo::BinariesPath) + QStringLiteral("/lrelease"),
-                           {QStringLiteral("-silent"), fragment, QStringLiteral("-qm"), qm});
-            if (!lrelease.waitForFinished(60000) || lrelease.exitCode() != 0)
-                return false;
-        }
-        return translator.load(qm) && holdsReportTexts();
+        return translator.load(QStringLiteral(":/resources/translations/memory_calculator_en.qm")) && holdsReportTexts();
     }
 
     QTranslator translator;

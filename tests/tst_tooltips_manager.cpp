@@ -7,13 +7,10 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QPalette>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTranslator>
 
@@ -25,9 +22,6 @@
 namespace {
 
 const char kCompiledCatalogue[] = ":/resources/translations/memory_calculator_en.qm";
-// Until it is merged into the program's catalogue, the English of this unit
-// lives in its own fragment.
-const char kCatalogueFragment[] = "/work/notes/tr/tooltips_manager.ts";
 
 const char kHelpButtonStyle[] =
     "QToolButton {    border: none;    padding: 0px;    background-color: transparent;}"
@@ -126,45 +120,16 @@ private:
     bool loadEnglish();
     void installEnglish();
 
-    QTemporaryDir tempDir_;
     QTranslator english_;
     bool englishLoaded_ = false;
-    QString englishMissingReason_;
     QPalette originalPalette_;
     QString originalStyleSheet_;
 };
 
 bool TestTooltipsManager::loadEnglish()
 {
-    // The program's own catalogue wins once it carries this unit's texts.
-    if (english_.load(QString::fromLatin1(kCompiledCatalogue))
-        && !english_.translate("TooltipsManager", "Открыть документацию").isEmpty())
-        return true;
-
-    const QString fragment = QString::fromLatin1(kCatalogueFragment);
-    if (!QFileInfo::exists(fragment)) {
-        englishMissingReason_ = QStringLiteral("no English catalogue holds the tooltip texts");
-        return false;
-    }
-    QString lrelease = QLibraryInfo::location(QLibraryInfo::BinariesPath) + QStringLiteral("/lrelease");
-    if (!QFileInfo(lrelease).isExecutable())
-        lrelease = QStandardPaths::findExecutable(QStringLiteral("lrelease"));
-    if (lrelease.isEmpty()) {
-        englishMissingReason_ = QStringLiteral("lrelease not found to compile ") + fragment;
-        return false;
-    }
-    const QString compiled = tempDir_.filePath(QStringLiteral("tooltips_manager.qm"));
-    QProcess process;
-    process.start(lrelease, {QStringLiteral("-silent"), fragment, QStringLiteral("-qm"), compiled});
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        englishMissingReason_ = QStringLiteral("lrelease failed: ") + QString::fromLocal8Bit(process.readAllStandardError());
-        return false;
-    }
-    if (!english_.load(compiled)) {
-        englishMissingReason_ = QStringLiteral("cannot load ") + compiled;
-        return false;
-    }
-    return true;
+    return english_.load(QString::fromLatin1(kCompiledCatalogue))
+        && !english_.translate("TooltipsManager", "Открыть документацию").isEmpty();
 }
 
 void TestTooltipsManager::installEnglish()
@@ -174,10 +139,7 @@ void TestTooltipsManager::installEnglish()
 
 void TestTooltipsManager::initTestCase()
 {
-    QVERIFY(tempDir_.isValid());
     englishLoaded_ = loadEnglish();
-    if (!englishLoaded_)
-        qWarning() << "English tests will be skipped:" << englishMissingReason_;
     originalPalette_ = QApplication::palette();
     originalStyleSheet_ = qApp->styleSheet();
 }
@@ -291,8 +253,7 @@ void TestTooltipsManager::englishTexts_data()
 
 void TestTooltipsManager::englishTexts()
 {
-    if (!englishLoaded_)
-        QSKIP(qPrintable(englishMissingReason_));
+    QVERIFY2(englishLoaded_, "the compiled catalogue lacks the tooltip texts");
     QFETCH(QString, key);
     QFETCH(QString, text);
 
@@ -304,8 +265,7 @@ void TestTooltipsManager::englishTexts()
 
 void TestTooltipsManager::everyEntryHasAnEnglishText()
 {
-    if (!englishLoaded_)
-        QSKIP(qPrintable(englishMissingReason_));
+    QVERIFY2(englishLoaded_, "the compiled catalogue lacks the tooltip texts");
     std::map<std::string, QString> russian;
     for (const std::string& key : TooltipsManager::keys())
         russian[key] = TooltipsManager::getTooltip(key);
@@ -453,8 +413,7 @@ void TestTooltipsManager::headerWithHelpIcon()
 
 void TestTooltipsManager::retranslateFollowsLanguageAndDropsDestroyed()
 {
-    if (!englishLoaded_)
-        QSKIP(qPrintable(englishMissingReason_));
+    QVERIFY2(englishLoaded_, "the compiled catalogue lacks the tooltip texts");
     const QString russianStorage = TooltipsManager::getTooltip("storageTime");
     const QString russianBody = TooltipsManager::getTooltip("BodySize");
 
