@@ -433,6 +433,9 @@ QString ReportGenerator::createParametersTable(const QString& version, const std
 {
     const int coefString = sources.empty() ? 0 : sources.front().coefString;
     const QString blank = QStringLiteral(" ");
+    // Six significant digits would print a Duration of 1234567 s as
+    // "1.23457e+06"; fifteen keep every whole number the inputs allow.
+    const auto wholeOrFraction = [](double value) { return QString::number(value, 'g', 15); };
     const QStringList cellClasses{QStringLiteral("description"), QStringLiteral("result")};
 
     QList<QStringList> rows;
@@ -461,13 +464,13 @@ QString ReportGenerator::createParametersTable(const QString& version, const std
              << QStringList{QCoreApplication::translate("ReportGenerator", "Время хранения (T)"),
                             QString::number(dbConfig.storageTime) + blank + seconds()}
              << QStringList{QCoreApplication::translate("ReportGenerator", "Временной интервал (Duration)"),
-                            QString::number(dbConfig.duration, 'g', 6) + blank + seconds()}
+                            wholeOrFraction(dbConfig.duration) + blank + seconds()}
              << QStringList{QCoreApplication::translate("ReportGenerator",
                                                         "Коэффициент UTF-8 для сигналов типа string"),
                             QString::number(coefString) + blank + bytes()}
              << QStringList{QCoreApplication::translate("ReportGenerator",
                                                         "Средний размер идентификатора (AvgItemIdSize)"),
-                            QString::number(dbConfig.avgItemIdSize, 'g', 6) + blank + bytes()};
+                            wholeOrFraction(dbConfig.avgItemIdSize) + blank + bytes()};
     }
 
     QString html = openTable(QStringLiteral("parameters-table"), QStringLiteral("60%"));

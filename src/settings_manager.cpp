@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 const QString kSavePathKey = QStringLiteral("Reports/SavePath");
@@ -25,6 +26,22 @@ QString settingsFilePath()
 QString basesPrefix(const QString& format)
 {
     return QStringLiteral("Settings") + format + QLatin1Char('/');
+}
+
+// QVariant narrows a stored number beyond the int range without a word
+// (99999999999 would read as 1215752191, a plausible size); such a value
+// reads as 0 like any other unusable one, so the validation reports it.
+int storedInt(const QSettings& settings, const QString& key)
+{
+    bool ok = false;
+    const qlonglong value = settings.value(key).toLongLong(&ok);
+    if (!ok)
+        return 0;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        qWarning().noquote() << "Stored value is out of range:" << key << value;
+        return 0;
+    }
+    return static_cast<int>(value);
 }
 } // namespace
 
@@ -142,22 +159,22 @@ void SettingsManager::setReportsSavePath(const QString& path)
 
 int SettingsManager::getAvgItemIdSize() const
 {
-    return settings.value(kAvgItemIdSizeKey).toInt();
+    return storedInt(settings, kAvgItemIdSizeKey);
 }
 
 int SettingsManager::getKeySectionSize() const
 {
-    return settings.value(kKeySectionSizeKey).toInt();
+    return storedInt(settings, kKeySectionSizeKey);
 }
 
 int SettingsManager::getCoefString4x() const
 {
-    return settings.value(kCoefString4XKey).toInt();
+    return storedInt(settings, kCoefString4XKey);
 }
 
 int SettingsManager::getCoefString3x() const
 {
-    return settings.value(kCoefString3XKey).toInt();
+    return storedInt(settings, kCoefString3XKey);
 }
 
 void SettingsManager::setAvgItemIdSize(int value)

@@ -8,8 +8,12 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+
+#include <sys/mount.h>
 
 namespace LumetraTest {
 
@@ -160,6 +164,37 @@ void ModalAnswerer::poll()
         if (target)
             handler(target);
     });
+}
+
+bool TmpfsMount::mount(const QString& path, const QByteArray& size)
+{
+    QDir().mkpath(path);
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray options = "size=" + size + ",mode=0755";
+    if (::mount("tmpfs", target.constData(), "tmpfs", 0, options.constData()) != 0) {
+        failure = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    mountedAt = target;
+    mountOptions = options;
+    return true;
+}
+
+bool TmpfsMount::makeReadOnly()
+{
+    if (::mount("tmpfs", mountedAt.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, mountOptions.constData()) != 0) {
+        failure = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+void TmpfsMount::unmount()
+{
+    if (mountedAt.isEmpty())
+        return;
+    ::umount2(mountedAt.constData(), MNT_DETACH);
+    mountedAt.clear();
 }
 
 int runTests(QObject* testObject, int argc, char** argv)

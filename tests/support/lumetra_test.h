@@ -6,6 +6,7 @@
 // hanging the run.
 
 #include <QApplication>
+#include <QByteArray>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -75,6 +76,27 @@ private:
     QList<Expectation> pending_;
     QList<MessageBoxRecord> records_;
     QList<QPointer<QWidget>> handled_;
+};
+
+// A tmpfs over a folder for one test. It can be made read-only once it is
+// filled (root ignores permission bits, not a read-only mount), and it is
+// always taken away again.
+class TmpfsMount {
+public:
+    TmpfsMount() = default;
+    ~TmpfsMount() { unmount(); }
+    TmpfsMount(const TmpfsMount&) = delete;
+    TmpfsMount& operator=(const TmpfsMount&) = delete;
+
+    bool mount(const QString& path, const QByteArray& size);
+    bool makeReadOnly();
+    void unmount();
+    QString error() const { return failure; }
+
+private:
+    QByteArray mountedAt;
+    QByteArray mountOptions;
+    QString failure;
 };
 
 int runTests(QObject* testObject, int argc, char** argv);
