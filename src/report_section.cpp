@@ -24,13 +24,21 @@ void ReportSection::setupUI()
     resultDisplay->setPlaceholderText(tr("Общий объем:"));
     resultDisplay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     resultDisplay->setContextMenuPolicy(Qt::NoContextMenu);
+    // The field is one line high: a scroll bar there only showed up for the
+    // result list that the summary replaces at once, and every time it came
+    // and went the whole text was laid out again.
+    resultDisplay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(resultDisplay, 0);
 
     // The application style sheet paints the empty placeholder grey; a shown
     // figure switches to the dark blue of the rest of the window.
     connect(resultDisplay, &QTextEdit::textChanged, this, [this]() {
-        resultDisplay->setStyleSheet(
-            QStringLiteral("QTextEdit {color: #002346; opacity: 0; font-size: 14px; font-weight: bold;}"));
+        const QString shownStyle =
+            QStringLiteral("QTextEdit {color: #002346; opacity: 0; font-size: 14px; font-weight: bold;}");
+        // Setting even the same sheet again repolishes the field and lays
+        // out its whole text anew, on every calculation.
+        if (resultDisplay->styleSheet() != shownStyle)
+            resultDisplay->setStyleSheet(shownStyle);
     });
 }
 

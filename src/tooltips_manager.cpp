@@ -149,7 +149,14 @@ void TooltipsManager::applyTooltipStyle(const QString& styleSheet)
         qWarning() << "Стиль подсказок не применён: нет объекта QApplication";
         return;
     }
-    app->setStyleSheet(app->styleSheet() + QLatin1Char('\n') + styleSheet);
+    const QString combined = app->styleSheet() + QLatin1Char('\n') + styleSheet;
+    // Qt 5 updates an existing application style sheet by repolishing the
+    // subtree of every widget, so nested widgets are polished many times
+    // over; at start-up that took longer than building the window. Dropping
+    // the sheet and setting the combined one polishes each widget once per
+    // step instead, and nothing is painted in between.
+    app->setStyleSheet(QString());
+    app->setStyleSheet(combined);
 }
 
 void TooltipsManager::applyAdaptiveStyle()
