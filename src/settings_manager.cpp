@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include <cmath>
+#include <exception>
 #include <limits>
 
 namespace {
@@ -28,13 +29,46 @@ QString basesPrefix(const QString& format)
     return QStringLiteral("Settings") + format + QLatin1Char('/');
 }
 
+// A hand-edited "@Variant(...)" value is decoded by Qt with the element
+// count it claims, so a few bytes can demand gigabytes and throw from
+// inside QSettings. Every read goes through here: such a file then reads as
+// if the key were absent instead of ending the program.
+QVariant readValue(const QSettings& settings, const QString& key, const QVariant& fallback = QVariant())
+{
+    try {
+        return settings.value(key, fallback);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Stored value cannot be read, using the default:" << key << error.what();
+        return fallback;
+    }
+}
+
+bool holdsKey(const QSettings& settings, const QString& key)
+{
+    try {
+        return settings.contains(key);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Stored value cannot be read, using the default:" << key << error.what();
+        return false;
+    }
+}
+
+void writeFile(QSettings& settings)
+{
+    try {
+        settings.sync();
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Settings file cannot be written:" << settings.fileName() << error.what();
+    }
+}
+
 // QVariant narrows a stored number beyond the int range without a word
 // (99999999999 would read as 1215752191, a plausible size); such a value
 // reads as 0 like any other unusable one, so the validation reports it.
 int storedInt(const QSettings& settings, const QString& key)
 {
     bool ok = false;
-    const qlonglong value = settings.value(key).toLongLong(&ok);
+    const qlonglong value = readValue(settings, key).toLongLong(&ok);
     if (!ok)
         return 0;
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
@@ -105,18 +139,18 @@ void SettingsManager::initializeDefaults()
 {
     bool changed = false;
     for (auto it = defaultValues.cbegin(); it != defaultValues.cend(); ++it) {
-        if (!settings.contains(it.key())) {
+        if (!holdsKey(settings, it.key())) {
             settings.setValue(it.key(), it.value());
             changed = true;
         }
     }
     if (changed)
-        settings.sync();
+        writeFile(settings);
 }
 
 void SettingsManager::initializeReportPath()
 {
-    const QString stored = settings.value(kSavePathKey).toString();
+    const QString stored = readValue(settings, kSavePathKey).toString();
     if (!stored.isEmpty() && QFileInfo(stored).isDir())
         return;
 
@@ -135,7 +169,7 @@ void SettingsManager::initializeReportPath()
 
 QString SettingsManager::getReportsSavePath() const
 {
-    return settings.value(kSavePathKey).toString();
+    return readValue(settings, kSavePathKey).toString();
 }
 
 QString SettingsManager::getReportsFullPath() const
@@ -230,10 +264,10 @@ QMap<QString, double> SettingsManager::getBases(QString format, const QMap<QStri
         const double fallback = defaults.value(typeKey, 0.0);
         const QString key = prefix + typeKey;
         double size = fallback;
-        if (settings.contains(key)) {
+        if (holdsKey(settings, key)) {
             // A hand-edited file must not turn a record size into 0 unnoticed.
             bool ok = false;
-            const double stored = settings.value(key).toDouble(&ok);
+            const double stored = readValue(settings, key).toDouble(&ok);
             if (ok && std::isfinite(stored))
                 size = stored;
             else
@@ -262,7 +296,7 @@ void SettingsManager::setBases(QString format, const QMap<QString, QSpinBox*>& s
         if (box)
             settings.setValue(prefix + typeKey, box->value());
     }
-    settings.sync();
+    writeFile(settings);
 }
 
 void SettingsManager::setBases4X(QMap<QString, QSpinBox*> spinBoxes)
@@ -282,7 +316,7 @@ QMap<QString, double> SettingsManager::getDefaultBases(QString format) const
 
 QVariant SettingsManager::getValue(const QString& key, const QVariant& defaultValue) const
 {
-    return settings.value(key, defaultValue);
+    return readValue(settings, key, defaultValue);
 }
 
 void SettingsManager::setValue(const QString& key, const QVariant& value)
@@ -292,11 +326,11 @@ void SettingsManager::setValue(const QString& key, const QVariant& value)
 
 bool SettingsManager::contains(const QString& key) const
 {
-    return settings.contains(key);
+    return holdsKey(settings, key);
 }
 
 void SettingsManager::store(const QString& key, const QVariant& value)
 {
     settings.setValue(key, value);
-    settings.sync();
+    writeFile(settings);
 }

@@ -195,6 +195,7 @@ private slots:
     void invalidStoredRecordSizeFallsBackToDefault();
     void nonNumericScalarReadsZero();
     void randomBytesFileIsSurvived();
+    void variantClaimingHugeListIsSurvived();
 };
 
 void TestSettingsManager::init()
@@ -744,4 +745,24 @@ void TestSettingsManager::randomBytesFileIsSurvived()
 }
 
 LUMETRA_TEST_MAIN(TestSettingsManager)
+
+// Found by fuzzing: Qt decodes "@Variant(...)" with the element count the
+// bytes claim; this 63-byte file asks for about two billion entries.
+void TestSettingsManager::variantClaimingHugeListIsSurvived()
+{
+    writeFile(iniPath(), QByteArray::fromBase64(
+        "W1NldHRpbmdzNFhdCnN0cmluZz1AVmFyaWFudChcMFwwXDBceDl/AAAAAAAANlx4N2ZceGY4AAAAADDcMCk="));
+
+    SettingsManager manager;
+    manager.setDefaultBases4X(table4X());
+    manager.initializeReportPath();
+    manager.initializeDefaults();
+
+    const Bases bases = manager.getBases4X();
+    QCOMPARE(bases.value(QStringLiteral("string")), 13.0);
+    QCOMPARE(bases.value(QStringLiteral("int8")), 13.0);
+    QCOMPARE(manager.getKeySectionSize(), 32768);
+    QVERIFY(QFileInfo(manager.getReportsSavePath()).isDir());
+}
+
 #include "tst_settings_manager.moc"
