@@ -417,7 +417,16 @@ private slots:
     void siteHoldsTheOutline()
     {
         const QStringList files = siteFiles();
-        QCOMPARE(files.size(), 174);
+        // The site lists its own files; nothing listed may be missing from
+        // the resources and nothing compiled in may be unlisted.
+        QFile listing(QStringLiteral(":/resources/docs/filelist"));
+        QVERIFY(listing.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList listed = QString::fromUtf8(listing.readAll()).split('\n', Qt::SkipEmptyParts);
+        QStringList compiled = files;
+        listed.sort();
+        compiled.sort();
+        QCOMPARE(compiled, listed);
+        QVERIFY(files.size() > 100);
 
         const QStringList outline = {
             "lumetra.htm", "index.htm", "oglavlenie.htm", "opisanie_interfejsa.htm", "4x_format_1.htm",
