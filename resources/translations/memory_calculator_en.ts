@@ -1,4 +1,4 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
@@ -271,11 +271,11 @@ characters (UTF-8):</translation>
         <translation>Upper limit of memory consumption by clustering block</translation>
     </message>
     <message>
-        <source>Размер файла реестра объектов 'objects'</source>
+        <source>Размер файла реестра объектов &apos;objects&apos;</source>
         <translation>Size of objects registry file</translation>
     </message>
     <message>
-        <source>Оценка размера журнала транзакций 'tx' (TxLogUsedSpaceSizeEstimation)</source>
+        <source>Оценка размера журнала транзакций &apos;tx&apos; (TxLogUsedSpaceSizeEstimation)</source>
         <translation>Transaction log size estimate (TxLogUsedSpaceSizeEstimation)</translation>
     </message>
     <message>
@@ -779,7 +779,7 @@ Default value: 0.</translation>
     </message>
     <message>
         <source>&lt;b&gt;Примерный интервал между записями.&lt;/b&gt;&lt;br&gt;&lt;br&gt;Общее&amp;nbsp;сокращение&amp;nbsp;служебной&amp;nbsp;и&amp;nbsp;индексной&amp;nbsp;информации,&lt;br&gt;в&amp;nbsp;зависимости&amp;nbsp;от&amp;nbsp;частоты&amp;nbsp;сохранения,&amp;nbsp;байт:&lt;br&gt;• &amp;lt; ~250мс: на 17 байт&lt;br&gt;• &amp;lt; ~1мин: на 16 байт&lt;br&gt;• &amp;lt; ~4.5ч: на 15 байт&lt;br&gt;• &amp;gt; ~4.5ч: на 14 байт</source>
-        <translation>&lt;b&gt;Approximate interval between records.&lt;/b&gt;&lt;br&gt;&lt;br&gt;"
+        <translation>&lt;b&gt;Approximate interval between records.&lt;/b&gt;&lt;br&gt;&lt;br&gt;&quot;
 Total reduction of service and index information,&lt;br&gt;
 depending on save frequency, bytes:&lt;br&gt;
 • &amp;lt; ~250ms: 17 bytes&lt;br&gt;
