@@ -17,7 +17,7 @@ class SettingsManager;
 class CalculationTab3X : public CalculationTabBase {
     Q_OBJECT
 public:
-    CalculationTab3X(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr);
+    explicit CalculationTab3X(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr);
 
     void retranslateUI() override;
     DatabaseConfig getDatabaseConfig() const override;

@@ -16,7 +16,7 @@ class SettingsManager;
 class CalculationTab4X : public CalculationTabBase {
     Q_OBJECT
 public:
-    CalculationTab4X(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr);
+    explicit CalculationTab4X(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr);
 
     void retranslateUI() override;
     DatabaseConfig getDatabaseConfig() const override;

@@ -85,7 +85,7 @@ public:
         QSpinBox* lengthSpinBox = nullptr;
     };
 
-    CalculationTabBase(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr);
+    explicit CalculationTabBase(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr);
     ~CalculationTabBase() override;
 
     virtual void retranslateUI();

@@ -49,23 +49,18 @@ constexpr int kInputWidth = 180;
 constexpr int kRowLabelWidth = 150;
 constexpr int kMaxSignalCount = 10000000;
 
-bool isFinite(double value)
-{
-    return std::isfinite(value);
-}
-
 // Hand-edited record sizes can push the figures past the range of a double;
 // such a report must not reach the screen.
 bool reportIsFinite(const CalculationReport& report)
 {
-    if (!isFinite(report.totalSize))
+    if (!std::isfinite(report.totalSize))
         return false;
     for (const CalculationStep& step : report.steps) {
-        if (!isFinite(step.value))
+        if (!std::isfinite(step.value))
             return false;
     }
     for (const MemoryResult& result : report.results) {
-        if (!isFinite(result.value))
+        if (!std::isfinite(result.value))
             return false;
     }
     return true;

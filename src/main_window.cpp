@@ -214,7 +214,6 @@ QPushButton* MainWindow::createButton(const QString& objectName, const QString& 
     const std::string tooltipKey = objectName.toStdString();
 
     auto* button = new QPushButton(this);
-    button->setText(QString());
     button->setToolTip(TooltipsManager::getTooltip(tooltipKey));
     button->setIcon(normalIcon);
     button->setIconSize(QSize(24, 24));
@@ -231,7 +230,7 @@ void MainWindow::createAndAddButton(QHBoxLayout* layout, QPushButton*& button, c
                                     const QString& iconName, const std::function<void()>& handler)
 {
     button = createButton(objectName, iconName);
-    connect(button, &QPushButton::clicked, this, [handler]() { handler(); });
+    connect(button, &QPushButton::clicked, this, handler);
     layout->addWidget(button);
 }
 
@@ -308,7 +307,7 @@ void MainWindow::onCalculateButtonClicked()
         // A hand-edited file may hold anything; 0 would make every string free.
         const QString key = is4X ? QStringLiteral("Settings/coefString4X") : QStringLiteral("Settings/coefString3X");
         qWarning().noquote() << "Stored string coefficient is out of range, using the default:" << key << coefString;
-        coefString = static_cast<int>(settingsManager->getDefaultValue(key));
+        coefString = qBound(kMinCoefString, static_cast<int>(settingsManager->getDefaultValue(key)), kMaxCoefString);
     }
     tab->setCoefString(coefString);
     tab->performCalculation();
