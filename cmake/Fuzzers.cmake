@@ -12,7 +12,7 @@ if(NOT LUMETRA_BUILD_FUZZERS)
 endif()
 
 add_library(lumetra_fuzz_support STATIC fuzz/fuzz_support.h fuzz/fuzz_support.cpp)
-target_link_libraries(lumetra_fuzz_support PUBLIC Qt5::Core)
+target_link_libraries(lumetra_fuzz_support PUBLIC Qt5::Widgets)
 
 add_custom_target(lumetra_fuzzers)
 

@@ -1,7 +1,7 @@
 #include "fuzz_support.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QtGlobal>
 
@@ -60,7 +60,7 @@ QString prepareIsolatedEnvironment()
     return QString::fromLocal8Bit(pattern);
 }
 
-void createCoreApplication(const char* programName)
+void createApplication(const char* programName)
 {
     // Qt keeps references to argc and argv for the application's lifetime;
     // libFuzzer's own arguments stay out of its reach.
@@ -69,8 +69,10 @@ void createCoreApplication(const char* programName)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     QCoreApplication::setApplicationName(QStringLiteral("LumetraCalculator"));
+    // A full application object, as in the program: a stored "@Variant(...)"
+    // may decode into a GUI type (a pixmap, say), which needs one.
     // Lives until the process ends, like the program's own application object.
-    static QCoreApplication* application = new QCoreApplication(argc, argv);
+    static QApplication* application = new QApplication(argc, argv);
     Q_UNUSED(application);
 }
 

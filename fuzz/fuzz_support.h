@@ -21,9 +21,9 @@ void silenceQtLog();
 // object exists. Returns the folder.
 QString prepareIsolatedEnvironment();
 
-// Creates the one QCoreApplication of the process with the program's
+// Creates the one QApplication of the process with the program's
 // organisation and application names, which decide the standard locations.
-void createCoreApplication(const char* programName);
+void createApplication(const char* programName);
 
 // The input as UTF-8 text; invalid sequences become replacement characters,
 // just as when the program reads a file or a path.

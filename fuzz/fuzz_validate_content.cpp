@@ -22,7 +22,7 @@ const ReportGenerator& generator()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     LumetraFuzz::silenceQtLog();
-    LumetraFuzz::createCoreApplication("fuzz_validate_content");
+    LumetraFuzz::createApplication("fuzz_validate_content");
     return 0;
 }
 

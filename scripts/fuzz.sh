@@ -35,6 +35,8 @@ failed=()
 # An impossible allocation (a damaged settings file can ask Qt for one) must
 # fail as it does without the sanitizer, so the program's recovery is tested.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_may_return_null=1"
+# Third-party one-time allocations only; the file says which and why.
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
 for entry in "${targets[@]}"; do
     name="${entry%%:*}"
