@@ -45,7 +45,9 @@ for entry in "${targets[@]}"; do
     mkdir -p "$corpus" "$work/$name/tmp"
     rm -f "$artifacts/$name-"*
     cp -R "$root/fuzz/corpus/$name/." "$corpus/"
-    args=(-max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
+    # A fixed seed makes CI repeat the exploration a developer ran; a longer
+    # LUMETRA_FUZZ_SECONDS (or LUMETRA_FUZZ_SEED=0 for a random one) explores further.
+    args=(-max_total_time="$seconds" -seed="${LUMETRA_FUZZ_SEED:-1}" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
           -artifact_prefix="$artifacts/$name-")
     if [ -n "$dict" ]; then
         args+=(-dict="$root/fuzz/$dict")
