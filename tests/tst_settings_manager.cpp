@@ -1,5 +1,7 @@
 #include "settings_manager.h"
 
+#include "calculation_tab_3x.h"
+#include "calculation_tab_4x.h"
 #include "lumetra_test.h"
 
 #include <QCoreApplication>
@@ -25,26 +27,14 @@ namespace {
 
 std::vector<DataTypeConfig> table4X()
 {
-    return {
-        {"string", "string:", 13.0, true, 0, 1.0, 10, 1, 10000, "string"},
-        {"bool", "bool:", 5.0, false, 0, 1.0, 0, 0, 0, "bool"},
-        {"int1", "int1/uint1:", 6.0, false, 0, 1.0, 0, 0, 0, "int1/uint1"},
-        {"int2", "int2/uint2:", 7.0, false, 0, 1.0, 0, 0, 0, "int2/uint2"},
-        {"int4", "int4/uint4/float:", 9.0, false, 0, 1.0, 0, 0, 0, "int4/uint4/float"},
-        {"int8", "int8/uint8/double:", 13.0, false, 1000, 100.0, 0, 0, 0, "int8/uint8/double"},
-    };
+    // The tables the tabs start from.
+    return kDataTypeConfigs4X;
 }
 
 std::vector<DataTypeConfig> table3X()
 {
-    return {
-        {"string", "string:", 21.0, true, 0, 1.0, 20, 1, 1000, "string"},
-        {"bool", "bool:", 17.0, false, 0, 1.0, 0, 1, 1000, "bool"},
-        {"int1", "int1/uint1:", 18.0, false, 0, 1.0, 0, 1, 1000, "int1/uint1"},
-        {"int2", "int2/uint2:", 19.0, false, 0, 1.0, 0, 1, 1000, "int2/uint2"},
-        {"int4", "int4/uint4/float:", 21.0, false, 0, 1.0, 0, 1, 1000, "int4/uint4/float"},
-        {"int8", "int8/uint8/double:", 25.0, false, 1000, 100.0, 0, 1, 1000, "int8/uint8/dooble"},
-    };
+    // The tables the tabs start from.
+    return kDataTypeConfigs3X;
 }
 
 Bases bases(double string, double boolean, double int1, double int2, double int4, double int8)
