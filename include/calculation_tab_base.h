@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class QAbstractSpinBox;
 class QCheckBox;
 class QDoubleSpinBox;
 class QEvent;
@@ -137,6 +138,8 @@ protected:
     void loadSourceData(int index);
     void saveCurrentSourceData();
 
+    // Every input of a tab: strong focus, no wheel, no context menu, fixed width.
+    void configureInput(QAbstractSpinBox* spinBox, const QString& suffix) const;
     QSpinBox* createSpinBox(int value, int min, int max, const QString& suffix) const;
     QSpinBox* createSpinBox(int value, const QString& suffix) const;
     QDoubleSpinBox* createDoubleSpinBox(double value, double min, double max, int decimals,

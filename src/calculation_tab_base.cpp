@@ -410,18 +410,27 @@ double CalculationTabBase::getDefaultRecordSize() const
 // ---------------------------------------------------------------------------
 // Rows of the source group box
 
-QSpinBox* CalculationTabBase::createSpinBox(int value, int min, int max, const QString& suffix) const
+void CalculationTabBase::configureInput(QAbstractSpinBox* spinBox, const QString& suffix) const
 {
-    auto* spinBox = new QSpinBox;
-    spinBox->setRange(min, max);
-    spinBox->setValue(value);
-    if (!suffix.isEmpty())
-        spinBox->setSuffix(suffix);
+    if (!suffix.isEmpty()) {
+        if (auto* intBox = qobject_cast<QSpinBox*>(spinBox))
+            intBox->setSuffix(suffix);
+        else if (auto* doubleBox = qobject_cast<QDoubleSpinBox*>(spinBox))
+            doubleBox->setSuffix(suffix);
+    }
     spinBox->setFocusPolicy(Qt::StrongFocus);
     spinBox->installEventFilter(wheelFilter);
     spinBox->setContextMenuPolicy(Qt::NoContextMenu);
     spinBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     spinBox->setFixedWidth(kInputWidth);
+}
+
+QSpinBox* CalculationTabBase::createSpinBox(int value, int min, int max, const QString& suffix) const
+{
+    auto* spinBox = new QSpinBox;
+    spinBox->setRange(min, max);
+    spinBox->setValue(value);
+    configureInput(spinBox, suffix);
     return spinBox;
 }
 
@@ -438,13 +447,7 @@ QDoubleSpinBox* CalculationTabBase::createDoubleSpinBox(double value, double min
     spinBox->setDecimals(decimals);
     spinBox->setRange(min, max);
     spinBox->setValue(value);
-    if (!suffix.isEmpty())
-        spinBox->setSuffix(suffix);
-    spinBox->setFocusPolicy(Qt::StrongFocus);
-    spinBox->installEventFilter(wheelFilter);
-    spinBox->setContextMenuPolicy(Qt::NoContextMenu);
-    spinBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    spinBox->setFixedWidth(kInputWidth);
+    configureInput(spinBox, suffix);
     return spinBox;
 }
 
