@@ -51,13 +51,6 @@ QString settingsPath()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/settings.ini");
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 // A word that stands for a number that is not one.
 bool mentionsNonFinite(const QString& text)
 {
@@ -389,7 +382,7 @@ private slots:
     {
         QFETCH(bool, settingsAtLimits);
         if (settingsAtLimits)
-            QVERIFY(writeFile(settingsPath(), settingsAtTheirLimits()));
+            QVERIFY(LumetraTest::writeFile(settingsPath(), settingsAtTheirLimits()));
 
         createWindow();
         auto* tabs = window->findChild<QTabWidget*>();
@@ -440,7 +433,7 @@ private slots:
         QFETCH(bool, settingsAtLimits);
         QFETCH(Limits, limits);
         if (settingsAtLimits)
-            QVERIFY(writeFile(settingsPath(), settingsAtTheirLimits()));
+            QVERIFY(LumetraTest::writeFile(settingsPath(), settingsAtTheirLimits()));
 
         createWindow();
         auto* tabs = window->findChild<QTabWidget*>();

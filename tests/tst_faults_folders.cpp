@@ -52,19 +52,6 @@ QString reportsFolder()
     return baseFolder() + QStringLiteral("/Reports");
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 // Every entry of a folder, hidden work files included.
 QStringList entriesOf(const QString& folder)
 {
@@ -248,7 +235,7 @@ private slots:
             QVERIFY(files.front().startsWith(QStringLiteral("LumetraCalcReport_4X_")));
             QCOMPARE(answerer.records().front().text,
                      QStringLiteral("Отчет успешно сохранен в:\n") + reportsFolder() + "/" + files.front());
-            QVERIFY(readAll(reportsFolder() + "/" + files.front()).startsWith("%PDF-"));
+            QVERIFY(LumetraTest::readFile(reportsFolder() + "/" + files.front()).startsWith("%PDF-"));
             QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(reportsFolder())});
         } else {
             verifyOnlyFailureBoxes(failureBoxes);
@@ -279,7 +266,7 @@ private slots:
         const QStringList names{reportName(QStringLiteral("3X"), now),
                                 reportName(QStringLiteral("3X"), now.addSecs(60))};
         for (const QString& name : names)
-            QVERIFY(writeFile(reportsFolder() + "/" + name, older));
+            QVERIFY(LumetraTest::writeFile(reportsFolder() + "/" + name, older));
         const QStringList before = entriesOf(reportsFolder());
 
         expectFailureBoxes(1);
@@ -289,7 +276,7 @@ private slots:
         QVERIFY(LumetraTest::ModalAnswerer::instance().records().front().hadParent);
         QCOMPARE(entriesOf(reportsFolder()), before);
         for (const QString& name : names)
-            QCOMPARE(readAll(reportsFolder() + "/" + name), older);
+            QCOMPARE(LumetraTest::readFile(reportsFolder() + "/" + name), older);
         QVERIFY(openedUrls.isEmpty());
 
         // The same folder takes the report once there is room again.
@@ -315,7 +302,7 @@ private slots:
             QSKIP(qPrintable("cannot mount a tmpfs here: " + mount->error()));
         const QString path = reportsFolder() + QStringLiteral("/report.pdf");
         const QByteArray older = "%PDF-1.4\nan older report\n%%EOF\n";
-        QVERIFY(writeFile(path, older));
+        QVERIFY(LumetraTest::writeFile(path, older));
 
         CalculationReport report;
         report.version = "4X";
@@ -334,7 +321,7 @@ private slots:
 
         verifyOnlyFailureBoxes(1);
         QCOMPARE(entriesOf(reportsFolder()), QStringList{QStringLiteral("report.pdf")});
-        QCOMPARE(readAll(path), older);
+        QCOMPARE(LumetraTest::readFile(path), older);
     }
 
     // The help folder cannot be written at the first start. Unpacking gives
@@ -361,7 +348,7 @@ private slots:
                 QSKIP(qPrintable("cannot mount a tmpfs here: " + mount->error()));
             QVERIFY2(mount->makeReadOnly(), qPrintable(mount->error()));
         } else {
-            QVERIFY(writeFile(docsFolder(), "not a folder"));
+            QVERIFY(LumetraTest::writeFile(docsFolder(), "not a folder"));
         }
 
         // Twice: the next start tries again and stays as quiet.
@@ -371,7 +358,7 @@ private slots:
         if (readOnlyMount)
             QVERIFY(filesBelow(docsFolder()).isEmpty());
         else
-            QCOMPARE(readAll(docsFolder()), QByteArray("not a folder"));
+            QCOMPARE(LumetraTest::readFile(docsFolder()), QByteArray("not a folder"));
 
         createWindow();
         QVERIFY(window->isVisible());

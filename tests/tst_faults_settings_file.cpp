@@ -58,19 +58,6 @@ QString ownBaseFolder()
     return LumetraTest::isolatedHome() + QStringLiteral("/MyReports");
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 // A complete file with every scalar key, so start-up has nothing to add,
 // and entries of the user's own that mean nothing to the program.
 // "%BASE%" stands for ownBaseFolder().
@@ -314,7 +301,7 @@ private slots:
         QFETCH(QStringList, afterwards);
 
         const QByteArray written = expandBase(text);
-        QVERIFY(writeFile(settingsPath(), written));
+        QVERIFY(LumetraTest::writeFile(settingsPath(), written));
         createWindow();
         QVERIFY(window->isVisible());
 
@@ -350,7 +337,7 @@ private slots:
 
         window.reset();
         if (untouched) {
-            QCOMPARE(readAll(settingsPath()), written);
+            QCOMPARE(LumetraTest::readFile(settingsPath()), written);
             return;
         }
         QSettings file(settingsPath(), QSettings::IniFormat);
@@ -370,8 +357,8 @@ private slots:
     {
         const QString notes = LumetraTest::isolatedHome() + QStringLiteral("/notes.txt");
         const QByteArray notesText = "my notes\n";
-        QVERIFY(writeFile(notes, notesText));
-        QVERIFY(writeFile(settingsPath(), completeFileWith("SavePath=%BASE%", "SavePath=" + notes.toUtf8())));
+        QVERIFY(LumetraTest::writeFile(notes, notesText));
+        QVERIFY(LumetraTest::writeFile(settingsPath(), completeFileWith("SavePath=%BASE%", "SavePath=" + notes.toUtf8())));
 
         createWindow();
         const QString path = reportFromTheWindow(QStringLiteral("4X"));
@@ -380,7 +367,7 @@ private slots:
         QVERIFY(QFileInfo(path).isFile());
         window.reset();
 
-        QCOMPARE(readAll(notes), notesText);
+        QCOMPARE(LumetraTest::readFile(notes), notesText);
         QSettings file(settingsPath(), QSettings::IniFormat);
         file.setIniCodec("UTF-8");
         QCOMPARE(file.value(QStringLiteral("Reports/SavePath")).toString(), defaultBaseFolder());
@@ -420,7 +407,7 @@ private slots:
             QSKIP(qPrintable("cannot mount a tmpfs here: " + mount->error()));
         const QByteArray written = expandBase(text);
         if (withFile)
-            QVERIFY(writeFile(settingsPath(), written));
+            QVERIFY(LumetraTest::writeFile(settingsPath(), written));
         QVERIFY2(mount->makeReadOnly(), qPrintable(mount->error()));
         QVERIFY(!QFileInfo(appDataFolder()).isWritable());
 
@@ -448,7 +435,7 @@ private slots:
 
         window.reset();
         if (withFile)
-            QCOMPARE(readAll(settingsPath()), written);
+            QCOMPARE(LumetraTest::readFile(settingsPath()), written);
         else
             QVERIFY(!QFileInfo::exists(settingsPath()));
     }
@@ -502,18 +489,18 @@ private slots:
                 old.setValue(QStringLiteral("Settings/coefString4X"), 1);
                 old.setValue(QStringLiteral("Settings/keySectionSize"), 65536);
             }
-            written = readAll(elsewhere);
+            written = LumetraTest::readFile(elsewhere);
             QVERIFY2(!written.contains(folder.toUtf8()), written.constData());
         }
         if (!written.isEmpty()) {
-            QVERIFY(writeFile(settingsPath(), written));
+            QVERIFY(LumetraTest::writeFile(settingsPath(), written));
         } else {
             createWindow();
             SettingsManager store;
             store.setReportsSavePath(folder);
             store.setKeySectionSize(65536);
             window.reset();
-            written = readAll(settingsPath());
+            written = LumetraTest::readFile(settingsPath());
             QVERIFY2(written.contains(folder.toUtf8()), written.constData());
         }
 
@@ -525,7 +512,7 @@ private slots:
         QVERIFY(QFileInfo(path).isFile());
         window.reset();
 
-        QCOMPARE(readAll(settingsPath()), written);
+        QCOMPARE(LumetraTest::readFile(settingsPath()), written);
         QDir(folder).removeRecursively();
     }
 };

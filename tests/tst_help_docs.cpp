@@ -64,19 +64,6 @@ QStringList siteFiles()
     return filesBelow(kResourceRoot);
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
 QDateTime modified(const QString& path)
 {
     return QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
@@ -167,10 +154,10 @@ private slots:
         for (const QString& file : files) {
             const QString target = docsFolder() + "/" + file;
             QVERIFY2(QFileInfo(target).isFile(), qPrintable(target));
-            QVERIFY2(readAll(target) == readAll(kResourceRoot + "/" + file), qPrintable(target));
+            QVERIFY2(LumetraTest::readFile(target) == LumetraTest::readFile(kResourceRoot + "/" + file), qPrintable(target));
             QCOMPARE(modeOf(target), kOwnerReadWrite);
         }
-        QCOMPARE(readAll(markerPath()), kVersion);
+        QCOMPARE(LumetraTest::readFile(markerPath()), kVersion);
         QStringList expected = QStringList(files) << QStringLiteral(".version");
         expected.sort();
         QCOMPARE(filesBelow(docsFolder()), expected);
@@ -205,9 +192,9 @@ private slots:
 
         // Make every copy old and read-only, and let the user have changed one.
         const QString changedFile = docsFolder() + "/" + files.first();
-        QVERIFY(writeFile(changedFile, "changed by the user"));
+        QVERIFY(LumetraTest::writeFile(changedFile, "changed by the user"));
         const QString ownFile = docsFolder() + "/only-on-disk.txt";
-        QVERIFY(writeFile(ownFile, "mine"));
+        QVERIFY(LumetraTest::writeFile(ownFile, "mine"));
         for (const QString& file : files) {
             const QString target = docsFolder() + "/" + file;
             QVERIFY(setModified(target, kLongAgo));
@@ -216,7 +203,7 @@ private slots:
 
         QVERIFY(QFile::remove(markerPath()));
         if (state == MarkerState::File)
-            QVERIFY(writeFile(markerPath(), marker));
+            QVERIFY(LumetraTest::writeFile(markerPath(), marker));
         else if (state == MarkerState::Folder)
             QVERIFY(QDir().mkpath(markerPath() + "/inside"));
 
@@ -227,14 +214,14 @@ private slots:
             if (unpacksAgain) {
                 QVERIFY2(modified(target) > kLongAgo, qPrintable(target));
                 QCOMPARE(modeOf(target), kOwnerReadWrite);
-                QVERIFY2(readAll(target) == readAll(kResourceRoot + "/" + file), qPrintable(target));
+                QVERIFY2(LumetraTest::readFile(target) == LumetraTest::readFile(kResourceRoot + "/" + file), qPrintable(target));
             } else {
                 QCOMPARE(modified(target), kLongAgo);
                 QCOMPARE(modeOf(target), QFile::Permissions(QFile::ReadOwner));
             }
         }
-        QCOMPARE(readAll(changedFile) == "changed by the user", !unpacksAgain);
-        QCOMPARE(readAll(ownFile), QByteArray("mine"));
+        QCOMPARE(LumetraTest::readFile(changedFile) == "changed by the user", !unpacksAgain);
+        QCOMPARE(LumetraTest::readFile(ownFile), QByteArray("mine"));
 
         if (state == MarkerState::Folder) {
             // Nothing could record the version, so the next start unpacks again.
@@ -245,9 +232,9 @@ private slots:
             for (const QString& file : files)
                 QVERIFY2(modified(docsFolder() + "/" + file) > kLongAgo, qPrintable(file));
         } else if (unpacksAgain) {
-            QCOMPARE(readAll(markerPath()), kVersion);
+            QCOMPARE(LumetraTest::readFile(markerPath()), kVersion);
         } else {
-            QCOMPARE(readAll(markerPath()), marker);
+            QCOMPARE(LumetraTest::readFile(markerPath()), marker);
         }
     }
 
@@ -275,18 +262,18 @@ private slots:
             QVERIFY2(modified(target) > kLongAgo, qPrintable(target));
             QCOMPARE(modeOf(target), kOwnerReadWrite);
         }
-        QCOMPARE(readAll(markerPath()), kVersion);
+        QCOMPARE(LumetraTest::readFile(markerPath()), kVersion);
     }
 
     void docsFolderThatCannotBeCreatedIsLeftAlone()
     {
         // A file where the folder belongs.
-        QVERIFY(writeFile(docsFolder(), "not a folder"));
+        QVERIFY(LumetraTest::writeFile(docsFolder(), "not a folder"));
 
         extractDocsIfNeeded();
 
         QVERIFY(QFileInfo(docsFolder()).isFile());
-        QCOMPARE(readAll(docsFolder()), QByteArray("not a folder"));
+        QCOMPARE(LumetraTest::readFile(docsFolder()), QByteArray("not a folder"));
         QVERIFY(LumetraTest::ModalAnswerer::instance().records().isEmpty());
     }
 
@@ -308,7 +295,7 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
         } else {
-            QVERIFY(writeFile(startPage, "<html><body>start</body></html>"));
+            QVERIFY(LumetraTest::writeFile(startPage, "<html><body>start</body></html>"));
         }
         createWindow();
         clickHelp();
@@ -335,7 +322,7 @@ private slots:
         if (QFileInfo::exists(fallbackStartPage()))
             QSKIP("a help site lies next to the test program");
         if (docsFolderExists)
-            QVERIFY(writeFile(docsFolder() + "/other.htm", "<html></html>"));
+            QVERIFY(LumetraTest::writeFile(docsFolder() + "/other.htm", "<html></html>"));
         createWindow();
 
         LumetraTest::ModalAnswerer::instance().expectMessageBox();
@@ -361,7 +348,7 @@ private slots:
 
         LumetraTest::ModalAnswerer::instance().expectMessageBox();
         clickHelp();
-        QVERIFY(writeFile(docsFolder() + "/lumetra.htm", "<html></html>"));
+        QVERIFY(LumetraTest::writeFile(docsFolder() + "/lumetra.htm", "<html></html>"));
         MainWindow::setUrlOpener([](const QUrl&) { return false; });
         LumetraTest::ModalAnswerer::instance().expectMessageBox();
         clickHelp();
@@ -380,7 +367,7 @@ private slots:
         const QString fallbackFolder = QFileInfo(fallbackStartPage()).absolutePath();
         if (QFileInfo::exists(fallbackFolder))
             QSKIP("a docs folder lies next to the test program already");
-        QVERIFY(writeFile(fallbackStartPage(), "<html><body>start</body></html>"));
+        QVERIFY(LumetraTest::writeFile(fallbackStartPage(), "<html><body>start</body></html>"));
         createWindow();
         clickHelp();
         const QList<QUrl> opened = openedUrls;
@@ -393,7 +380,7 @@ private slots:
     void browserThatFailsIsReported()
     {
         const QString startPage = docsFolder() + "/lumetra.htm";
-        QVERIFY(writeFile(startPage, "<html></html>"));
+        QVERIFY(LumetraTest::writeFile(startPage, "<html></html>"));
         QList<QUrl> attempted;
         MainWindow::setUrlOpener([&attempted](const QUrl& url) {
             attempted << url;
@@ -468,7 +455,7 @@ private slots:
             if (!file.endsWith(QLatin1String(".htm")))
                 continue;
             ++pages;
-            const QString html = QString::fromUtf8(readAll(kResourceRoot + "/" + file));
+            const QString html = QString::fromUtf8(LumetraTest::readFile(kResourceRoot + "/" + file));
             const QString pageFolder = QFileInfo(kResourceRoot + "/" + file).path();
             auto matches = reference.globalMatch(html);
             while (matches.hasNext()) {

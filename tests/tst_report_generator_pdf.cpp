@@ -88,12 +88,6 @@ QStringList folderEntries(const QString& path)
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool writeFile(const QString& path, const QByteArray& content)
 {
     QFile file(path);
@@ -230,7 +224,7 @@ private slots:
         QVERIFY(info.size() > 0);
         QCOMPARE(info.permissions(),
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
-        QVERIFY(readAll(path).startsWith("%PDF-"));
+        QVERIFY(LumetraTest::readFile(path).startsWith("%PDF-"));
 
         const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
         if (pdfinfo.isEmpty())
@@ -305,7 +299,7 @@ private slots:
 
         QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("Успешно сгенерирован отчет в формате PDF: ") + path));
         QVERIFY(ReportGenerator().generatePDF(sampleReport(QStringLiteral("4X")), path, DatabaseConfig(), 2));
-        QVERIFY(readAll(path).startsWith("%PDF-"));
+        QVERIFY(LumetraTest::readFile(path).startsWith("%PDF-"));
         QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
         QCOMPARE(folderEntries(folder.path()), QStringList{QStringLiteral("report.pdf")});
@@ -430,7 +424,7 @@ private slots:
         // Nothing was added, removed or left half-written.
         QCOMPARE(folderEntries(folder.path()), before);
         if (oldReport)
-            QCOMPARE(readAll(path), kOldReport.toUtf8());
+            QCOMPARE(LumetraTest::readFile(path), kOldReport.toUtf8());
         for (const QString& dir : qAsConst(dirs))
             QVERIFY(QFileInfo(folder.filePath(dir)).isDir());
     }
@@ -467,7 +461,7 @@ private slots:
         QVERIFY(answerer.records().first().hadParent);
         QCOMPARE(folderEntries(folder.path()), before);
         if (oldReport)
-            QCOMPARE(readAll(path), kOldReport.toUtf8());
+            QCOMPARE(LumetraTest::readFile(path), kOldReport.toUtf8());
     }
 
     // --- Checks ------------------------------------------------------------

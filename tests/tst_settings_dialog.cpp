@@ -93,19 +93,6 @@ void removePath(const QString& path)
         QFile::remove(path);
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
 std::unique_ptr<QSettings> openIni()
 {
     auto ini = std::make_unique<QSettings>(iniPath(), QSettings::IniFormat);
@@ -607,7 +594,7 @@ void TestSettingsDialog::confirmedSaveWritesStoreAndTables()
         QCOMPARE(ini->childKeys().size(), 6);
         ini->endGroup();
     }
-    const QByteArray text = readFile(iniPath());
+    const QByteArray text = LumetraTest::readFile(iniPath());
     QVERIFY(text.contains("[Settings4X]"));
     QVERIFY(text.contains("string=20"));
     QVERIFY(QFileInfo(chosen + "/Reports").isDir());
@@ -635,7 +622,7 @@ void TestSettingsDialog::saveWithBlockedReportsFolderKeepsOtherValues()
     // A file where the "Reports" sub-folder should go.
     const QString chosen = scratchDir() + "/blocked";
     QVERIFY(QDir().mkpath(chosen));
-    QVERIFY(writeFile(chosen + "/Reports", "not a folder"));
+    QVERIFY(LumetraTest::writeFile(chosen + "/Reports", "not a folder"));
     SettingsDialog::setFolderChooser([&](QWidget*, const QString&, const QString&) { return chosen; });
 
     const int result = runDialog([&](const DialogView& view) {
@@ -673,7 +660,7 @@ void TestSettingsDialog::leavingWithoutConfirmationChangesNothing()
     const QString picked = scratchDir() + "/picked";
     QVERIFY(QDir().mkpath(picked));
     SettingsDialog::setFolderChooser([&](QWidget*, const QString&, const QString&) { return picked; });
-    const QByteArray iniBefore = readFile(iniPath());
+    const QByteArray iniBefore = LumetraTest::readFile(iniPath());
     QVERIFY(!iniBefore.isEmpty());
     const QString pathBefore = settings->getReportsSavePath();
     auto& answerer = LumetraTest::ModalAnswerer::instance();
@@ -699,7 +686,7 @@ void TestSettingsDialog::leavingWithoutConfirmationChangesNothing()
             QVERIFY(view.dialog->isVisible());
             QCOMPARE(view.spin(0, "string")->value(), 30);
             QCOMPARE(view.pathEdit->text(), picked);
-            QCOMPARE(readFile(iniPath()), iniBefore);
+            QCOMPARE(LumetraTest::readFile(iniPath()), iniBefore);
             CLICK(view, QStringLiteral("Отмена"));
         } else if (way == "cancel") {
             CLICK(view, QStringLiteral("Отмена"));
@@ -713,7 +700,7 @@ void TestSettingsDialog::leavingWithoutConfirmationChangesNothing()
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(answerer.pendingCount(), 0);
 
-    QCOMPARE(readFile(iniPath()), iniBefore);
+    QCOMPARE(LumetraTest::readFile(iniPath()), iniBefore);
     QCOMPARE(settings->getReportsSavePath(), pathBefore);
     QCOMPARE(settings->getKeySectionSize(), 32768);
     QCOMPARE(recordSizes(tables4X), recordSizes(table4X()));
@@ -753,7 +740,7 @@ void TestSettingsDialog::resetRestoresCurrentFormatTab()
     tables4X[0].recordSize = 17.0;
     tables3X[0].recordSize = 27.0;
     const QString pathBefore = settings->getReportsSavePath();
-    const QByteArray iniBefore = readFile(iniPath());
+    const QByteArray iniBefore = LumetraTest::readFile(iniPath());
     const Sizes edited = sizes(50, 51, 52, 53, 54, 55);
     const int other = 1 - tab;
 
@@ -774,7 +761,7 @@ void TestSettingsDialog::resetRestoresCurrentFormatTab()
         QCOMPARE(view.pathEdit->text(), pathBefore);
 
         // A reset only changes what the dialog shows.
-        QCOMPARE(readFile(iniPath()), iniBefore);
+        QCOMPARE(LumetraTest::readFile(iniPath()), iniBefore);
         CLICK(view, QStringLiteral("Отмена"));
     });
     QCOMPARE(tables4X[0].recordSize, 17.0);
@@ -806,7 +793,7 @@ void TestSettingsDialog::resetOnReportsTab()
         removePath(defaultFolder);
         QVERIFY(!QFileInfo::exists(defaultFolder));
         if (defaultBlocked) {
-            QVERIFY(writeFile(defaultFolder, "a file where the folder should be"));
+            QVERIFY(LumetraTest::writeFile(defaultFolder, "a file where the folder should be"));
             expectWarning("Ошибка при создании каталога отчетов: " + defaultFolder);
             expectWarning("Ошибка при установлении пути к " + defaultFolder);
         }
@@ -851,14 +838,14 @@ void TestSettingsDialog::browseFolder()
     // Bypasses the store's folder creation, like a folder deleted after the start.
     settings->setValue("Reports/SavePath", stored);
     QVERIFY(QDir().mkpath(scratchDir() + "/picked"));
-    QVERIFY(writeFile(scratchDir() + "/file.txt", "x"));
+    QVERIFY(LumetraTest::writeFile(scratchDir() + "/file.txt", "x"));
 
     const QString answerPath = answer.isEmpty() ? QString() : scratchDir() + "/" + answer;
     SettingsDialog::setFolderChooser([&](QWidget* parent, const QString& title, const QString& startFolder) {
         chooserCalls.append({parent, title, startFolder});
         return answerPath;
     });
-    const QByteArray iniBefore = readFile(iniPath());
+    const QByteArray iniBefore = LumetraTest::readFile(iniPath());
     const QString expectedPath = expected == "stored" ? stored
         : expected == "answer"                        ? answerPath
                                                       : SettingsManager::getDefaultReportPath();
@@ -878,7 +865,7 @@ void TestSettingsDialog::browseFolder()
         CLICK(view, QStringLiteral("Отмена"));
     });
     // Browsing writes nothing to the store.
-    QCOMPARE(readFile(iniPath()), iniBefore);
+    QCOMPARE(LumetraTest::readFile(iniPath()), iniBefore);
     QCOMPARE(settings->getReportsSavePath(), stored);
 }
 

@@ -89,12 +89,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A second view of the settings file, as another part of the program would
 // open it. Same codec, or it would parse the shared cache differently.
 std::unique_ptr<QSettings> openIni()
@@ -228,7 +222,7 @@ void TestSettingsManager::firstStartWritesReportFolderAndScalarDefaults()
     QCOMPARE(ini->value("Settings/coefString4X").toInt(), 1);
     QCOMPARE(ini->value("Settings/coefString3X").toInt(), 1);
     QCOMPARE(ini->childGroups(), QStringList({"Reports", "Settings"}));
-    const QByteArray text = readFile(iniPath());
+    const QByteArray text = LumetraTest::readFile(iniPath());
     QVERIFY(!text.contains("[Settings4X]"));
     QVERIFY(!text.contains("[Settings3X]"));
 }
@@ -432,7 +426,7 @@ void TestSettingsManager::setReportsSavePathCreatesFolders()
     QVERIFY(QFileInfo(base + "/Reports").isDir());
     QCOMPARE(openIni()->value("Reports/SavePath").toString(), base);
     // Visible on disk at once, for an instance in another process.
-    QVERIFY(readFile(iniPath()).contains(utf8(base)));
+    QVERIFY(LumetraTest::readFile(iniPath()).contains(utf8(base)));
 
     manager.setReportsSavePath(QString());
     QCOMPARE(manager.getReportsSavePath(), QString());
@@ -448,7 +442,7 @@ void TestSettingsManager::scalarSettersRoundTrip()
     manager.setCoefString4x(2);
     manager.setCoefString3x(4);
 
-    const QByteArray text = readFile(iniPath());
+    const QByteArray text = LumetraTest::readFile(iniPath());
     QVERIFY(text.contains("avgItemIdSize=48"));
     QVERIFY(text.contains("keySectionSize=65536"));
     QVERIFY(text.contains("coefString4X=2"));
@@ -599,7 +593,7 @@ void TestSettingsManager::setBasesStoresSpinBoxValues()
         manager.setBases3X(boxes);
 
     const QString section = "Settings" + format;
-    const QByteArray text = readFile(iniPath());
+    const QByteArray text = LumetraTest::readFile(iniPath());
     const int sectionAt = text.indexOf(utf8("[" + section + "]"));
     QVERIFY2(sectionAt >= 0, text.constData());
     QVERIFY(text.indexOf("\nstring=14\n", sectionAt) > sectionAt);
@@ -644,7 +638,7 @@ void TestSettingsManager::cyrillicSavePathWrittenByProgramReadsBack()
     }
     QVERIFY(QFileInfo(folder + "/Reports").isDir());
     // Readable in a text editor, not escaped.
-    QVERIFY(readFile(iniPath()).contains(utf8(folder)));
+    QVERIFY(LumetraTest::readFile(iniPath()).contains(utf8(folder)));
     SettingsManager again;
     QCOMPARE(again.getReportsSavePath(), folder);
 }

@@ -27,6 +27,12 @@ void prepareIsolatedEnvironment();
 // The temporary home folder of this test program.
 QString isolatedHome();
 
+// Whole contents of a file; empty when it cannot be read.
+QByteArray readFile(const QString& path);
+
+// Writes a file whole, creating its folder; false on any failure.
+bool writeFile(const QString& path, const QByteArray& bytes);
+
 // Names the application as the program does; standard locations depend on it.
 void setApplicationIdentity();
 
