@@ -44,5 +44,3 @@ protected:
     QLabel* durationLabel = nullptr;
 };
 
-// The 3X data-type table; each tab copies it and may change only recordSize.
-extern const std::vector<CalculationTabBase::DataTypeConfig> kDataTypeConfigs3X;

@@ -44,5 +44,3 @@ protected:
     QLabel* maxCacheSizeLabel = nullptr;
 };
 
-// The 4X data-type table; each tab copies it and may change only recordSize.
-extern const std::vector<CalculationTabBase::DataTypeConfig> kDataTypeConfigs4X;

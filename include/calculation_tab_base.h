@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data_type_table.h"
 #include "memory_calculator.h"
+#include "sizing_inputs.h"
 
 #include <QMap>
 #include <QObject>
@@ -41,18 +43,7 @@ class CalculationTabBase : public QWidget {
     Q_OBJECT
 public:
     // One entry of a format's data-type table.
-    struct DataTypeConfig {
-        QString key;
-        QString label;
-        double recordSize = 0.0;
-        bool isString = false;
-        int defaultCount = 0;
-        double defaultFrequency = 0.0;
-        int defaultLength = 0;
-        int minLength = 0;
-        int maxLength = 0;
-        QString displayName;
-    };
+    using DataTypeConfig = ::DataTypeConfig;
 
     // Stored values of one data-type row of one source.
     struct DataTypeWidgetsData {
@@ -71,13 +62,8 @@ public:
         double avgAlarmDataSize = 0.0;
     };
 
-    // Figures derived from one source's rows; sizes in bytes, frequencies in records per second.
-    struct SourceMetrics {
-        int totalSignals = 0;
-        double totalRecordSize = 0.0;
-        double totalFrequency = 0.0;
-        double avgRecordSize = 0.0;
-    };
+    // Figures derived from one source's rows.
+    using SourceMetrics = ::SourceMetrics;
 
     // The widgets of one data-type row; lengthSpinBox is null for non-string types.
     struct DataTypeWidgets {

@@ -12,16 +12,6 @@
 #include <cstdint>
 #include <stdexcept>
 
-const std::vector<CalculationTabBase::DataTypeConfig> kDataTypeConfigs3X = {
-    {"string", "string:", 21.0, true, 0, 1.0, 20, 1, 1000, "string"},
-    {"bool", "bool:", 17.0, false, 0, 1.0, 0, 1, 1000, "bool"},
-    {"int1", "int1/uint1:", 18.0, false, 0, 1.0, 0, 1, 1000, "int1/uint1"},
-    {"int2", "int2/uint2:", 19.0, false, 0, 1.0, 0, 1, 1000, "int2/uint2"},
-    {"int4", "int4/uint4/float:", 21.0, false, 0, 1.0, 0, 1, 1000, "int4/uint4/float"},
-    // The report has always shown this name; keep it as it is.
-    {"int8", "int8/uint8/double:", 25.0, false, 1000, 100.0, 0, 1, 1000, "int8/uint8/dooble"},
-};
-
 namespace {
 
 const char* const kTitleText = QT_TRANSLATE_NOOP("CalculationTab3X", "Оценка объема базы данных версии 3x");

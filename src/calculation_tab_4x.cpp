@@ -9,15 +9,6 @@
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 
-const std::vector<CalculationTabBase::DataTypeConfig> kDataTypeConfigs4X = {
-    {"string", "string:", 13.0, true, 0, 1.0, 10, 1, 10000, "string"},
-    {"bool", "bool:", 5.0, false, 0, 1.0, 0, 0, 0, "bool"},
-    {"int1", "int1/uint1:", 6.0, false, 0, 1.0, 0, 0, 0, "int1/uint1"},
-    {"int2", "int2/uint2:", 7.0, false, 0, 1.0, 0, 0, 0, "int2/uint2"},
-    {"int4", "int4/uint4/float:", 9.0, false, 0, 1.0, 0, 0, 0, "int4/uint4/float"},
-    {"int8", "int8/uint8/double:", 13.0, false, 1000, 100.0, 0, 0, 0, "int8/uint8/double"},
-};
-
 namespace {
 
 const char* const kTitleText = QT_TRANSLATE_NOOP("CalculationTab4X", "Оценка объема базы данных версии 4x");

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "sizing_inputs.h"
+#include "storage_format.h"
+
+#include <QMetaType>
+#include <QObject>
+
+#include <array>
+#include <memory>
+
+// The inputs of both formats and each format's last successful run. Views
+// edit the inputs through it; the results panel, the report and the plan read
+// the runs. A run remembers the inputs it used, so a later edit never changes
+// what an earlier result says.
+class SizingModel : public QObject {
+    Q_OBJECT
+public:
+    explicit SizingModel(QObject* parent = nullptr);
+    ~SizingModel() override;
+
+    const FormatInputs& inputs(StorageFormat format) const;
+    // Replaces the inputs of inputs.format; signals only when something changed.
+    void setInputs(const FormatInputs& inputs);
+
+    // The last successful run of the format, or null before the first one.
+    const CalculationRun* lastRun(StorageFormat format) const;
+    // Whether the most recent attempt of the format was rejected.
+    bool lastAttemptFailed(StorageFormat format) const;
+    // A run exists but the inputs no longer match it, or the last attempt failed.
+    bool isOutdated(StorageFormat format) const;
+
+    // Calculates the format's current inputs. On success the run is kept and
+    // returned; a rejection (CalculationError) is remembered and rethrown.
+    const CalculationRun& calculate(StorageFormat format);
+
+    // Forgets every run (a new or opened project).
+    void clearRuns();
+
+signals:
+    void inputsChanged(StorageFormat format);
+    void runFinished(StorageFormat format);
+    void runFailed(StorageFormat format);
+    void runsCleared();
+
+private:
+    struct FormatState {
+        FormatInputs inputs;
+        std::unique_ptr<CalculationRun> lastRun;
+        bool lastAttemptFailed = false;
+    };
+    FormatState& state(StorageFormat format);
+    const FormatState& state(StorageFormat format) const;
+
+    std::array<FormatState, 2> states_;
+};
+
+Q_DECLARE_METATYPE(StorageFormat)
