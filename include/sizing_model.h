@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plan_settings.h"
 #include "sizing_inputs.h"
 #include "storage_format.h"
 
@@ -37,11 +38,16 @@ public:
     // Forgets every run (a new or opened project).
     void clearRuns();
 
+    const PlanSettings& planSettings() const { return plan_; }
+    // Signals only when something changed.
+    void setPlanSettings(const PlanSettings& plan);
+
 signals:
     void inputsChanged(StorageFormat format);
     void runFinished(StorageFormat format);
     void runFailed(StorageFormat format);
     void runsCleared();
+    void planSettingsChanged();
 
 private:
     struct FormatState {
@@ -53,6 +59,7 @@ private:
     const FormatState& state(StorageFormat format) const;
 
     std::array<FormatState, 2> states_;
+    PlanSettings plan_;
 };
 
 Q_DECLARE_METATYPE(StorageFormat)

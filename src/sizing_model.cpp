@@ -83,3 +83,11 @@ void SizingModel::clearRuns()
     }
     emit runsCleared();
 }
+
+void SizingModel::setPlanSettings(const PlanSettings& plan)
+{
+    if (plan_ == plan)
+        return;
+    plan_ = plan;
+    emit planSettingsChanged();
+}
