@@ -102,7 +102,7 @@ def manual_section(page, topics, pages):
 
 
 def manual_contents(topics):
-    rows = ['<ul class="toclist toclist-1">']
+    rows = ['<ul class="manual-toc">']
     for number, title, page in topics:
         rows.append('<li class="level-%d"><a href="#%s"><span class="num">%s</span> %s</a></li>'
                     % (kit.depth(number), stem(page), number, kit.html_escape(title)))
