@@ -41,8 +41,7 @@ QString pageText(const QString& page)
 // whole-manual page.
 QStringList allPages()
 {
-    QStringList pages = QDir(kDocs).entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name);
-    return pages;
+    return QDir(kDocs).entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name);
 }
 
 bool isScreenPage(const QString& page)
