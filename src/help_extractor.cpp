@@ -120,7 +120,7 @@ QString readSmallFile(int folder, const QByteArray& name)
     if (::fstatat(folder, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
         return QString();
     if (!S_ISREG(entry.st_mode)) {
-        qWarning().noquote() << "Help marker is not a regular file, unpacking the help again:"
+        qWarning().noquote() << "Help marker in the docs folder is not a regular file, unpacking the help again:"
                              << QString::fromUtf8(name);
         return QString();
     }

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QSaveFile>
 #include <QSettings>
@@ -18,6 +19,10 @@
 #include <unistd.h>
 
 namespace {
+
+// Debug output off unless asked for: it marks each deferred write the event
+// loop hands over, which is how a test sees a started program reach its loop.
+Q_LOGGING_CATEGORY(lcSettingsFile, "lumetra.settings.file", QtInfoMsg)
 
 const QByteArray kEncodedPrefixes[] = {QByteArrayLiteral("@Variant("), QByteArrayLiteral("@ByteArray(")};
 
@@ -212,8 +217,10 @@ protected:
     {
         if (event->type() != QEvent::UpdateRequest)
             return false;
-        if (auto* settings = qobject_cast<QSettings*>(watched))
+        if (auto* settings = qobject_cast<QSettings*>(watched)) {
             SettingsFileGuard::sync(*settings);
+            qCDebug(lcSettingsFile) << "Deferred settings write handled";
+        }
         return true;
     }
 };
@@ -243,7 +250,9 @@ QStringList SettingsFileGuard::findEncodedValues(const QByteArray& text, QByteAr
     return keys;
 }
 
-QString SettingsFileGuard::prepare(const QString& path)
+namespace {
+
+QString prepareFile(const QString& path, QStringList* removedKeys)
 {
     QByteArray bytes;
     mode_t mode = S_IRUSR | S_IWUSR;
@@ -262,7 +271,7 @@ QString SettingsFileGuard::prepare(const QString& path)
     }
 
     QByteArray cleaned;
-    const QStringList keys = findEncodedValues(bytes, &cleaned);
+    const QStringList keys = SettingsFileGuard::findEncodedValues(bytes, &cleaned);
     if (keys.isEmpty())
         return path;
     QString copyPath;
@@ -274,7 +283,16 @@ QString SettingsFileGuard::prepare(const QString& path)
     }
     qWarning().noquote() << "Settings file held values the program never writes; the damaged file was kept as"
                          << copyPath << "and these keys use their defaults:" << keys.join(QStringLiteral(", "));
+    *removedKeys = keys;
     return path;
+}
+
+} // namespace
+
+QString SettingsFileGuard::prepare(const QString& path)
+{
+    QStringList removedKeys;
+    return prepareFile(path, &removedKeys);
 }
 
 void SettingsFileGuard::guardDeferredWrites(QSettings& settings)
@@ -286,9 +304,17 @@ void SettingsFileGuard::sync(QSettings& settings)
 {
     // The file may have been replaced since the start; Qt re-reads a changed file here.
     const QString name = settings.fileName();
-    if (prepare(name) != name)
+    QStringList removedKeys;
+    if (prepareFile(name, &removedKeys) != name)
         return;
     try {
+        // A hand edit while the program runs: the values read before it
+        // were sound and are written back in place of the removed ones.
+        for (const QString& key : qAsConst(removedKeys)) {
+            const QVariant before = settings.value(key);
+            if (before.isValid())
+                settings.setValue(key, before);
+        }
         settings.sync();
     } catch (const std::exception& error) {
         qWarning().noquote() << "Settings file cannot be written:" << name << error.what();
