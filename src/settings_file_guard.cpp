@@ -219,7 +219,7 @@ protected:
             return false;
         if (auto* settings = qobject_cast<QSettings*>(watched)) {
             SettingsFileGuard::sync(*settings);
-            qCDebug(lcSettingsFile) << "Deferred settings write handled";
+            qCDebug(lcSettingsFile, "Deferred settings write handled");
         }
         return true;
     }
