@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Log lines are in Russian, like the rest of the report output's.
+
 bool ReportFileGuard::isUsableTarget(const QString& filePath)
 {
     const QByteArray native = QFile::encodeName(filePath);
@@ -22,7 +24,7 @@ bool ReportFileGuard::isUsableTarget(const QString& filePath)
         ? ::stat(native.constData(), &target) == 0 && S_ISREG(target.st_mode)
         : S_ISREG(entry.st_mode);
     if (!usable)
-        qWarning().noquote() << "Report target is not a regular file:" << filePath;
+        qWarning().noquote() << "Путь отчета не является обычным файлом:" << filePath;
     return usable;
 }
 
@@ -41,6 +43,6 @@ void ReportFileGuard::removeStaleParts(const QString& folderPath, int minimumAge
         if (part.isSymLink() || part.lastModified().toUTC() > cutOff)
             continue;
         if (::unlink(QFile::encodeName(part.absoluteFilePath()).constData()) == 0)
-            qInfo().noquote() << "Removed a report part left by an interrupted run:" << part.absoluteFilePath();
+            qInfo().noquote() << "Удален незавершенный файл прерванной печати:" << part.absoluteFilePath();
     }
 }

@@ -167,8 +167,8 @@ bool rewrite(const QString& path, const QByteArray& bytes, mode_t mode)
     return true;
 }
 
-// Whole content of a file opened without blocking; false for anything but
-// a regular file.
+// What is at the path; a regular file is read whole, and nothing is opened
+// in a way that could block.
 enum class Kind { Absent, Regular, Folder, Unusable };
 
 Kind readWhole(const QString& path, QByteArray* bytes, mode_t* mode)
