@@ -1,5 +1,6 @@
 #pragma once
 
+#include "help_extractor.h"
 #include "memory_calculator.h"
 #include "report_generator.h"
 
@@ -21,10 +22,6 @@ class QTabWidget;
 class QUrl;
 class ReportSection;
 class SettingsManager;
-
-// Unpacks the compiled-in help site to the application-data location when
-// the unpacked copy is missing or belongs to another version.
-void extractDocsIfNeeded();
 
 // The single window: one input tab per database format, the results panel
 // and the button bar, the language switch, and the glue that carries a

@@ -31,55 +31,9 @@
 
 namespace {
 
-// Version of the compiled-in help site; change it together with the site so
-// that the next start unpacks the new pages.
-const QString kDocsVersion = QStringLiteral("1.0.0.0");
-const QString kDocsResourceRoot = QStringLiteral(":/resources/docs");
-const QString kDocsStartPage = QStringLiteral("lumetra.htm");
-const QString kDocsVersionMarker = QStringLiteral(".version");
-
 // A UTF-8 character takes one to four bytes.
 constexpr int kMinCoefString = 1;
 constexpr int kMaxCoefString = 4;
-
-// The unpacked help site; empty when the system names no data location,
-// so that nothing is ever unpacked into "/docs".
-QString docsFolderPath()
-{
-    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return appData.isEmpty() ? QString() : appData + QStringLiteral("/docs");
-}
-
-bool docsAreCurrent(const QString& docsFolder, const QString& markerPath)
-{
-    if (!QDir(docsFolder).exists())
-        return false;
-    QFile marker(markerPath);
-    if (!marker.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    return QString::fromUtf8(marker.readAll()).trimmed() == kDocsVersion;
-}
-
-void copyDocsFile(const QString& resourcePath, const QString& targetPath)
-{
-    QDir().mkpath(QFileInfo(targetPath).absolutePath());
-    if (QFileInfo::exists(targetPath)) {
-        // A copy the user made read-only must not block the update.
-        QFile::setPermissions(targetPath, QFile::WriteOwner);
-        QFile::remove(targetPath);
-    }
-
-    QFile source(resourcePath);
-    QFile target(targetPath);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
-        return;
-    const QByteArray content = source.readAll();
-    if (target.write(content) == source.size()) {
-        source.close();
-        target.close();
-        target.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
-}
 
 // Shows the busy cursor for as long as it lives, also on an early return.
 class BusyCursor {
@@ -103,32 +57,6 @@ bool openUrl(const QUrl& url)
 }
 
 } // namespace
-
-void extractDocsIfNeeded()
-{
-    const QString docsFolder = docsFolderPath();
-    if (docsFolder.isEmpty())
-        return;
-    const QString markerPath = docsFolder + QStringLiteral("/") + kDocsVersionMarker;
-    if (docsAreCurrent(docsFolder, markerPath))
-        return;
-    if (!QDir().mkpath(docsFolder))
-        return;
-
-    QDirIterator it(kDocsResourceRoot, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString resourcePath = it.next();
-        const QString relativePath = resourcePath.mid(kDocsResourceRoot.size() + 1);
-        copyDocsFile(resourcePath, docsFolder + QStringLiteral("/") + relativePath);
-    }
-
-    // Written even after single failures: a page that could not be copied
-    // now would most likely fail again on every start.
-    QFile marker(markerPath);
-    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return;
-    marker.write(kDocsVersion.toUtf8());
-}
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -315,12 +243,10 @@ void MainWindow::onCalculateButtonClicked()
 
 void MainWindow::onHelpButtonClicked()
 {
-    const QString docsFolder = docsFolderPath();
-    const QString page = !docsFolder.isEmpty() && QDir(docsFolder).exists()
-        ? docsFolder + QStringLiteral("/") + kDocsStartPage
-        : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("docs/") + kDocsStartPage);
-
-    if (!QFileInfo::exists(page)) {
+    // An empty page (a copy cut short) counts as missing: the browser would show nothing.
+    const HelpExtractor::StartPage start = HelpExtractor::startPage();
+    const QString page = start.path;
+    if (!start.usable) {
         QMessageBox::warning(this, tr("Ошибка"), tr("Файл справки не найден по пути: ") + page);
         return;
     }

@@ -1,5 +1,7 @@
 #include "report_generator.h"
 
+#include "report_file_guard.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -966,6 +968,10 @@ bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& fi
             showCriticalErrorMessage(QStringLiteral("Не удалось проверить путь к файлу: ") + filePath, userText);
             return false;
         }
+        if (!ReportFileGuard::isUsableTarget(filePath)) {
+            showCriticalErrorMessage(QStringLiteral("Не удается открыть файл для записи: ") + filePath, userText);
+            return false;
+        }
 
         QDir folder = QFileInfo(filePath).dir();
         const QString folderPath = folder.absolutePath();
@@ -975,7 +981,7 @@ bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& fi
             showCriticalBox(nullptr, errorTitle(), userText);
             showCriticalErrorMessage(logText, userText);
         };
-        if (!folder.exists() && !folder.mkpath(QStringLiteral("."))) {
+        if (!folder.exists() && !ReportFileGuard::createFolder(folderPath)) {
             reportFolderProblem(QStringLiteral("Не удается создать каталог:"));
             return false;
         }
@@ -991,6 +997,7 @@ bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& fi
         QTextDocument document;
         document.setHtml(html);
 
+        ReportFileGuard::removeStaleParts(folderPath);
         tempPath = createTempFileNextTo(filePath);
         if (tempPath.isEmpty()) {
             qWarning().noquote() << "Не удается создать временный файл рядом с:" << filePath;

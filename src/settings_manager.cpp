@@ -1,5 +1,8 @@
 #include "settings_manager.h"
 
+#include "private_files.h"
+#include "settings_file_guard.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -55,11 +58,16 @@ bool holdsKey(const QSettings& settings, const QString& key)
 
 void writeFile(QSettings& settings)
 {
-    try {
-        settings.sync();
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "Settings file cannot be written:" << settings.fileName() << error.what();
-    }
+    SettingsFileGuard::sync(settings);
+}
+
+// A relative folder would resolve against wherever the program was started.
+bool isRelativeBasePath(const QString& path)
+{
+    if (path.isEmpty() || !QDir::isRelativePath(path))
+        return false;
+    qWarning().noquote() << "Reports base path is relative, using the default folder:" << path;
+    return true;
 }
 
 // QVariant narrows a stored number beyond the int range without a word
@@ -86,8 +94,9 @@ const QStringList SettingsManager::BASE_TYPE_KEYS = {
 
 SettingsManager::SettingsManager(QObject* parent)
     : QObject(parent)
-    , settings(settingsFilePath(), QSettings::IniFormat)
+    , settings(SettingsFileGuard::prepare(settingsFilePath()), QSettings::IniFormat)
 {
+    SettingsFileGuard::guardDeferredWrites(settings);
     // Without an explicit codec Qt 5 reads hand-written non-ASCII paths as
     // Latin-1. Set before the first value is read: sections are parsed lazily.
     settings.setIniCodec("UTF-8");
@@ -99,7 +108,7 @@ SettingsManager::SettingsManager(QObject* parent)
     defaultValues.insert(kCoefString3XKey, 1);
 
     // A failure shows up later as an unwritable settings file; nothing to do here.
-    QDir().mkpath(QFileInfo(settings.fileName()).absolutePath());
+    PrivateFiles::ensureFolder(QFileInfo(settings.fileName()).absolutePath());
 }
 
 QString SettingsManager::getDefaultReportPath()
@@ -111,7 +120,7 @@ QString SettingsManager::getDefaultReportPath()
 bool SettingsManager::ensureReportDirectoryExists(const QString& path)
 {
     // An empty path would otherwise resolve to the working directory.
-    if (path.isEmpty() || (!QFileInfo(path).isDir() && !QDir().mkpath(path))) {
+    if (path.isEmpty() || !PrivateFiles::ensureFolder(path)) {
         qWarning().noquote() << tr("Ошибка при создании каталога отчетов: ") + path;
         return false;
     }
@@ -151,7 +160,7 @@ void SettingsManager::initializeDefaults()
 void SettingsManager::initializeReportPath()
 {
     const QString stored = readValue(settings, kSavePathKey).toString();
-    if (!stored.isEmpty() && QFileInfo(stored).isDir())
+    if (!isRelativeBasePath(stored) && !stored.isEmpty() && QFileInfo(stored).isDir())
         return;
 
     const QStringList candidates = {
@@ -174,11 +183,15 @@ QString SettingsManager::getReportsSavePath() const
 
 QString SettingsManager::getReportsFullPath() const
 {
-    const QString basePath = getReportsSavePath();
+    QString basePath = getReportsSavePath();
     if (basePath.isEmpty()) {
         qWarning() << "Reports base path is empty";
-        return QString();
+        basePath = getDefaultReportPath();
+    } else if (isRelativeBasePath(basePath)) {
+        basePath = getDefaultReportPath();
     }
+    if (basePath.isEmpty())
+        return QString();
     // The caller finds out about a missing folder when it writes the file.
     ensureReportsSubfolderExists(basePath);
     return basePath + kReportsSubfolder;

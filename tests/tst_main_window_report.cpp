@@ -385,25 +385,39 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor(), static_cast<QCursor*>(nullptr));
     }
 
-    void emptyReportsFolderWritesNothing()
+    // An empty or relative base folder would put the report wherever the
+    // program was started; it goes to the default folder instead.
+    void unusableSavePathFallsBackToDefault_data()
     {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("relative") << QStringLiteral("relative/reports");
+    }
+
+    void unusableSavePathFallsBackToDefault()
+    {
+        QFETCH(QString, stored);
         createWindow();
         calculateOn(QStringLiteral("3X"));
         const QString savePath = SettingsManager().getReportsSavePath();
-        SettingsManager().setReportsSavePath(QString());
-        QVERIFY(reportsFolder().isEmpty());
+        SettingsManager().setValue(QStringLiteral("Reports/SavePath"), stored);
+        const QString defaultReports = SettingsManager::getDefaultReportPath() + QStringLiteral("/Reports");
+        QCOMPARE(reportsFolder(), defaultReports);
+        const QStringList before = QDir(defaultReports).entryList({QStringLiteral("*.pdf")}, QDir::Files);
 
-        auto& answerer = LumetraTest::ModalAnswerer::instance();
-        answerer.expectMessageBox();
+        BoxDetails details;
+        expectSuccessBox(QStringLiteral("Ок"), details);
         button("btnGenerateReport")->click();
         SettingsManager().setReportsSavePath(savePath);
 
-        QCOMPARE(answerer.pendingCount(), 0);
-        QCOMPARE(answerer.records().size(), 1);
-        QCOMPARE(answerer.records().front().title, QStringLiteral("Критическая ошибка"));
-        // Nothing lands in the file system root.
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
+        QCOMPARE(details.record.title, QStringLiteral("Успех"));
+        QVERIFY2(details.record.text.contains(defaultReports + QStringLiteral("/LumetraCalcReport_")),
+                 qPrintable(details.record.text));
+        QCOMPARE(QDir(defaultReports).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), before.size() + 1);
+        // Nothing lands in the file system root or the working directory.
         QVERIFY(QDir::root().entryList({QStringLiteral("LumetraCalcReport_*")}, QDir::Files).isEmpty());
-        QVERIFY(openedUrls.isEmpty());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("relative")));
     }
 };
 

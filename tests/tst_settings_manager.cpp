@@ -158,7 +158,7 @@ private slots:
     void warningsGoThroughTranslator();
 
     void reportsFullPath();
-    void reportsFullPathWithEmptyBaseIsEmpty();
+    void reportsFullPathWithUnusableBaseIsTheDefault();
     void setReportsSavePathCreatesFolders();
 
     void scalarSettersRoundTrip();
@@ -407,15 +407,20 @@ void TestSettingsManager::reportsFullPath()
     QCOMPARE(manager.getReportsFullPath(), blocked + "/Reports");
 }
 
-void TestSettingsManager::reportsFullPathWithEmptyBaseIsEmpty()
+// An empty or relative base folder would resolve against the working directory.
+void TestSettingsManager::reportsFullPathWithUnusableBaseIsTheDefault()
 {
+    const QString fallback = SettingsManager::getDefaultReportPath() + "/Reports";
     SettingsManager manager;
-    QTest::ignoreMessage(QtWarningMsg, "Reports base path is empty");
-    QCOMPARE(manager.getReportsFullPath(), QString());
-
     manager.setValue("Reports/SavePath", QString());
     QTest::ignoreMessage(QtWarningMsg, "Reports base path is empty");
-    QCOMPARE(manager.getReportsFullPath(), QString());
+    QCOMPARE(manager.getReportsFullPath(), fallback);
+
+    manager.setValue("Reports/SavePath", "reports/here");
+    QTest::ignoreMessage(QtWarningMsg, "Reports base path is relative, using the default folder: reports/here");
+    QCOMPARE(manager.getReportsFullPath(), fallback);
+    QVERIFY(QFileInfo(fallback).isDir());
+    QVERIFY(!QFileInfo::exists("reports"));
 }
 
 void TestSettingsManager::setReportsSavePathCreatesFolders()
