@@ -1,7 +1,8 @@
 #pragma once
 
 // Detailed report: turns a finished calculation report into an HTML document
-// and prints it to an A4 landscape PDF file.
+// (report_document.cpp) and prints it to an A4 landscape PDF file
+// (report_output.cpp).
 
 #include "memory_calculator.h"
 
@@ -41,6 +42,10 @@ public:
 
     // The whole document, or an empty string after a failure.
     QString generateHTML(const CalculationReport& report, const DatabaseConfig& dbConfig, int serviceOverhead);
+
+    // The document of a report already checked; no check, no box.
+    QString assembleDocument(const CalculationReport& report, const DatabaseConfig& dbConfig,
+                             int serviceOverhead) const;
 
     // Document frame.
     QString createHTMLHeader() const;
