@@ -5,6 +5,7 @@
 // (report_output.cpp).
 
 #include "memory_calculator.h"
+#include "sizing_inputs.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,10 @@ public:
 
     void setDialogHandler(std::shared_ptr<IDialogHandler> handler);
 
+    // Prints a finished run with the database parameters, interval class and
+    // settings that run used, never what the tabs show now.
+    bool generatePDF(const CalculationRun& run, const QString& filePath);
+
     // Checks path and report, builds the document and prints it to filePath.
     // Every failure is logged, shown in one fixed critical box and gives false.
     bool generatePDF(const CalculationReport& report, const QString& filePath, const DatabaseConfig& dbConfig,
@@ -42,6 +47,7 @@ public:
 
     // The whole document, or an empty string after a failure.
     QString generateHTML(const CalculationReport& report, const DatabaseConfig& dbConfig, int serviceOverhead);
+    QString generateHTML(const CalculationRun& run);
 
     // The document of a report already checked; no check, no box.
     QString assembleDocument(const CalculationReport& report, const DatabaseConfig& dbConfig,

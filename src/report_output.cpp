@@ -126,6 +126,11 @@ void ReportGenerator::setDialogHandler(std::shared_ptr<IDialogHandler> handler)
 // ---------------------------------------------------------------------------
 // Checked document
 
+QString ReportGenerator::generateHTML(const CalculationRun& run)
+{
+    return generateHTML(run.report, run.database, run.serviceOverhead);
+}
+
 QString ReportGenerator::generateHTML(const CalculationReport& report, const DatabaseConfig& dbConfig,
                                       int serviceOverhead)
 {
@@ -255,6 +260,11 @@ QString ReportGenerator::sanitizeHtmlContent(const QString& html)
 
 // ---------------------------------------------------------------------------
 // PDF output
+
+bool ReportGenerator::generatePDF(const CalculationRun& run, const QString& filePath)
+{
+    return generatePDF(run.report, filePath, run.database, run.serviceOverhead);
+}
 
 bool ReportGenerator::generatePDF(const CalculationReport& report, const QString& filePath,
                                   const DatabaseConfig& dbConfig, int serviceOverhead)

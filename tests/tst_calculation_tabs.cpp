@@ -437,7 +437,7 @@ private slots:
         QSignalSpy spy4(&tab4, &CalculationTabBase::detailedCalculationPerformed);
         tab4.performCalculation();
         QCOMPARE(spy4.count(), 1);
-        QCOMPARE(tab4.sourceList.first().redundancyScaleFactor, 3);
+        QCOMPARE(tab4.sourceList.first().redundancy, 3);
         QCOMPARE(spy4.at(0).at(0).value<CalculationReport>().sources[0].redundancyScaleFactor, 1);
     }
 

@@ -476,12 +476,14 @@ private slots:
         QVERIFY(captured.reports.empty());
         QVERIFY(captured.panelTextsAtResults.isEmpty());
         QCOMPARE(panelText(), shown);
+        // The rejected inputs must not reach a report; the button waits for a good run.
+        QVERIFY(!button("btnGenerateReport")->isEnabled());
+        QVERIFY(requested.empty());
+        for (QSpinBox* box : counts)
+            box->setValue(1000);
+        QVERIFY(!button("btnGenerateReport")->isEnabled());
+        button("btnCalculate")->click();
         QVERIFY(button("btnGenerateReport")->isEnabled());
-        LumetraTest::ModalAnswerer::instance().expectMessageBox(QStringLiteral("Ок"));
-        button("btnGenerateReport")->click();
-        QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
-        QCOMPARE(requested.size(), std::size_t(1));
-        QCOMPARE(summaryFor(requested.front().totalSize), shown);
     }
 
     void resultsFromANonTabSenderAreIgnored()
