@@ -39,10 +39,6 @@ const QString kDocsResourceRoot = QStringLiteral(":/resources/docs");
 const QString kDocsStartPage = QStringLiteral("lumetra.htm");
 const QString kDocsVersionMarker = QStringLiteral(".version");
 
-// A UTF-8 character takes one to four bytes.
-constexpr int kMinCoefString = 1;
-constexpr int kMaxCoefString = 4;
-
 // The unpacked help site; empty when the system names no data location,
 // so that nothing is ever unpacked into "/docs".
 QString docsFolderPath()
@@ -319,15 +315,7 @@ void MainWindow::onCalculateButtonClicked()
     if (!tab)
         return;
     // Read afresh: the settings dialog may have changed it since the last run.
-    const bool is4X = tab->format() == StorageFormat::Format4X;
-    int coefString = is4X ? settingsManager->getCoefString4x() : settingsManager->getCoefString3x();
-    if (coefString < kMinCoefString || coefString > kMaxCoefString) {
-        // A hand-edited file may hold anything; 0 would make every string free.
-        const QString key = is4X ? QStringLiteral("Settings/coefString4X") : QStringLiteral("Settings/coefString3X");
-        qWarning().noquote() << "Stored string coefficient is out of range, using the default:" << key << coefString;
-        coefString = qBound(kMinCoefString, static_cast<int>(settingsManager->getDefaultValue(key)), kMaxCoefString);
-    }
-    tab->setCoefString(coefString);
+    tab->setCoefString(settingsManager->runSettings(tab->format()).coefString);
     tab->performCalculation();
 }
 

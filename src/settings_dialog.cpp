@@ -1,6 +1,7 @@
 #include "settings_dialog.h"
 
 #include "settings_manager.h"
+#include "settings_table.h"
 #include "tooltips_manager.h"
 
 #include <QDebug>
@@ -31,10 +32,6 @@ constexpr int kHeaderWidth = 400;
 constexpr int kBrowseIconSize = 20;
 constexpr int kReportsFormSpacing = 10;
 
-constexpr int kMinCoefString = 1;
-constexpr int kMaxCoefString = 2;
-constexpr int kMinSize = 1;
-constexpr int kMaxSize = 1000000;
 
 const QString kCoefKey = QStringLiteral("coef");
 const QString kKeySectionSizeKey = QStringLiteral("keySectionSize");
@@ -149,7 +146,7 @@ QWidget* SettingsDialog::createFormatTab(std::vector<CalculationTabBase::DataTyp
     spinBoxes.insert(kCoefKey, coefSpinBox);
     addSpinBoxRow(form, tr("Коэффициент UTF-8 для \nсигналов типа string"), coefSpinBox, "utf8Ratio");
 
-    QSpinBox* secondSpinBox = createSpinBox(secondKey, kMinSize, kMaxSize, secondValue);
+    QSpinBox* secondSpinBox = createSpinBox(secondKey, kMinSettingSize, kMaxSettingSize, secondValue);
     spinBoxes.insert(secondKey, secondSpinBox);
     addSpinBoxRow(form, secondLabel, secondSpinBox, secondKey.toStdString());
 
@@ -157,7 +154,7 @@ QWidget* SettingsDialog::createFormatTab(std::vector<CalculationTabBase::DataTyp
     form->addRow(TooltipsManager::createHeaderWithHelpIcon(headerLabel, sizeName.toStdString(), kHeaderWidth));
 
     for (const CalculationTabBase::DataTypeConfig& config : configs) {
-        QSpinBox* spinBox = createSpinBox(config.key, kMinSize, kMaxSize, config.recordSize);
+        QSpinBox* spinBox = createSpinBox(config.key, kMinSettingSize, kMaxSettingSize, config.recordSize);
         spinBoxes.insert(config.key, spinBox);
         addSpinBoxRow(form, config.label, spinBox, std::string());
     }

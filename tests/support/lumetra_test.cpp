@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -47,6 +49,40 @@ void prepareIsolatedEnvironment()
     QDir().mkpath(home + "/Documents");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+QString settingsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/settings.ini");
+}
+
+QString defaultReportFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Tarnwick/LumetraCalculator");
+}
+
+QString scratchDir()
+{
+    return isolatedHome() + QStringLiteral("/scratch");
+}
+
+void removePath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        QDir(path).removeRecursively();
+    else if (info.exists() || info.isSymLink())
+        QFile::remove(path);
+}
+
+void forgetCachedSettings()
+{
+    QSettings stale(settingsPath(), QSettings::IniFormat);
+    stale.setIniCodec("UTF-8");
+    stale.clear();
+    stale.sync();
+    QFile::remove(settingsPath());
 }
 
 QString isolatedHome()
