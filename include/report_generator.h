@@ -103,6 +103,7 @@ public:
     QWidget* getParent() const;
 
 private:
+    // Held for the owner only: the generator's own boxes must look the same
+    // whoever owns it, so it never reports through the handler.
     std::shared_ptr<IDialogHandler> dialogHandler;
-    DatabaseConfig databaseConfig;
 };

@@ -269,6 +269,8 @@ CalculationTabBase* MainWindow::tabOf(StorageFormat format) const
 
 void MainWindow::onGenerateDetailedReport(const CalculationReport& report)
 {
+    // A throw-away store reads the same shared settings cache as the window's,
+    // so it sees a folder the dialog or another instance set just now.
     const QString folder = SettingsManager().getReportsFullPath();
     // Without a folder the name alone would land in the file system root;
     // an empty path lets the generator report the failure its usual way.
@@ -351,6 +353,7 @@ void MainWindow::onSettingsButtonClicked()
 
 void MainWindow::onLanguageButtonClicked()
 {
+    // Process-wide, not per window: the application has one installed catalogue.
     static bool isEnglish = false;
 
     const QString code = isEnglish ? QStringLiteral("ru") : QStringLiteral("en");
@@ -372,8 +375,8 @@ void MainWindow::retranslateUI()
 {
     tab3X->retranslateUI();
     tab4X->retranslateUI();
-    tabWidget->setTabText(0, tr("4X Формат"));
-    tabWidget->setTabText(1, tr("3X Формат"));
+    tabWidget->setTabText(tabWidget->indexOf(tab4X), tr("4X Формат"));
+    tabWidget->setTabText(tabWidget->indexOf(tab3X), tr("3X Формат"));
     reportSection->retranslateUI();
     btnChangeLanguage->setText(tr("ENG"));
 }

@@ -1,5 +1,7 @@
 #include "report_generator.h"
 
+#include "storage_format.h"
+
 // The document half of the report: frame, tables, formatting and step texts.
 // It opens no file and no box; report_output.cpp checks, prints and reports.
 
@@ -320,7 +322,8 @@ QString ReportGenerator::createParametersTable(const QString& version, const std
     const QStringList cellClasses{QStringLiteral("description"), QStringLiteral("result")};
 
     QList<QStringList> rows;
-    if (version == QLatin1String("4X")) {
+    // Exact names only: a report of any other version gets an empty table.
+    if (version == storageFormatName(StorageFormat::Format4X)) {
         rows << QStringList{QCoreApplication::translate("ReportGenerator", "Размер блока данных (chunk_size)"),
                             formatNumber(dbConfig.chunkSize, 0) + blank + megabytes()}
              << QStringList{QCoreApplication::translate("ReportGenerator", "Глубина хранения (StorageDepth)"),
@@ -334,7 +337,7 @@ QString ReportGenerator::createParametersTable(const QString& version, const std
                             QString::number(coefString) + blank + bytes()}
              << QStringList{QCoreApplication::translate("ReportGenerator", "Размер секции ключей"),
                             QString::number(dbConfig.keySectionSize)};
-    } else if (version == QLatin1String("3X")) {
+    } else if (version == storageFormatName(StorageFormat::Format3X)) {
         rows << QStringList{QCoreApplication::translate("ReportGenerator", "Глубина хранения (StorageDepth)"),
                             QString::number(dbConfig.storageDepth) + blank + days()}
              << QStringList{QCoreApplication::translate("ReportGenerator",
@@ -383,7 +386,7 @@ QString ReportGenerator::generateSourcesContent(const CalculationReport& report)
     for (const SourceConfig& source : report.sources)
         sourcesByIndex[source.sourceIndex] = source;
 
-    const bool isThreeX = report.version == "3X";
+    const bool isThreeX = QString::fromStdString(report.version) == storageFormatName(StorageFormat::Format3X);
 
     QString html;
     std::size_t visited = 0;
