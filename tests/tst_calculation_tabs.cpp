@@ -4,6 +4,7 @@
 #include "calculation_tab_4x.h"
 #include "memory_calculator.h"
 #include "settings_manager.h"
+#include "sizing_model.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -211,6 +212,51 @@ private slots:
     }
 
     void init() { LumetraTest::ModalAnswerer::instance().reset(); }
+
+    // Tests and tools find the inputs by name; the model sees every edit.
+    void inputsHaveNames_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("names");
+        const QStringList source{"redundancy", "alarmsEnabled", "alarmFrequency", "alarmSize", "length_string"};
+        QStringList rows;
+        for (const char* key : {"string", "bool", "int1", "int2", "int4", "int8"})
+            rows << QStringLiteral("count_%1").arg(key) << QStringLiteral("frequency_%1").arg(key);
+        QTest::newRow("4X") << "4X"
+                            << (QStringList{"storageDepth", "chunkSize", "maxCacheSize", "recordInterval"} + source
+                                + rows);
+        QTest::newRow("3X") << "3X"
+                            << (QStringList{"storageDepth", "activeStorageDepth", "compressRatio", "storageTime",
+                                            "duration"}
+                                + source + rows);
+    }
+    void inputsHaveNames()
+    {
+        QFETCH(QString, format);
+        QFETCH(QStringList, names);
+        std::unique_ptr<CalculationTabBase> tab;
+        if (format == QLatin1String("4X"))
+            tab = std::make_unique<CalculationTab4X>(settings);
+        else
+            tab = std::make_unique<CalculationTab3X>(settings);
+        for (const QString& name : names) {
+            QWidget* input = tab->findChild<QWidget*>(name);
+            QVERIFY2(input, qPrintable(name));
+            const FormatInputs before = tab->getModel()->inputs(tab->format());
+            if (auto* box = qobject_cast<QSpinBox*>(input))
+                box->setValue(box->value() == box->maximum() ? box->minimum() : box->value() + 1);
+            else if (auto* real = qobject_cast<QDoubleSpinBox*>(input))
+                real->setValue(real->value() == real->maximum() ? real->minimum() : real->value() + 1.0);
+            else if (auto* combo = qobject_cast<QComboBox*>(input))
+                combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
+            else if (auto* check = qobject_cast<QCheckBox*>(input))
+                check->setChecked(!check->isChecked());
+            else
+                QFAIL(qPrintable("unexpected input type " + name));
+            // Disabled inputs (alarms while off) reach the model as well.
+            QVERIFY2(tab->getModel()->inputs(tab->format()) != before, qPrintable(name));
+        }
+    }
 
     void titles()
     {

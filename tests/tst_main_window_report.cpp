@@ -325,12 +325,9 @@ private slots:
         // Distinct depths tell the two tabs' parameters apart in the PDF.
         for (auto [tab, depth] : {std::pair<QWidget*, int>{window->getTab4X(), 444},
                                   std::pair<QWidget*, int>{window->getTab3X(), 777}}) {
-            QSpinBox* storageDepth = nullptr;
-            for (QSpinBox* box : tab->findChildren<QSpinBox*>()) {
-                if (box->maximum() == 10000 && box->value() == 1000)
-                    storageDepth = box;
-            }
+            auto* storageDepth = tab->findChild<QSpinBox*>(QStringLiteral("storageDepth"));
             QVERIFY(storageDepth);
+            QCOMPARE(storageDepth->value(), 1000);
             storageDepth->setValue(depth);
         }
         calculateOn(format);

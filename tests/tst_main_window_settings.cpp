@@ -157,20 +157,6 @@ class TestMainWindowSettings : public QObject {
         return qobject_cast<CalculationTabBase*>(tabs()->widget(index));
     }
 
-    // The count boxes of the visible source, in the order of the type table.
-    static QList<QSpinBox*> countSpinBoxes(CalculationTabBase* tab)
-    {
-        QList<QSpinBox*> counts;
-        auto* group = tab->findChild<QGroupBox*>();
-        if (!group)
-            return counts;
-        for (QSpinBox* box : group->findChildren<QSpinBox*>()) {
-            if (box->minimum() == 0 && box->maximum() == 10000000)
-                counts << box;
-        }
-        return counts;
-    }
-
     // What one click on the calculate button produced.
     struct Run {
         std::vector<CalculationReport> reports;
@@ -184,7 +170,7 @@ class TestMainWindowSettings : public QObject {
         Run run;
         CalculationTabBase* tab = selectTab(format);
         if (withStrings) {
-            const QList<QSpinBox*> counts = countSpinBoxes(tab);
+            const QList<QSpinBox*> counts = LumetraTest::countSpinBoxes(tab);
             if (counts.size() == 6)
                 counts.front()->setValue(50);
         }

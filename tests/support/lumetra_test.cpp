@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -49,6 +51,11 @@ void prepareIsolatedEnvironment()
     QDir().mkpath(home + "/Documents");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+QList<QSpinBox*> countSpinBoxes(QWidget* tab)
+{
+    return tab->findChildren<QSpinBox*>(QRegularExpression(QStringLiteral("^count_")));
 }
 
 QString settingsPath()

@@ -18,6 +18,9 @@
 
 #include <functional>
 
+class QSpinBox;
+class QWidget;
+
 namespace LumetraTest {
 
 // Points HOME and the XDG variables at a fresh temporary folder. Must run
@@ -35,6 +38,10 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 
 // Names the application as the program does; standard locations depend on it.
 void setApplicationIdentity();
+
+// The signal-count inputs ("count_<type>") of a tab's shown source, in the
+// order of the type table.
+QList<QSpinBox*> countSpinBoxes(QWidget* tab);
 
 // The program's settings file in the isolated home.
 QString settingsPath();
