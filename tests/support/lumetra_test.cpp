@@ -53,6 +53,24 @@ void prepareIsolatedEnvironment()
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+EnglishCatalogue::EnglishCatalogue()
+{
+    installed = translator.load(QStringLiteral(":/resources/translations/memory_calculator_en.qm"))
+        && QCoreApplication::installTranslator(&translator);
+}
+
+EnglishCatalogue::~EnglishCatalogue()
+{
+    remove();
+}
+
+void EnglishCatalogue::remove()
+{
+    if (installed)
+        QCoreApplication::removeTranslator(&translator);
+    installed = false;
+}
+
 QList<QSpinBox*> countSpinBoxes(QWidget* tab)
 {
     return tab->findChildren<QSpinBox*>(QRegularExpression(QStringLiteral("^count_")));

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest/QtTest>
 
 #include <functional>
@@ -42,6 +43,23 @@ void setApplicationIdentity();
 // The signal-count inputs ("count_<type>") of a tab's shown source, in the
 // order of the type table.
 QList<QSpinBox*> countSpinBoxes(QWidget* tab);
+
+// The compiled-in English catalogue, installed for as long as it lives (or
+// until remove()).
+class EnglishCatalogue {
+public:
+    EnglishCatalogue();
+    ~EnglishCatalogue();
+    EnglishCatalogue(const EnglishCatalogue&) = delete;
+    EnglishCatalogue& operator=(const EnglishCatalogue&) = delete;
+
+    bool isLoaded() const { return installed; }
+    void remove();
+
+private:
+    QTranslator translator;
+    bool installed = false;
+};
 
 // The program's settings file in the isolated home.
 QString settingsPath();
