@@ -213,6 +213,31 @@ private slots:
 
     void init() { LumetraTest::ModalAnswerer::instance().reset(); }
 
+    // Inputs set in the model from elsewhere (a project file) show in the tab.
+    void tabShowsInputsSetInTheModel()
+    {
+        CalculationTab4X tab(settings);
+        SizingModel* model = tab.getModel();
+        FormatInputs inputs = model->inputs(StorageFormat::Format4X);
+        inputs.database4X.storageDepth = 77;
+        inputs.database4X.recordInterval = RecordInterval::Above4_5h;
+        SourceInputs fifth = SourceInputs::withDefaults(StorageFormat::Format4X, 5);
+        fifth.dataTypes["bool"].count = 12;
+        inputs.sources.append(fifth);
+        model->setInputs(inputs);
+
+        QCOMPARE(tab.findChild<QSpinBox*>("storageDepth")->value(), 77);
+        QCOMPARE(tab.getServiceOverhead(), 5);
+        auto* next = tab.findChild<QPushButton*>("next");
+        QVERIFY(next && next->isEnabled());
+        next->click();
+        QCOMPARE(tab.findChild<QSpinBox*>("count_bool")->value(), 12);
+        QCOMPARE(tab.findChild<QGroupBox*>()->title(), QStringLiteral("Источник 5"));
+        QCOMPARE(model->inputs(StorageFormat::Format4X), inputs);
+        tab.addSourceGroup();
+        QCOMPARE(model->inputs(StorageFormat::Format4X).sources.last().number, 6);
+    }
+
     // Tests and tools find the inputs by name; the model sees every edit.
     void inputsHaveNames_data()
     {
