@@ -3,7 +3,7 @@
 // calculators is a real number.
 
 #include "fuzz_support.h"
-#include "calculation_tab_base.h"
+#include "data_type_table.h"
 #include "settings_file_guard.h"
 #include "settings_manager.h"
 
@@ -37,9 +37,9 @@ QString settingsFile()
 }
 
 // Smaller than the real tables, so that some types fall back to 0.
-std::vector<CalculationTabBase::DataTypeConfig> smallTable(double base)
+std::vector<DataTypeConfig> smallTable(double base)
 {
-    std::vector<CalculationTabBase::DataTypeConfig> table(3);
+    std::vector<DataTypeConfig> table(3);
     table[0].key = QStringLiteral("string");
     table[0].recordSize = base;
     table[1].key = QStringLiteral("int4");

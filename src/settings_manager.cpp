@@ -2,6 +2,7 @@
 
 #include "private_files.h"
 #include "settings_file_guard.h"
+#include "settings_table.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -15,11 +16,11 @@
 #include <limits>
 
 namespace {
-const QString kSavePathKey = QStringLiteral("Reports/SavePath");
-const QString kAvgItemIdSizeKey = QStringLiteral("Settings/avgItemIdSize");
-const QString kKeySectionSizeKey = QStringLiteral("Settings/keySectionSize");
-const QString kCoefString4XKey = QStringLiteral("Settings/coefString4X");
-const QString kCoefString3XKey = QStringLiteral("Settings/coefString3X");
+const QString kSavePathKey = settingPath(SettingKey::ReportsSavePath);
+const QString kAvgItemIdSizeKey = settingPath(SettingKey::AvgItemIdSize);
+const QString kKeySectionSizeKey = settingPath(SettingKey::KeySectionSize);
+const QString kCoefString4XKey = settingPath(SettingKey::CoefString4X);
+const QString kCoefString3XKey = settingPath(SettingKey::CoefString3X);
 const QString kReportsSubfolder = QStringLiteral("/Reports");
 
 QString settingsFilePath()
@@ -102,10 +103,6 @@ SettingsManager::SettingsManager(QObject* parent)
     settings.setIniCodec("UTF-8");
 
     defaultValues.insert(kSavePathKey, QCoreApplication::applicationDirPath());
-    defaultValues.insert(kAvgItemIdSizeKey, 40);
-    defaultValues.insert(kKeySectionSizeKey, 32768);
-    defaultValues.insert(kCoefString4XKey, 1);
-    defaultValues.insert(kCoefString3XKey, 1);
 
     // A failure shows up later as an unwritable settings file; nothing to do here.
     PrivateFiles::ensureFolder(QFileInfo(settings.fileName()).absolutePath());
@@ -244,6 +241,38 @@ void SettingsManager::setCoefString3x(int value)
     store(kCoefString3XKey, value);
 }
 
+QMap<QString, QVariant> SettingsManager::tableDefaults()
+{
+    QMap<QString, QVariant> defaults;
+    for (const SettingDefinition& definition : kSettingsTable) {
+        if (definition.type == QMetaType::Int)
+            defaults.insert(settingPath(definition.key), definition.defaultValue);
+    }
+    return defaults;
+}
+
+RunSettings SettingsManager::runSettings(StorageFormat format) const
+{
+    RunSettings run = RunSettings::defaults(format);
+    const SettingKey coefKey = coefStringSetting(format);
+    const int coefString = storedInt(settings, settingPath(coefKey));
+    if (settingInRange(coefKey, coefString)) {
+        run.coefString = coefString;
+    } else {
+        // A hand-edited file may hold anything; 0 would make every string free.
+        qWarning().noquote() << "Stored string coefficient is out of range, using the default:"
+                             << settingPath(coefKey) << coefString;
+        run.coefString = settingDefinition(coefKey).defaultValue;
+    }
+    run.keySectionSize = getKeySectionSize();
+    run.avgItemIdSize = getAvgItemIdSize();
+    QMap<QString, double> builtIn;
+    for (const DataTypeConfig& config : dataTypeTable(format))
+        builtIn.insert(config.key, config.recordSize);
+    run.recordSizes = getBases(storageFormatName(format), builtIn);
+    return run;
+}
+
 double SettingsManager::getDefaultValue(QString key) const
 {
     // The save path default is text, not a number.
@@ -253,18 +282,18 @@ double SettingsManager::getDefaultValue(QString key) const
 }
 
 void SettingsManager::setDefaultBases(QMap<QString, double>& target,
-                                      std::vector<CalculationTabBase::DataTypeConfig>& configs)
+                                      std::vector<DataTypeConfig>& configs)
 {
-    for (const CalculationTabBase::DataTypeConfig& config : configs)
+    for (const DataTypeConfig& config : configs)
         target.insert(config.key, config.recordSize);
 }
 
-void SettingsManager::setDefaultBases4X(std::vector<CalculationTabBase::DataTypeConfig> configs)
+void SettingsManager::setDefaultBases4X(std::vector<DataTypeConfig> configs)
 {
     setDefaultBases(defaultBases4X, configs);
 }
 
-void SettingsManager::setDefaultBases3X(std::vector<CalculationTabBase::DataTypeConfig> configs)
+void SettingsManager::setDefaultBases3X(std::vector<DataTypeConfig> configs)
 {
     setDefaultBases(defaultBases3X, configs);
 }
@@ -293,12 +322,12 @@ QMap<QString, double> SettingsManager::getBases(QString format, const QMap<QStri
 
 QMap<QString, double> SettingsManager::getBases4X() const
 {
-    return getBases(QStringLiteral("4X"), defaultBases4X);
+    return getBases(storageFormatName(StorageFormat::Format4X), defaultBases4X);
 }
 
 QMap<QString, double> SettingsManager::getBases3X() const
 {
-    return getBases(QStringLiteral("3X"), defaultBases3X);
+    return getBases(storageFormatName(StorageFormat::Format3X), defaultBases3X);
 }
 
 void SettingsManager::setBases(QString format, const QMap<QString, QSpinBox*>& spinBoxes)
@@ -314,17 +343,18 @@ void SettingsManager::setBases(QString format, const QMap<QString, QSpinBox*>& s
 
 void SettingsManager::setBases4X(QMap<QString, QSpinBox*> spinBoxes)
 {
-    setBases(QStringLiteral("4X"), spinBoxes);
+    setBases(storageFormatName(StorageFormat::Format4X), spinBoxes);
 }
 
 void SettingsManager::setBases3X(QMap<QString, QSpinBox*> spinBoxes)
 {
-    setBases(QStringLiteral("3X"), spinBoxes);
+    setBases(storageFormatName(StorageFormat::Format3X), spinBoxes);
 }
 
 QMap<QString, double> SettingsManager::getDefaultBases(QString format) const
 {
-    return format == QLatin1String("4X") ? defaultBases4X : defaultBases3X;
+    // Exact name only: "4x" has always meant the 3X table here.
+    return format == storageFormatName(StorageFormat::Format4X) ? defaultBases4X : defaultBases3X;
 }
 
 QVariant SettingsManager::getValue(const QString& key, const QVariant& defaultValue) const
