@@ -54,7 +54,7 @@ mirror_from_apt_sources() {
                 }
                 types = suites = uris = enabled = ""
             }
-            { sub(/#.*/, "") }
+            /^[ \t]*#/ { next }
             /^[ \t]*$/ { flush(); if (found) exit; next }
             {
                 key = tolower($1); sub(/:$/, "", key)
