@@ -125,7 +125,7 @@ commit="$(git -C "$repo" rev-parse HEAD)"
 # A bundle of HEAD clones exactly the commit under test, whatever branch or
 # worktree the checkout is.
 git -C "$repo" bundle create "$work/head.bundle" HEAD 2>/dev/null
-git clone -q "$work/head.bundle" "$root$clone"
+git -c advice.detachedHead=false clone -q "$work/head.bundle" "$root$clone"
 [ "$(git -C "$root$clone" rev-parse HEAD)" = "$commit" ] || { echo "fresh-root: clone is not at $commit" >&2; exit 1; }
 say "fresh clone of ${commit:0:12} in $clone"
 
