@@ -176,6 +176,13 @@ characters (UTF-8):</translation>
     </message>
 </context>
 <context>
+    <name>DisplayCheck</name>
+    <message>
+        <source>LumetraCalculator: нет графического дисплея (не заданы DISPLAY и WAYLAND_DISPLAY). Запустите программу из графического сеанса рабочего стола или под xvfb-run: xvfb-run LumetraCalculator</source>
+        <translation>LumetraCalculator: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set). Start the program from a desktop session or under xvfb-run: xvfb-run LumetraCalculator</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>4X Формат</source>
