@@ -50,9 +50,12 @@ public:
     static QString pageLabel(int page, int pageCount);
 
 private:
+    struct Place;
     struct Group;
 
     QVector<Group> groups() const;
+    // The distinct line tops of every page, in order.
+    QVector<QVector<double>> lineTopsPerPage(const QVector<Group>& all) const;
     int pageOf(double y) const;
     bool keepGroupsTogether();
     bool fillShortPages();

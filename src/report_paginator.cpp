@@ -46,14 +46,22 @@ void putBreakBefore(QTextCursor& cursor)
 
 } // namespace
 
+// A top-level block with text, where a page break may go.
+struct ReportPaginator::Place {
+    QTextBlock block;
+    double top = 0.0; // its first line
+    bool heading = false;
+};
+
 // The blocks from one top-level heading (or a forced page break) to the
 // next; headings that directly follow each other stay in one group.
 struct ReportPaginator::Group {
     QTextBlock first;
     bool forcedBreak = false; // begins a page in any case
     bool hasBody = false; // holds more than headings
-    QVector<double> lineTops;
+    QVector<double> lineTops; // every line, table cells' too
     QVector<double> lineBottoms;
+    QVector<Place> places;
 };
 
 ReportPaginator::ReportPaginator(QTextDocument& document, QPagedPaintDevice& device)
@@ -118,6 +126,8 @@ QVector<ReportPaginator::Group> ReportPaginator::groups() const
         group.hasBody = group.hasBody || !heading;
         const QRectF rect = layout->blockBoundingRect(block);
         const QTextLayout* lines = block.layout();
+        if (topLevel && lines->lineCount() > 0)
+            group.places.append({block, rect.top() + lines->lineAt(0).y(), heading});
         for (int i = 0; i < lines->lineCount(); ++i) {
             const QTextLine line = lines->lineAt(i);
             group.lineTops.append(rect.top() + line.y());
@@ -207,49 +217,55 @@ bool ReportPaginator::putBreaksBefore(const QVector<QTextBlock>& blocks)
 
 bool ReportPaginator::fillShortPages()
 {
-    const QVector<int> counts = linesPerPage();
     const QVector<Group> all = groups();
+    const QVector<QVector<double>> tops = lineTopsPerPage(all);
+    const double height = bodySize().height();
+    const auto linesBetween = [&tops](int page, double from, double to) {
+        return static_cast<int>(std::count_if(tops.at(page).begin(), tops.at(page).end(),
+                                              [from, to](double top) { return top >= from && top < to; }));
+    };
+
     QVector<QTextBlock> breaks;
     int lastMovedPage = -2;
     // The last page may be short; every other one takes lines from the page
     // before when its content runs on from there.
-    for (int page = 1; page + 1 < counts.size(); ++page) {
-        if (counts.at(page) >= kMinimumLines || page - 1 <= lastMovedPage + 1)
+    for (int page = 1; page + 1 < tops.size(); ++page) {
+        const int linesHere = static_cast<int>(tops.at(page).size());
+        if (linesHere >= kMinimumLines || page - 1 <= lastMovedPage + 1)
             continue;
-        const Group* firstHere = nullptr;
-        for (const Group& group : all) {
-            if (!group.lineTops.isEmpty() && pageOf(group.lineTops.first()) == page) {
-                firstHere = &group;
-                break;
-            }
-        }
-        if (firstHere == nullptr || firstHere->forcedBreak)
+        const auto firstHere = std::find_if(all.begin(), all.end(), [this, page](const Group& group) {
+            return !group.lineTops.isEmpty() && pageOf(group.lineTops.last()) >= page;
+        });
+        if (firstHere == all.end() || (firstHere->forcedBreak && pageOf(firstHere->lineTops.first()) == page))
             continue;
 
-        // The latest group of the page before that brings enough lines and
-        // leaves enough behind.
-        const QTextBlock* chosen = nullptr;
+        // The latest place on the page before that brings enough lines and
+        // leaves enough behind: a group's start, or else a block inside a
+        // group that is split anyway.
+        const double pageTop = (page - 1) * height;
+        QTextBlock groupStart;
+        QTextBlock insideGroup;
         for (const Group& group : all) {
-            if (group.lineTops.isEmpty() || pageOf(group.lineTops.first()) != page - 1 || group.forcedBreak)
+            if (group.places.isEmpty())
                 continue;
-            int linesAbove = 0;
-            int linesMoved = 0;
-            for (const Group& other : all) {
-                for (int i = 0; i < other.lineTops.size(); ++i) {
-                    if (pageOf(other.lineTops.at(i)) != page - 1)
-                        continue;
-                    if (other.lineTops.at(i) < group.lineTops.first())
-                        ++linesAbove;
-                    else
-                        ++linesMoved;
-                }
+            const bool tallerThanPage = group.lineBottoms.last() - group.lineTops.first() > height;
+            for (int i = 0; i < group.places.size(); ++i) {
+                const Place& place = group.places.at(i);
+                if (pageOf(place.top) != page - 1)
+                    continue;
+                const bool enough = linesBetween(page - 1, pageTop, place.top) >= kMinimumLines
+                    && linesBetween(page - 1, place.top, pageTop + height) + linesHere >= kMinimumLines;
+                if (!enough)
+                    continue;
+                if (i == 0 && !group.forcedBreak)
+                    groupStart = group.first;
+                else if (i > 0 && tallerThanPage && !group.places.at(i - 1).heading)
+                    insideGroup = place.block;
             }
-            // Rows count once per cell here; enough for choosing a place.
-            if (linesAbove >= kMinimumLines && linesMoved + counts.at(page) >= kMinimumLines)
-                chosen = &group.first;
         }
-        if (chosen != nullptr) {
-            breaks.append(*chosen);
+        const QTextBlock chosen = groupStart.isValid() ? groupStart : insideGroup;
+        if (chosen.isValid()) {
+            breaks.append(chosen);
             lastMovedPage = page - 1;
         }
     }
@@ -280,10 +296,10 @@ int ReportPaginator::paginate()
     return pageCount();
 }
 
-QVector<int> ReportPaginator::linesPerPage() const
+QVector<QVector<double>> ReportPaginator::lineTopsPerPage(const QVector<Group>& all) const
 {
     QVector<QVector<double>> tops(pageCount());
-    for (const Group& group : groups()) {
+    for (const Group& group : all) {
         for (const double top : group.lineTops) {
             const int page = pageOf(top);
             if (page >= 0 && page < tops.size())
@@ -292,18 +308,23 @@ QVector<int> ReportPaginator::linesPerPage() const
     }
     // The cells of one table row share a line.
     const double sameLine = 0.25 * QFontMetricsF(footerFont, &device).height();
-    QVector<int> counts;
     for (QVector<double>& page : tops) {
         std::sort(page.begin(), page.end());
-        int count = 0;
-        double last = -1e300;
+        QVector<double> distinct;
         for (const double top : qAsConst(page)) {
-            if (top - last > sameLine)
-                ++count;
-            last = top;
+            if (distinct.isEmpty() || top - distinct.last() > sameLine)
+                distinct.append(top);
         }
-        counts.append(count);
+        page = distinct;
     }
+    return tops;
+}
+
+QVector<int> ReportPaginator::linesPerPage() const
+{
+    QVector<int> counts;
+    for (const QVector<double>& page : lineTopsPerPage(groups()))
+        counts.append(static_cast<int>(page.size()));
     return counts;
 }
 
