@@ -171,11 +171,7 @@ private slots:
     // the page before gives up lines, so no page but the last is nearly empty.
     void noNearlyEmptyPageBeforeABreak()
     {
-        QTextDocument probe;
-        ReportPaginator probePaginator(probe, *printer);
-        probe.setHtml(QStringLiteral("<html><body>") + paragraphs(400, QStringLiteral("probe"))
-                      + QStringLiteral("</body></html>"));
-        const int linesPerPage = probePaginator.linesPerPage().at(0);
+        const int linesPerPage = paragraphsOnAFullPage();
         QVERIFY(linesPerPage > 10);
 
         QString html = QStringLiteral("<html><body>");
@@ -206,11 +202,7 @@ private slots:
     // A group taller than a page is split, but not right after its heading.
     void tallGroupKeepsItsHeadingWithLines()
     {
-        QTextDocument probe;
-        ReportPaginator probePaginator(probe, *printer);
-        probe.setHtml(QStringLiteral("<html><body>") + paragraphs(400, QStringLiteral("probe"))
-                      + QStringLiteral("</body></html>"));
-        const int linesPerPage = probePaginator.linesPerPage().at(0);
+        const int linesPerPage = paragraphsOnAFullPage();
 
         // The heading lands on the last line of page 1.
         const QString html = QStringLiteral("<html><body>") + paragraphs(linesPerPage - 1, QStringLiteral("before"))
@@ -247,6 +239,16 @@ private slots:
     }
 
 private:
+    // How many one-line paragraphs fill a page of the printer.
+    int paragraphsOnAFullPage() const
+    {
+        QTextDocument probe;
+        const ReportPaginator paginator(probe, *printer);
+        probe.setHtml(QStringLiteral("<html><body>") + paragraphs(400, QStringLiteral("probe"))
+                      + QStringLiteral("</body></html>"));
+        return paginator.linesPerPage().at(0);
+    }
+
     QTemporaryDir folder;
     std::unique_ptr<QPrinter> printer;
 };
