@@ -336,10 +336,6 @@ characters (UTF-8):</translation>
         <translation>days</translation>
     </message>
     <message>
-        <source>байт</source>
-        <translation>bytes</translation>
-    </message>
-    <message>
         <source>сек</source>
         <translation>sec</translation>
     </message>
@@ -634,6 +630,46 @@ characters (UTF-8):</translation>
     <message>
         <source>Общий размер, МБ</source>
         <translation>Total size, MB</translation>
+    </message>
+    <message>
+        <source>РХДАР</source>
+        <translation>PHDAR</translation>
+    </message>
+    <message>
+        <source>РСДАО</source>
+        <translation>RSDAO</translation>
+    </message>
+    <message>
+        <source>РФОИ</source>
+        <translation>RFOI</translation>
+    </message>
+    <message>
+        <source>ОРБД</source>
+        <translation>ORBD</translation>
+    </message>
+    <message>
+        <source>РАР</source>
+        <translation>PAR</translation>
+    </message>
+    <message>
+        <source>РХД</source>
+        <translation>RHD</translation>
+    </message>
+    <message>
+        <source>РСД</source>
+        <translation>RSD</translation>
+    </message>
+    <message>
+        <source>Стр. %1 из %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>байт</source>
+        <comment>after a number</comment>
+        <translation>
+            <numerusform>byte</numerusform>
+            <numerusform>bytes</numerusform>
+        </translation>
     </message>
 </context>
 <context>
