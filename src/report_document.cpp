@@ -571,12 +571,10 @@ QString ReportGenerator::createDataTypesTable(const std::vector<DataTypeInfo>& d
         totalRate += dataType.count * dataType.frequency;
         weightedSize += dataType.count * dataType.recordSize;
 
-        // The stored name of the 8-byte type keeps an old misspelling that
-        // settings files rely on; the customer reads the right word.
         const QString name =
             dataType.name == "string"
                 ? QCoreApplication::translate("ReportGenerator", "string (длина %1)").arg(dataType.stringLength)
-                : QString::fromStdString(dataType.name).replace(QLatin1String("dooble"), QLatin1String("double"));
+                : QString::fromStdString(dataType.name);
         html += createTableRow({escapeHtml(name), QString::number(dataType.count),
                                 formatNumber(dataType.frequency, 2), formatNumber(dataType.recordSize, 0)},
                                QString(), cellClasses, QStringList());

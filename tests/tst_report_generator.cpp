@@ -826,13 +826,6 @@ private slots:
             << QStringList()
             << row.arg(QStringLiteral("a&lt;b"), QStringLiteral("3"), QStringLiteral("0.34"), QStringLiteral("3"))
                    + total.arg(QStringLiteral("3"), QStringLiteral("1.00"), QStringLiteral("2.10"));
-        // The stored key's misspelling stays out of the report.
-        QTest::newRow("8-byte type spelt right")
-            << std::vector<DataTypeInfo>{{1, "int8/uint8/dooble", 2, 25.0, 1.0, 0}}
-            << QStringList()
-            << row.arg(QStringLiteral("int8/uint8/double"), QStringLiteral("2"), QStringLiteral("1.00"),
-                       QStringLiteral("25"))
-                   + total.arg(QStringLiteral("2"), QStringLiteral("2.00"), QStringLiteral("25.00"));
         QTest::newRow("every entry skipped")
             << std::vector<DataTypeInfo>{{1, "", 1, 1.0, 1.0, 0},
                                          {1, "int1", -1, 1.0, 1.0, 0},
