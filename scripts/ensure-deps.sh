@@ -7,6 +7,7 @@ packages=(
     cmake g++ make
     qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
     libqt5svg5-dev
+    qttranslations5-l10n
     xvfb xauth poppler-utils
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev shared-mime-info libxml2-utils
