@@ -59,6 +59,9 @@ public:
     // Applies fittedSize() for the given area; a window that did not fit is
     // moved to the area's corner so its button bar shows.
     void fitToArea(const QRect& availableArea);
+    // On by default; off keeps 890 × 960 on any screen (the help site's
+    // pictures show the window as designed, whatever screen renders them).
+    void setScreenFitting(bool enabled);
 
 public slots:
     void onCalculation(const std::vector<MemoryResult>& results);
@@ -111,6 +114,7 @@ private:
     QPushButton* btnSettings = nullptr;
     QPushButton* btnChangeLanguage = nullptr;
     std::vector<BarButton> barButtons;
+    bool fitsScreen = true;
     // Why the report button is disabled; empty while it is enabled.
     QString reportUnavailableReason;
     ReportGenerator reportGenerator;

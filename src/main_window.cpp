@@ -119,9 +119,19 @@ void MainWindow::fitToArea(const QRect& availableArea)
         move(availableArea.topLeft());
 }
 
+void MainWindow::setScreenFitting(bool enabled)
+{
+    fitsScreen = enabled;
+    if (enabled)
+        fitToScreen();
+    else
+        setFixedSize(kPreferredWindowSize);
+}
+
 void MainWindow::fitToScreen()
 {
-    if (const QScreen* shown = screen())
+    const QScreen* shown = screen();
+    if (fitsScreen && shown)
         fitToArea(shown->availableGeometry());
 }
 
