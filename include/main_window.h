@@ -92,6 +92,7 @@ private:
     // Tooltips with their shortcuts and the accessible texts, in the current language.
     void updateBarTexts();
     void fitToScreen();
+    void followScreen();
     void loadQtCatalogue(bool russian);
     void retranslateUI();
     void initializeSettings();
@@ -115,6 +116,7 @@ private:
     QPushButton* btnChangeLanguage = nullptr;
     std::vector<BarButton> barButtons;
     bool fitsScreen = true;
+    QMetaObject::Connection screenAreaWatch;
     // Why the report button is disabled; empty while it is enabled.
     QString reportUnavailableReason;
     ReportGenerator reportGenerator;

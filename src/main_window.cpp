@@ -9,6 +9,8 @@
 #include "tooltips_manager.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -20,8 +22,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QAbstractSpinBox>
-#include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -138,14 +138,18 @@ void MainWindow::fitToScreen()
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    if (QWindow* handle = windowHandle())
+        connect(handle, &QWindow::screenChanged, this, &MainWindow::followScreen, Qt::UniqueConnection);
+    followScreen();
+}
+
+void MainWindow::followScreen()
+{
+    // A panel added or a resolution changed later refits the window too.
+    disconnect(screenAreaWatch);
+    if (const QScreen* shown = screen())
+        screenAreaWatch = connect(shown, &QScreen::availableGeometryChanged, this, &MainWindow::fitToScreen);
     fitToScreen();
-    if (QWindow* handle = windowHandle()) {
-        // A screen added, changed or swapped later refits the window.
-        connect(handle, &QWindow::screenChanged, this, &MainWindow::fitToScreen, Qt::UniqueConnection);
-        if (QScreen* shown = handle->screen())
-            connect(shown, &QScreen::availableGeometryChanged, this, &MainWindow::fitToScreen,
-                    Qt::UniqueConnection);
-    }
 }
 
 void MainWindow::moveEvent(QMoveEvent* event)

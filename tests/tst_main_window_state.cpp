@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -422,6 +423,19 @@ private slots:
         QVERIFY(scroll);
         const bool squeezed = size.height() < 960;
         QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, squeezed);
+    }
+
+    // The help pictures need the designed size on any screen.
+    void fittingCanBeTurnedOff()
+    {
+        createWindow();
+        window->setScreenFitting(false);
+        window->move(10, 10);
+        QCOMPARE(window->size(), QSize(890, 960));
+        window->setScreenFitting(true);
+        const QSize fitted = MainWindow::fittedSize(window->screen()->availableGeometry().size(),
+                                                    window->windowHandle()->frameMargins());
+        QCOMPARE(window->size(), fitted);
     }
 
     // Qt's own texts (standard buttons) follow the language where Debian's
