@@ -85,7 +85,7 @@ void ReportSection::showStoredReport()
     }
     // A grey total and a note: a figure that no longer matches the inputs
     // must not read like a result.
-    const QString note = state == RunState::Failed ? tr("устарело — последний расчёт не выполнен")
+    const QString note = state == RunState::Failed ? tr("устарело — расчёт не выполнен")
                                                    : tr("устарело — нажмите «Рассчитать»");
     resultDisplay->setHtml(QStringLiteral("<span style=\"color:#98a2ad; font-weight:normal;\">%1</span>"
                                           "&nbsp;&nbsp;<span style=\"color:#b35900; font-size:12px;\">%2</span>")

@@ -490,7 +490,7 @@ private slots:
         storageTime->setValue(largestT + 1);
         expectTooLarge(tab);
         // The earlier figures stay on screen, marked as outdated.
-        QCOMPARE(panelText(), shown + QStringLiteral("  устарело — последний расчёт не выполнен"));
+        QCOMPARE(panelText(), shown + QStringLiteral("  устарело — расчёт не выполнен"));
     }
 };
 

@@ -466,7 +466,7 @@ private slots:
 
         QVERIFY(captured.reports.empty());
         QVERIFY(captured.panelTextsAtResults.isEmpty());
-        QCOMPARE(panelText(), shown + QStringLiteral("  устарело — последний расчёт не выполнен"));
+        QCOMPARE(panelText(), shown + QStringLiteral("  устарело — расчёт не выполнен"));
         // The rejected inputs must not reach a report; the button waits for a good run.
         QVERIFY(!button("btnGenerateReport")->isEnabled());
         QVERIFY(requested.empty());

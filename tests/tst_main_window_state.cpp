@@ -92,7 +92,7 @@ constexpr StorageFormat k4X = StorageFormat::Format4X;
 constexpr StorageFormat k3X = StorageFormat::Format3X;
 
 const QString kOutdated = QStringLiteral("устарело — нажмите «Рассчитать»");
-const QString kFailed = QStringLiteral("устарело — последний расчёт не выполнен");
+const QString kFailed = QStringLiteral("устарело — расчёт не выполнен");
 
 } // namespace
 
@@ -234,7 +234,7 @@ private slots:
                  QStringLiteral("No report: the inputs have changed since the calculation. Press Calculate."));
 
         failRun(*window, k4X);
-        QVERIFY2(panelText().endsWith(QStringLiteral("outdated — the last calculation failed")),
+        QVERIFY2(panelText().endsWith(QStringLiteral("outdated — calculation failed")),
                  qPrintable(panelText()));
         QVERIFY2(report->toolTip().contains(QStringLiteral("the last calculation failed")),
                  qPrintable(report->toolTip()));

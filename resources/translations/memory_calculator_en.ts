@@ -656,8 +656,8 @@ characters (UTF-8):</translation>
         <translation>GB</translation>
     </message>
     <message>
-        <source>устарело — последний расчёт не выполнен</source>
-        <translation>outdated — the last calculation failed</translation>
+        <source>устарело — расчёт не выполнен</source>
+        <translation>outdated — calculation failed</translation>
     </message>
     <message>
         <source>устарело — нажмите «Рассчитать»</source>
