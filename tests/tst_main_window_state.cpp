@@ -264,13 +264,19 @@ private slots:
                                 << Check([](MainWindow&) {
                                        return LumetraTest::ModalAnswerer::instance().records().size() == 1;
                                    });
+        // The dialog's icon-only browse button is named by its tooltip too.
+        auto browseNamed = std::make_shared<bool>(false);
         QTest::newRow("settings") << "btnSettings" << QKeySequence(Qt::CTRL | Qt::Key_Comma)
-                                  << Action([](MainWindow&) {
+                                  << Action([browseNamed](MainWindow&) {
                                          LumetraTest::ModalAnswerer::instance().expect(
-                                             QStringLiteral("settings dialog"),
-                                             [](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+                                             QStringLiteral("settings dialog"), [browseNamed](QWidget* dialog) {
+                                                 auto* browse = dialog->findChild<QPushButton*>("cnangePath");
+                                                 *browseNamed = browse && !browse->toolTip().isEmpty()
+                                                     && browse->accessibleName() == browse->toolTip();
+                                                 qobject_cast<QDialog*>(dialog)->reject();
+                                             });
                                      })
-                                  << Check([](MainWindow&) { return true; });
+                                  << Check([browseNamed](MainWindow&) { return *browseNamed; });
         QTest::newRow("language") << "btnChangeLanguage" << QKeySequence(Qt::CTRL | Qt::Key_L)
                                   << Action([](MainWindow&) {}) << Check([](MainWindow& w) {
                                          return barButton(w, QStringLiteral("btnChangeLanguage"))->text()
