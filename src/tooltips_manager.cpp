@@ -1,5 +1,6 @@
 #include "tooltips_manager.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
@@ -55,6 +56,17 @@ void TooltipsManager::registerTooltipWidget(QWidget* widget, const std::string& 
     // sorts where it was inserted; lookups past it would miss live entries.
     dropDestroyedWidgets();
     registeredTooltipWidgets_.insert(QPointer<QWidget>(widget), key);
+    nameIconButton(widget);
+}
+
+void TooltipsManager::nameIconButton(QWidget* widget)
+{
+    // A button without text says nothing to a screen reader but its tooltip.
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (!button || !button->text().isEmpty())
+        return;
+    button->setAccessibleName(button->toolTip());
+    button->setAccessibleDescription(button->toolTip());
 }
 
 void TooltipsManager::retranslateAllTooltipWidgets()
@@ -65,6 +77,7 @@ void TooltipsManager::retranslateAllTooltipWidgets()
             continue;
         }
         it.key()->setToolTip(getTooltip(it.value()));
+        nameIconButton(it.key());
         ++it;
     }
 }
@@ -116,6 +129,7 @@ QToolButton* TooltipsManager::createHelpButton(const std::string& key, QWidget* 
     button->setToolTip(getTooltip(key));
     button->setFixedSize(kHelpButtonSize, kHelpButtonSize);
     button->setStyleSheet(helpButtonStyleSheet());
+    nameIconButton(button);
     return button;
 }
 

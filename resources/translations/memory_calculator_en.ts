@@ -226,6 +226,18 @@ characters (UTF-8):</translation>
         <source>Открыть каталог</source>
         <translation>Open folder</translation>
     </message>
+    <message>
+        <source>Отчёт недоступен: последний расчёт не выполнен. Исправьте данные и нажмите «Рассчитать».</source>
+        <translation>No report: the last calculation failed. Correct the inputs and press Calculate.</translation>
+    </message>
+    <message>
+        <source>Отчёт недоступен: на этой вкладке ещё не было расчёта. Нажмите «Рассчитать».</source>
+        <translation>No report: this tab has not been calculated yet. Press Calculate.</translation>
+    </message>
+    <message>
+        <source>Отчёт недоступен: данные изменились после расчёта. Нажмите «Рассчитать».</source>
+        <translation>No report: the inputs have changed since the calculation. Press Calculate.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectFile</name>
@@ -685,6 +697,18 @@ characters (UTF-8):</translation>
     <message>
         <source>ГБ</source>
         <translation>GB</translation>
+    </message>
+    <message>
+        <source>устарело — расчёт не выполнен</source>
+        <translation>outdated — calculation failed</translation>
+    </message>
+    <message>
+        <source>устарело — нажмите «Рассчитать»</source>
+        <translation>outdated — press Calculate</translation>
+    </message>
+    <message>
+        <source>ТБ</source>
+        <translation>TB</translation>
     </message>
 </context>
 <context>
