@@ -92,6 +92,8 @@ private:
     };
 
     void buildUi();
+    // Builds a page's tables and inputs on first use; true when it did.
+    bool buildPage(Page page);
     void retranslate();
     void scheduleRefresh();
     void readModel();

@@ -186,7 +186,7 @@ void GrowthChart::render(QPainter& painter, const QRectF& area) const
     }
 
     // The curves: straight between day 0, the end of the active partition, the depth and the end.
-    double legendX = plot.left() + 8;
+    QVector<std::pair<QString, QColor>> legends;
     for (const Series& line : series_) {
         const GrowthModel& growth = line.growth;
         const int depth = growth.storageDepth();
@@ -202,13 +202,19 @@ void GrowthChart::render(QPainter& painter, const QRectF& area) const
         const double depthX = toPoint(depth, 0).x();
         painter.drawLine(QPointF(depthX, plot.top()), QPointF(depthX, plot.bottom()));
 
-        const QString legend = tr("%1 (глубина %2 сут)").arg(line.label).arg(depth);
-        painter.fillRect(QRectF(legendX, plot.top() + 8, 14, 4), line.color);
-        painter.setPen(kAxisColor);
-        painter.drawText(QPointF(legendX + 20, plot.top() + 14), legend);
-        legendX += metrics.horizontalAdvance(legend) + 44;
+        legends.append({tr("%1 (глубина %2 сут)").arg(line.label).arg(depth), line.color});
     }
 
+    // The legend in the title row, from the right.
+    double legendRight = area.right() - kMarginRight;
+    for (auto it = legends.crbegin(); it != legends.crend(); ++it) {
+        const double width = metrics.horizontalAdvance(it->first);
+        const double textLeft = legendRight - width;
+        painter.fillRect(QRectF(textLeft - 20, area.top() + 15, 14, 4), it->second);
+        painter.setPen(kAxisColor);
+        painter.drawText(QRectF(textLeft, area.top() + 6, width + 2, 22), Qt::AlignLeft | Qt::AlignVCenter, it->first);
+        legendRight = textLeft - 36;
+    }
     painter.restore();
 }
 

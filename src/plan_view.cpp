@@ -87,6 +87,7 @@ void fillTable(QTableWidget* table, const QVector<QStringList>& rows)
             table->setItem(row - 1, column, item);
         }
     }
+    table->resizeColumnsToContents();
 }
 
 QTableWidget* newTable(QWidget* parent)
@@ -95,7 +96,8 @@ QTableWidget* newTable(QWidget* parent)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::ContiguousSelection);
     table->verticalHeader()->setVisible(false);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Sized once after filling: resizing to contents on every layout pass
+    // measures every cell again.
     table->horizontalHeader()->setStretchLastSection(true);
     table->setWordWrap(false);
     return table;
@@ -194,65 +196,22 @@ void PlanView::buildUi()
     sourcesPage->setSizes({600, 440});
     pages_->addTab(sourcesPage, QString());
 
-    auto* typesPage = new QWidget(pages_);
-    auto* typesLayout = new QVBoxLayout(typesPage);
-    typeNote_ = new QLabel(typesPage);
-    typeNote_->setWordWrap(true);
-    typesLayout->addWidget(typeNote_);
-    auto* typesSplit = new QSplitter(Qt::Horizontal, typesPage);
-    typeTable_ = newTable(typesSplit);
-    typeTable_->setObjectName(QStringLiteral("planTypeTable"));
-    typeChart_ = new BarChart(typesSplit);
-    typesSplit->addWidget(typeTable_);
-    typesSplit->addWidget(typeChart_);
-    typesSplit->setSizes({520, 520});
-    typesLayout->addWidget(typesSplit, 1);
-    pages_->addTab(typesPage, QString());
-
-    auto* growthPage = new QWidget(pages_);
-    auto* growthLayout = new QVBoxLayout(growthPage);
-    growthChart_ = new GrowthChart(growthPage);
+    // The other pages get their tables and inputs when first shown; their
+    // charts exist from the start, as the exports and the summary draw them.
+    for (int page = 1; page < 3; ++page) {
+        auto* placeholder = new QWidget(pages_);
+        new QVBoxLayout(placeholder);
+        pages_->addTab(placeholder, QString());
+    }
+    typeChart_ = new BarChart(pages_->widget(1));
+    typeChart_->hide();
+    growthChart_ = new GrowthChart(pages_->widget(2));
     growthChart_->setObjectName(QStringLiteral("planGrowthChart"));
-    growthLayout->addWidget(growthChart_, 1);
-
-    auto* form = new QFormLayout;
-    const auto capacityRow = [&](QLabel*& label, QDoubleSpinBox*& box, QComboBox*& unit, QLabel*& note,
-                                 const char* tip, const QString& name) {
-        label = new QLabel(growthPage);
-        box = newSpinBox(kMaxCapacity, 2, growthPage);
-        box->setObjectName(name);
-        setTip(box, tip);
-        unit = new QComboBox(growthPage);
-        unit->setObjectName(name + QStringLiteral("Unit"));
-        unit->addItems({QString(), QString()});
-        setTip(unit, tip);
-        note = new QLabel(growthPage);
-        auto* row = new QHBoxLayout;
-        row->addWidget(box);
-        row->addWidget(unit);
-        row->addWidget(note, 1);
-        form->addRow(label, row);
-        connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &PlanView::storePlanSettings);
-        connect(unit, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &PlanView::storePlanSettings);
-    };
-    capacityRow(diskCapacityLabel_, diskCapacity_, diskUnit_, diskCapacityNote_, "planDiskCapacity",
-                QStringLiteral("planDiskCapacity"));
-    capacityRow(ramCapacityLabel_, ramCapacity_, ramUnit_, ramCapacityNote_, "planRamCapacity",
-                QStringLiteral("planRamCapacity"));
-    keepFreeLabel_ = new QLabel(growthPage);
-    keepFree_ = newSpinBox(90.0, 1, growthPage);
-    keepFree_->setObjectName(QStringLiteral("planKeepFree"));
-    keepFree_->setSuffix(QStringLiteral(" %"));
-    setTip(keepFree_, "planKeepFree");
-    form->addRow(keepFreeLabel_, keepFree_);
-    connect(keepFree_, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &PlanView::storePlanSettings);
-    growthLayout->addLayout(form);
-    verdict_ = new QLabel(growthPage);
-    verdict_->setObjectName(QStringLiteral("planVerdict"));
-    verdict_->setWordWrap(true);
-    verdict_->setTextFormat(Qt::RichText);
-    growthLayout->addWidget(verdict_);
-    pages_->addTab(growthPage, QString());
+    static_cast<QVBoxLayout*>(pages_->widget(2)->layout())->addWidget(growthChart_, 1);
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+        if (buildPage(static_cast<Page>(index)))
+            refresh();
+    });
 
     auto* buttons = new QHBoxLayout;
     const auto button = [&](QPushButton*& target, const char* name, const std::function<void()>& handler) {
@@ -275,6 +234,72 @@ void PlanView::buildUi()
     retranslate();
 }
 
+bool PlanView::buildPage(Page page)
+{
+    if (page == Page::DataTypes && !typeTable_) {
+        QWidget* typesPage = pages_->widget(1);
+        auto* typesLayout = static_cast<QVBoxLayout*>(typesPage->layout());
+        typeNote_ = new QLabel(typesPage);
+        typeNote_->setWordWrap(true);
+        typesLayout->addWidget(typeNote_);
+        auto* typesSplit = new QSplitter(Qt::Horizontal, typesPage);
+        typeTable_ = newTable(typesSplit);
+        typeTable_->setObjectName(QStringLiteral("planTypeTable"));
+        typesSplit->addWidget(typeTable_);
+        typesSplit->addWidget(typeChart_);
+        typeChart_->show();
+        typesSplit->setSizes({520, 520});
+        typesLayout->addWidget(typesSplit, 1);
+        retranslate();
+        return true;
+    }
+    if (page == Page::Growth && !diskCapacity_) {
+        QWidget* growthPage = pages_->widget(2);
+        auto* growthLayout = static_cast<QVBoxLayout*>(growthPage->layout());
+        auto* form = new QFormLayout;
+        const auto capacityRow = [&](QLabel*& label, QDoubleSpinBox*& box, QComboBox*& unit, QLabel*& note,
+                                     const char* tip, const QString& name) {
+            label = new QLabel(growthPage);
+            box = newSpinBox(kMaxCapacity, 2, growthPage);
+            box->setObjectName(name);
+            setTip(box, tip);
+            unit = new QComboBox(growthPage);
+            unit->setObjectName(name + QStringLiteral("Unit"));
+            unit->addItems({QString(), QString()});
+            setTip(unit, tip);
+            note = new QLabel(growthPage);
+            auto* row = new QHBoxLayout;
+            row->addWidget(box);
+            row->addWidget(unit);
+            row->addWidget(note, 1);
+            form->addRow(label, row);
+            connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &PlanView::storePlanSettings);
+            connect(unit, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &PlanView::storePlanSettings);
+        };
+        capacityRow(diskCapacityLabel_, diskCapacity_, diskUnit_, diskCapacityNote_, "planDiskCapacity",
+                    QStringLiteral("planDiskCapacity"));
+        capacityRow(ramCapacityLabel_, ramCapacity_, ramUnit_, ramCapacityNote_, "planRamCapacity",
+                    QStringLiteral("planRamCapacity"));
+        keepFreeLabel_ = new QLabel(growthPage);
+        keepFree_ = newSpinBox(90.0, 1, growthPage);
+        keepFree_->setObjectName(QStringLiteral("planKeepFree"));
+        keepFree_->setSuffix(QStringLiteral(" %"));
+        setTip(keepFree_, "planKeepFree");
+        form->addRow(keepFreeLabel_, keepFree_);
+        connect(keepFree_, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &PlanView::storePlanSettings);
+        growthLayout->addLayout(form);
+        verdict_ = new QLabel(growthPage);
+        verdict_->setObjectName(QStringLiteral("planVerdict"));
+        verdict_->setWordWrap(true);
+        verdict_->setTextFormat(Qt::RichText);
+        growthLayout->addWidget(verdict_);
+        retranslate();
+        loadPlanSettings();
+        return true;
+    }
+    return false;
+}
+
 void PlanView::retranslate()
 {
     setWindowTitle(tr("План"));
@@ -282,14 +307,17 @@ void PlanView::retranslate()
     pages_->setTabText(0, tr("Источники"));
     pages_->setTabText(1, tr("Типы данных"));
     pages_->setTabText(2, tr("Рост и запас"));
-    typeNote_->setText(tr("Доля типов данных в числе значений, записываемых в секунду (по введённым данным). "
-                          "Это доля значений, а не байтов: строка занимает больше места, чем логическое значение."));
-    diskCapacityLabel_->setText(tr("Ёмкость диска:"));
-    ramCapacityLabel_->setText(tr("Ёмкость ОЗУ:"));
-    keepFreeLabel_->setText(tr("Оставлять свободным на диске:"));
-    for (QComboBox* unit : {diskUnit_, ramUnit_}) {
-        unit->setItemText(0, tr("ГБ (10⁹ байт)"));
-        unit->setItemText(1, tr("ТБ (10¹² байт)"));
+    if (typeNote_)
+        typeNote_->setText(tr("Доля типов данных в числе значений, записываемых в секунду (по введённым данным). "
+                              "Это доля значений, а не байтов: строка занимает больше места, чем логическое значение."));
+    if (diskCapacity_) {
+        diskCapacityLabel_->setText(tr("Ёмкость диска:"));
+        ramCapacityLabel_->setText(tr("Ёмкость ОЗУ:"));
+        keepFreeLabel_->setText(tr("Оставлять свободным на диске:"));
+        for (QComboBox* unit : {diskUnit_, ramUnit_}) {
+            unit->setItemText(0, tr("ГБ (10⁹ байт)"));
+            unit->setItemText(1, tr("ТБ (10¹² байт)"));
+        }
     }
     pngButton_->setText(tr("График в PNG…"));
     svgButton_->setText(tr("График в SVG…"));
@@ -337,6 +365,9 @@ PlanView::Page PlanView::currentPage() const
 
 void PlanView::setCurrentPage(Page page)
 {
+    // Built and filled here as well when it is the current page already.
+    if (buildPage(page))
+        refresh();
     pages_->setCurrentIndex(static_cast<int>(page));
 }
 
@@ -568,7 +599,8 @@ void PlanView::fillSources()
 
 void PlanView::fillDataTypes()
 {
-    fillTable(typeTable_, tableRows(Page::DataTypes));
+    if (typeTable_)
+        fillTable(typeTable_, tableRows(Page::DataTypes));
     QVector<BarChart::Bar> bars;
     for (const QStringList& row : data(format_).typeRows) {
         // A type without signals would only add an empty bar.
@@ -590,7 +622,8 @@ void PlanView::fillGrowth()
     const double limit = capacity * (100.0 - std::clamp(plan.keepFreePercent, 0.0, 100.0)) / 100.0;
     growthChart_->setSeries(series, plan.diskCapacityGB > 0.0 ? limit : 0.0, today_);
 
-    verdict_->setText(verdictText());
+    if (verdict_)
+        verdict_->setText(verdictText());
 }
 
 HeadroomVerdict PlanView::diskVerdict(StorageFormat format) const
@@ -672,6 +705,8 @@ QString PlanView::verdictText() const
 
 void PlanView::loadPlanSettings()
 {
+    if (!diskCapacity_)
+        return;
     loadingSettings_ = true;
     const PlanSettings& plan = model_->planSettings();
     const auto show = [](QDoubleSpinBox* box, QComboBox* unit, double gigabytes) {
@@ -688,7 +723,7 @@ void PlanView::loadPlanSettings()
 
 void PlanView::storePlanSettings()
 {
-    if (loadingSettings_)
+    if (loadingSettings_ || !diskCapacity_)
         return;
     PlanSettings plan = model_->planSettings();
     const auto gigabytes = [](QDoubleSpinBox* box, QComboBox* unit) {
@@ -703,6 +738,8 @@ void PlanView::storePlanSettings()
 
 void PlanView::updateCapacityNotes()
 {
+    if (!diskCapacity_)
+        return;
     const PlanSettings& plan = model_->planSettings();
     const auto note = [this](double gigabytes) {
         if (!(gigabytes > 0.0))

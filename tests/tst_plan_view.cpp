@@ -143,6 +143,9 @@ private slots:
         SizingModel model;
         calculate(model, StorageFormat::Format4X, 1);
         PlanView view(&model);
+        // Its inputs are built when the page is first shown.
+        QVERIFY(!view.findChild<QDoubleSpinBox*>(QStringLiteral("planDiskCapacity")));
+        view.setCurrentPage(PlanView::Page::Growth);
         auto* disk = view.findChild<QDoubleSpinBox*>(QStringLiteral("planDiskCapacity"));
         auto* unit = view.findChild<QComboBox*>(QStringLiteral("planDiskCapacityUnit"));
         unit->setCurrentIndex(1);
