@@ -434,8 +434,8 @@ private slots:
                 continue;
             (file.endsWith(QLatin1String("_print.htm")) ? printPages : screenPages) << file;
         }
-        QCOMPARE(screenPages.size(), 29);
-        QCOMPARE(printPages.size(), 29);
+        QCOMPARE(screenPages.size(), 30);
+        QCOMPARE(printPages.size(), 30);
         for (const QString& page : screenPages)
             QVERIFY2(printPages.contains(page.chopped(4) + "_print.htm"), qPrintable(page));
     }

@@ -1,7 +1,9 @@
 // Shows the plan view for made-up sources in both formats and writes a
-// picture of each page (plan_<lang>_<sources>_<page>.png) and the PDF summary.
+// picture of each page (plan_<lang>_<sources>_<page>.png) and the PDF summary;
+// with --docs only the help site's picture of it (plan_view.png).
 //
 //   plan_preview <output folder> <ru|en> <sources>
+//   plan_preview --docs <resources/docs/img>
 
 #include "growth_chart.h"
 #include "plan_view.h"
@@ -17,6 +19,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -44,17 +47,19 @@ FormatInputs madeUpInputs(StorageFormat format, int count)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <output folder> <ru|en> <sources>\n", argv[0]);
+    const bool docs = argc == 3 && std::strcmp(argv[1], "--docs") == 0;
+    if (argc != 4 && !docs) {
+        std::fprintf(stderr, "usage: %s <output folder> <ru|en> <sources>\n       %s --docs <img folder>\n", argv[0],
+                     argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     QCoreApplication::setApplicationName(QStringLiteral("LumetraCalculator"));
     QLocale::setDefault(QLocale::c());
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    const QString language = QString::fromLocal8Bit(argv[2]);
-    const int sources = QString::fromLocal8Bit(argv[3]).toInt();
+    const QString folder = QString::fromLocal8Bit(argv[docs ? 2 : 1]);
+    const QString language = docs ? QStringLiteral("ru") : QString::fromLocal8Bit(argv[2]);
+    const int sources = docs ? 4 : QString::fromLocal8Bit(argv[3]).toInt();
 
     QTranslator translator;
     if (language == QLatin1String("en")
@@ -84,6 +89,12 @@ int main(int argc, char* argv[])
     view.setReportsFolder([folder]() { return folder; });
     view.setToday(QDate(2026, 12, 21));
     view.show();
+    if (docs) {
+        view.setCurrentPage(PlanView::Page::Growth);
+        view.growthChart()->setHoveredDay(200);
+        QApplication::processEvents();
+        return view.grab().save(folder + QStringLiteral("/plan_view.png")) ? 0 : 1;
+    }
     const QString stem = QStringLiteral("%1/plan_%2_%3_").arg(folder, language).arg(sources);
     const char* pages[] = {"sources", "types", "growth"};
     for (int page = 0; page < 3; ++page) {
