@@ -238,6 +238,38 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Остальные (30)")));
         QVERIFY(text.contains(QStringLiteral("Источник 40")));
         QVERIFY(QDir(reports).entryList(QDir::Files | QDir::Hidden).size() == 1); // no temporary left
+
+        // A second summary, in the same minute or the next: a new file, the first untouched.
+        const QByteArray firstBytes = LumetraTest::readFile(first);
+        const QString second = view.saveSummary(&error);
+        QVERIFY2(!second.isEmpty(), qPrintable(error));
+        QVERIFY(second != first);
+        QCOMPARE(LumetraTest::readFile(first), firstBytes);
+        QCOMPARE(QDir(reports).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // A full or read-only disk: the failure is said, no file or temporary stays.
+    void summaryOnAFullOrReadOnlyDisk()
+    {
+        SizingModel model;
+        calculate(model, StorageFormat::Format4X, 40);
+        PlanView view(&model);
+        const QString reports = folder.filePath(QStringLiteral("small"));
+        QVERIFY(QDir().mkpath(reports));
+        LumetraTest::TmpfsMount mount;
+        if (!mount.mount(reports, "8k"))
+            QSKIP(qPrintable(mount.error()));
+        view.setReportsFolder([reports]() { return reports; });
+        QString error;
+        QVERIFY(view.saveSummary(&error).isEmpty());
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QDir(reports).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+        QVERIFY(mount.makeReadOnly());
+        error.clear();
+        QVERIFY(view.saveSummary(&error).isEmpty());
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QDir(reports).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
     void newFileNamesCountUp()

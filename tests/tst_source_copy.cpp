@@ -2,7 +2,9 @@
 // over, values brought into the target's ranges and listed.
 
 #include "lumetra_test.h"
+#include "sizing_model.h"
 #include "source_copy.h"
+#include "source_copy_action.h"
 
 class TestSourceCopy : public QObject {
     Q_OBJECT
@@ -85,6 +87,34 @@ private slots:
         QVERIFY(there.clamped.isEmpty());
         QVERIFY(back.clamped.isEmpty());
         QCOMPARE(back.inputs, origin);
+    }
+
+    // The tab's action: asks, replaces through the model, names what changed.
+    void actionAsksFirstAndListsClampedValues()
+    {
+        auto& answerer = LumetraTest::ModalAnswerer::instance();
+        SizingModel model;
+        FormatInputs origin = model.inputs(StorageFormat::Format4X);
+        origin.sources.first().dataTypes["string"] = {5, 1.0, 4000};
+        origin.sources.append(SourceInputs::withDefaults(StorageFormat::Format4X, 2));
+        model.setInputs(origin);
+        const FormatInputs before = model.inputs(StorageFormat::Format3X);
+
+        answerer.expectMessageBox(QStringLiteral("Нет"));
+        QVERIFY(!SourceCopyAction::run(nullptr, model, StorageFormat::Format3X));
+        QCOMPARE(model.inputs(StorageFormat::Format3X), before);
+        QVERIFY(answerer.records().first().text.contains(QStringLiteral("Заменить источники вкладки 3X")));
+
+        answerer.expectMessageBox(QStringLiteral("Да"));
+        answerer.expectMessageBox(QStringLiteral("Ок"));
+        QVERIFY(SourceCopyAction::run(nullptr, model, StorageFormat::Format3X));
+        QCOMPARE(answerer.pendingCount(), 0);
+        QCOMPARE(model.inputs(StorageFormat::Format3X).sources.size(), 2);
+        QCOMPARE(model.inputs(StorageFormat::Format3X).sources.first().dataTypes.value("string").stringLength, 1000);
+        const LumetraTest::MessageBoxRecord& notice = answerer.records().last();
+        QCOMPARE(notice.icon, QMessageBox::Warning);
+        QCOMPARE(SourceCopyAction::clampedList(SourceCopying::copySources(origin, before).clamped),
+                 QStringLiteral("Источник 1, длина строки string: 4000 → 1000"));
     }
 };
 

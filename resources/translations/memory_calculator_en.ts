@@ -1027,6 +1027,67 @@ string type signals</translation>
     </message>
 </context>
 <context>
+    <name>SourceCopyAction</name>
+    <message>
+        <source>число сигналов %1</source>
+        <translation>signal count of %1</translation>
+    </message>
+    <message>
+        <source>частота %1</source>
+        <translation>frequency of %1</translation>
+    </message>
+    <message>
+        <source>длина строки %1</source>
+        <translation>string length of %1</translation>
+    </message>
+    <message>
+        <source>частота алармов</source>
+        <translation>alarm frequency</translation>
+    </message>
+    <message>
+        <source>размер аларма</source>
+        <translation>alarm size</translation>
+    </message>
+    <message>
+        <source>Источник %1, %2: %3 → %4</source>
+        <translation>Source %1, %2: %3 → %4</translation>
+    </message>
+    <message>
+        <source>Копирование источников</source>
+        <translation>Copying sources</translation>
+    </message>
+    <message>
+        <source>Заменить источники вкладки %1 источниками вкладки %2 (%3)?</source>
+        <translation>Replace the sources of the %1 tab with the sources of the %2 tab (%3)?</translation>
+    </message>
+    <message>
+        <source>Копируются типы данных и алармы. Параметры базы данных вкладки остаются прежними; кратность резервирования 3X становится 1.</source>
+        <translation>The data types and alarms are copied. The tab&apos;s database parameters stay as they are; the 3X redundancy factor becomes 1.</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Скопировано источников: %1.</source>
+        <translation>Sources copied: %1.</translation>
+    </message>
+    <message>
+        <source>Значения вне допустимых диапазонов вкладки %1 приведены к границам:
+%2</source>
+        <translation>Values outside the ranges of the %1 tab were brought to the nearest limit:
+%2</translation>
+    </message>
+    <message>
+        <source>Ок</source>
+        <translation>Ok</translation>
+    </message>
+</context>
+<context>
     <name>TooltipsManager</name>
     <message>
         <source>Название типа данных</source>
