@@ -2,26 +2,15 @@
 
 // Carries one format's sources into the other, so that both formats can be
 // sized for the same installation: the data-type rows and the alarms are
-// copied, the values are brought into the target tab's ranges, and every
+// copied, the values are brought into the target tab's ranges
+// (InputRanges), and every
 // value that had to change is listed.
 
+#include "input_ranges.h"
 #include "sizing_inputs.h"
 
 #include <QString>
 #include <QVector>
-
-// The ranges the tabs' source inputs accept (the string length comes from
-// the format's data-type table).
-namespace SourceInputRanges {
-constexpr int kMinCount = 0;
-constexpr int kMaxCount = 10000000;
-constexpr double kMinFrequency = 1.0;
-constexpr double kMaxFrequency = 1000.0;
-constexpr double kMinAlarmFrequency = 1.0;
-constexpr double kMaxAlarmFrequency = 10000.0;
-constexpr double kMinAlarmSize = 1.0;
-constexpr double kMaxAlarmSize = 10000.0;
-} // namespace SourceInputRanges
 
 // One value that did not fit the target's range.
 struct ClampedValue {

@@ -2,6 +2,7 @@
 
 #include "bar_chart.h"
 #include "growth_chart.h"
+#include "input_ranges.h"
 #include "plan_export.h"
 #include "plan_text.h"
 #include "settings_manager.h"
@@ -43,7 +44,6 @@ const QColor kExceedsColor(0xC6, 0x28, 0x28);
 const QColor kNotGivenColor(0x66, 0x77, 0x88);
 constexpr int kChartBars = 15;
 constexpr int kSummarySources = 10;
-constexpr double kMaxCapacity = 1000000.0;
 
 QColor formatColor(StorageFormat format)
 {
@@ -260,7 +260,7 @@ bool PlanView::buildPage(Page page)
         const auto capacityRow = [&](QLabel*& label, QDoubleSpinBox*& box, QComboBox*& unit, QLabel*& note,
                                      const char* tip, const QString& name) {
             label = new QLabel(growthPage);
-            box = newSpinBox(kMaxCapacity, 2, growthPage);
+            box = newSpinBox(InputRanges::kCapacityGB.maximum, InputRanges::kCapacityGB.decimals, growthPage);
             box->setObjectName(name);
             setTip(box, tip);
             unit = new QComboBox(growthPage);
@@ -274,14 +274,19 @@ bool PlanView::buildPage(Page page)
             row->addWidget(note, 1);
             form->addRow(label, row);
             connect(box, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &PlanView::storePlanSettings);
-            connect(unit, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &PlanView::storePlanSettings);
+            // The same largest capacity in either unit.
+            connect(unit, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this, box](int index) {
+                const double largest = InputRanges::kCapacityGB.maximum;
+                box->setMaximum(index == 1 ? largest / kDecimalGBPerTB : largest);
+                storePlanSettings();
+            });
         };
         capacityRow(diskCapacityLabel_, diskCapacity_, diskUnit_, diskCapacityNote_, "planDiskCapacity",
                     QStringLiteral("planDiskCapacity"));
         capacityRow(ramCapacityLabel_, ramCapacity_, ramUnit_, ramCapacityNote_, "planRamCapacity",
                     QStringLiteral("planRamCapacity"));
         keepFreeLabel_ = new QLabel(growthPage);
-        keepFree_ = newSpinBox(90.0, 1, growthPage);
+        keepFree_ = newSpinBox(InputRanges::kKeepFreePercent.maximum, InputRanges::kKeepFreePercent.decimals, growthPage);
         keepFree_->setObjectName(QStringLiteral("planKeepFree"));
         keepFree_->setSuffix(QStringLiteral(" %"));
         setTip(keepFree_, "planKeepFree");

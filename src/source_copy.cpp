@@ -10,15 +10,18 @@ bool ClampedValue::operator==(const ClampedValue& other) const
 
 namespace {
 
+// The value inside the range, as the field would hold it; a change is listed.
 template <typename T>
-T clampInto(T value, T low, T high, ClampedValue::Field field, int number, const QString& type,
+T clampInto(T value, const InputRange& range, ClampedValue::Field field, int number, const QString& type,
             QVector<ClampedValue>& clamped)
 {
+    const double original = static_cast<double>(value);
     // A NaN compares false everywhere and goes to the low end.
-    const T bounded = value >= low ? std::min(value, high) : low;
-    if (bounded != value)
-        clamped.append({number, type, field, static_cast<double>(value), static_cast<double>(bounded)});
-    return bounded;
+    const double bounded =
+        range.rounded(original >= range.minimum ? std::min(original, range.maximum) : range.minimum);
+    if (bounded != original)
+        clamped.append({number, type, field, original, bounded});
+    return static_cast<T>(bounded);
 }
 
 } // namespace
@@ -28,7 +31,8 @@ namespace SourceCopying {
 SourceCopy copySources(const FormatInputs& origin, const FormatInputs& target)
 {
     using Field = ClampedValue::Field;
-    namespace R = SourceInputRanges;
+    namespace R = InputRanges;
+    const InputRange stringLength = R::stringLength(target.format);
 
     SourceCopy copy;
     copy.inputs = target;
@@ -46,20 +50,18 @@ SourceCopy copySources(const FormatInputs& origin, const FormatInputs& target)
                 into.count = 0;
                 continue;
             }
-            into.count = clampInto(row->count, R::kMinCount, R::kMaxCount, Field::Count, number, config.key,
-                                   copy.clamped);
-            into.frequency = clampInto(row->frequency, R::kMinFrequency, R::kMaxFrequency, Field::Frequency,
-                                       number, config.key, copy.clamped);
+            into.count = clampInto(row->count, R::kSignalCount, Field::Count, number, config.key, copy.clamped);
+            into.frequency =
+                clampInto(row->frequency, R::kDataTypeFrequency, Field::Frequency, number, config.key, copy.clamped);
             // Only the string type has a length; the others keep the table's.
             if (config.isString)
-                into.stringLength = clampInto(row->stringLength, config.minLength, config.maxLength,
-                                              Field::StringLength, number, config.key, copy.clamped);
+                into.stringLength =
+                    clampInto(row->stringLength, stringLength, Field::StringLength, number, config.key, copy.clamped);
         }
         to.alarmsEnabled = from.alarmsEnabled;
-        to.alarmFrequency = clampInto(from.alarmFrequency, R::kMinAlarmFrequency, R::kMaxAlarmFrequency,
-                                      Field::AlarmFrequency, number, QString(), copy.clamped);
-        to.alarmSize = clampInto(from.alarmSize, R::kMinAlarmSize, R::kMaxAlarmSize, Field::AlarmSize, number,
-                                 QString(), copy.clamped);
+        to.alarmFrequency =
+            clampInto(from.alarmFrequency, R::kAlarmFrequency, Field::AlarmFrequency, number, QString(), copy.clamped);
+        to.alarmSize = clampInto(from.alarmSize, R::kAlarmSize, Field::AlarmSize, number, QString(), copy.clamped);
         copy.inputs.sources.append(to);
     }
     return copy;
