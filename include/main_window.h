@@ -18,6 +18,7 @@
 class CalculationTab3X;
 class CalculationTab4X;
 class CalculationTabBase;
+class PlanView;
 class QHBoxLayout;
 class QPushButton;
 class QTabWidget;
@@ -56,6 +57,8 @@ public slots:
     void onHelpButtonClicked();
     void onSettingsButtonClicked();
     void onLanguageButtonClicked();
+    // Opens the plan, built on first use, for the shown format.
+    void onPlanButtonClicked();
 
 private:
     friend class TestMainWindow;
@@ -69,6 +72,8 @@ private:
     void applyBaseRecordSizes(CalculationTabBase* tab, const QMap<QString, double>& sizes);
     // The report button prints the shown run only while its inputs still hold.
     void updateReportButton();
+    // The plan needs at least one successful run.
+    void updatePlanButton();
     CalculationTabBase* tabOf(StorageFormat format) const;
     QString getFileName(const QString& version) const;
 
@@ -81,6 +86,8 @@ private:
     QPushButton* btnHelp = nullptr;
     QPushButton* btnSettings = nullptr;
     QPushButton* btnChangeLanguage = nullptr;
+    QPushButton* btnPlan = nullptr;
+    PlanView* planView = nullptr;
     ReportGenerator reportGenerator;
     SizingModel* model = nullptr;
     // The format whose run the results panel shows.

@@ -5,6 +5,7 @@
 #include "report_section.h"
 #include "settings_dialog.h"
 #include "settings_manager.h"
+#include "plan_view.h"
 #include "sizing_model.h"
 #include "tooltips_manager.h"
 
@@ -86,6 +87,8 @@ void MainWindow::setupUI()
     connect(model, &SizingModel::runFinished, this, &MainWindow::updateReportButton);
     connect(model, &SizingModel::runFailed, this, &MainWindow::updateReportButton);
     connect(model, &SizingModel::runsCleared, this, &MainWindow::updateReportButton);
+    connect(model, &SizingModel::runFinished, this, &MainWindow::updatePlanButton);
+    connect(model, &SizingModel::runsCleared, this, &MainWindow::updatePlanButton);
 
     tab4X = new CalculationTab4X(settingsManager, tabWidget, model);
     tabWidget->addTab(tab4X, tr("4X Формат"));
@@ -115,6 +118,9 @@ void MainWindow::setupUI()
                        [this]() { reportSection->onGenerateDetailedReport(); });
     // There is nothing to report before the first calculation.
     btnGenerateReport->setEnabled(false);
+    createAndAddButton(bottomLayout, btnPlan, QStringLiteral("btnPlan"), QStringLiteral("plan"),
+                       [this]() { onPlanButtonClicked(); });
+    btnPlan->setEnabled(false);
     createAndAddButton(bottomLayout, btnSettings, QStringLiteral("btnSettings"), QStringLiteral("settings"),
                        [this]() { onSettingsButtonClicked(); });
 
@@ -186,6 +192,24 @@ void MainWindow::updateReportButton()
     if (!btnGenerateReport)
         return; // the tabs fill the model before the button bar exists
     btnGenerateReport->setEnabled(shownFormat && model->lastRun(*shownFormat) && !model->isOutdated(*shownFormat));
+}
+
+void MainWindow::updatePlanButton()
+{
+    if (btnPlan)
+        btnPlan->setEnabled(model->lastRun(StorageFormat::Format4X) || model->lastRun(StorageFormat::Format3X));
+}
+
+void MainWindow::onPlanButtonClicked()
+{
+    if (!planView)
+        planView = new PlanView(model, this);
+    const auto* tab = qobject_cast<CalculationTabBase*>(tabWidget->currentWidget());
+    if (tab && model->lastRun(tab->format()))
+        planView->setCurrentFormat(tab->format());
+    planView->show();
+    planView->raise();
+    planView->activateWindow();
 }
 
 CalculationTabBase* MainWindow::tabOf(StorageFormat format) const

@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -131,7 +132,9 @@ PlanView::PlanView(SizingModel* model, QWidget* parent)
     setModal(false);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(1100, 900);
+    // Its full size where the screen has room, else what the screen offers.
+    const QRect screen = (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    resize(std::min(1100, screen.width() * 95 / 100), std::min(900, screen.height() * 90 / 100));
     buildUi();
     connect(model_, &SizingModel::runFinished, this, &PlanView::scheduleRefresh);
     connect(model_, &SizingModel::runsCleared, this, &PlanView::scheduleRefresh);
@@ -179,6 +182,7 @@ void PlanView::buildUi()
     headline_->setObjectName(QStringLiteral("planHeadline"));
     headline_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     headline_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    headline_->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(headline_);
     headlineNote_ = new QLabel(this);
     headlineNote_->setWordWrap(true);

@@ -235,6 +235,7 @@ void TooltipsManager::initializeRussianTooltips()
     m_tooltips["planExportCsv"] = QT_TRANSLATE_NOOP("TooltipsManager", "Сохранить таблицу текущей страницы в файл CSV");
     m_tooltips["planSummaryPdf"] = QT_TRANSLATE_NOOP("TooltipsManager", "Сохранить одностраничную сводку A4 в папку отчётов; существующий файл не заменяется");
     m_tooltips["planCopyFigures"] = QT_TRANSLATE_NOOP("TooltipsManager", "Скопировать цифры плана в буфер обмена как текст");
+    m_tooltips["btnCopySources"] = QT_TRANSLATE_NOOP("TooltipsManager", "Копировать источники из другого формата: заменить источники этой вкладки типами данных и алармами источников другой вкладки, чтобы сравнить 4X и 3X для одной установки");
     m_tooltips["planClose"] = QT_TRANSLATE_NOOP("TooltipsManager", "Закрыть окно плана");
 
     // Parameter help

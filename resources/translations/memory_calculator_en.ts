@@ -1426,5 +1426,9 @@ Including&amp;nbsp;timestamp&amp;nbsp;metadata.</translation>
         <source>Закрыть окно плана</source>
         <translation>Close the plan window</translation>
     </message>
+    <message>
+        <source>Копировать источники из другого формата: заменить источники этой вкладки типами данных и алармами источников другой вкладки, чтобы сравнить 4X и 3X для одной установки</source>
+        <translation>Copy sources from the other format: replace this tab&apos;s sources with the data types and alarms of the other tab&apos;s sources, to compare 4X and 3X for one installation</translation>
+    </message>
 </context>
 </TS>
