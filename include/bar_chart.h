@@ -15,6 +15,9 @@ public:
         QString label;
         double value = 0.0;
         QString valueText;
+        // Several items in one bar ("the rest"): lighter, and left out of the
+        // scale so that it does not flatten the single ones.
+        bool aggregate = false;
     };
 
     explicit BarChart(QWidget* parent = nullptr);

@@ -52,7 +52,8 @@ void BarChart::render(QPainter& painter, const QRectF& area) const
     for (const Bar& bar : bars_) {
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(bar.label));
         textWidth = std::max(textWidth, metrics.horizontalAdvance(bar.valueText));
-        largest = std::max(largest, bar.value);
+        if (!bar.aggregate)
+            largest = std::max(largest, bar.value);
     }
     labelWidth = std::min(labelWidth + 12, area.width() * 0.35);
     const double top = titleRect.bottom() + 8;
@@ -66,8 +67,11 @@ void BarChart::render(QPainter& painter, const QRectF& area) const
         const double thickness = std::max(2.0, rowHeight * 0.62);
         const QRectF track(barLeft, row.center().y() - thickness / 2, barSpan, thickness);
         painter.fillRect(track, kTrackColor);
-        const double share = largest > 0.0 ? bar.value / largest : 0.0;
-        painter.fillRect(QRectF(track.left(), track.top(), barSpan * share, thickness), color_);
+        const double share = largest > 0.0 ? std::min(1.0, bar.value / largest) : 0.0;
+        QColor fill = color_;
+        if (bar.aggregate)
+            fill.setAlpha(110);
+        painter.fillRect(QRectF(track.left(), track.top(), barSpan * share, thickness), fill);
         painter.setPen(kTextColor);
         painter.drawText(QRectF(row.left(), row.top(), labelWidth - 8, rowHeight), Qt::AlignRight | Qt::AlignVCenter,
                          metrics.elidedText(bar.label, Qt::ElideRight, labelWidth - 8));

@@ -600,7 +600,7 @@ void PlanView::fillSources()
             rest += sources.at(i).disk;
     }
     if (sources.size() > kChartBars + 1)
-        bars.append({tr("Остальные (%1)").arg(sources.size() - kChartBars), rest, PlanText::shortSize(rest)});
+        bars.append({tr("Остальные (%1)").arg(sources.size() - kChartBars), rest, PlanText::shortSize(rest), true});
     sourceChart_->setBars(entry.present ? tr("Источники по объёму диска, %1").arg(storageFormatName(format_))
                                         : tr("Источники по объёму диска"),
                           entry.present ? bars : QVector<BarChart::Bar>(), formatColor(format_));
