@@ -138,7 +138,12 @@ PlanView::PlanView(SizingModel* model, QWidget* parent)
     buildUi();
     connect(model_, &SizingModel::runFinished, this, &PlanView::scheduleRefresh);
     connect(model_, &SizingModel::runsCleared, this, &PlanView::scheduleRefresh);
-    connect(model_, &SizingModel::inputsChanged, this, &PlanView::scheduleRefresh);
+    // An edit matters to the plan only when it makes a run outdated or current
+    // again; typing in a tab must not rebuild the tables at every step.
+    connect(model_, &SizingModel::inputsChanged, this, [this](StorageFormat format) {
+        if (data(format).present && model_->isOutdated(format) != data(format).outdated)
+            scheduleRefresh();
+    });
     connect(model_, &SizingModel::planSettingsChanged, this, [this]() {
         loadPlanSettings();
         scheduleRefresh();

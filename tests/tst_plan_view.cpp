@@ -84,13 +84,17 @@ private slots:
         const FormatSummary s4 = summarizeRun(*model.lastRun(StorageFormat::Format4X));
         QVERIFY(headline->item(0, 1)->text().startsWith(QString::number(s4.disk, 'f', 0).left(4)));
 
-        // An edit after the run: both columns stay, the difference goes.
+        // An edit after the run: both columns stay, the difference goes; shown, the view follows at once.
+        view.show();
         FormatInputs edited = model.inputs(StorageFormat::Format3X);
         edited.database3X.storageDepth = 50;
         model.setInputs(edited);
-        view.refresh();
         QCOMPARE(headline->columnCount(), 3);
         QVERIFY(headline->horizontalHeaderItem(2)->text().contains(QStringLiteral("изменены")));
+        // And back to the inputs of the run: current again.
+        edited.database3X.storageDepth = 100;
+        model.setInputs(edited);
+        QCOMPARE(headline->columnCount(), 4);
     }
 
     void sourcesSortedByDisk()
