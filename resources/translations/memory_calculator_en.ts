@@ -194,6 +194,13 @@ characters (UTF-8):</translation>
     </message>
 </context>
 <context>
+    <name>DisplayCheck</name>
+    <message>
+        <source>LumetraCalculator: нет графического дисплея (не заданы DISPLAY и WAYLAND_DISPLAY). Запустите программу из графического сеанса рабочего стола или под xvfb-run: xvfb-run LumetraCalculator</source>
+        <translation>LumetraCalculator: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set). Start the program from a desktop session or under xvfb-run: xvfb-run LumetraCalculator</translation>
+    </message>
+</context>
+<context>
     <name>GrowthChart</name>
     <message>
         <source>День %1 · %2</source>
@@ -701,10 +708,6 @@ characters (UTF-8):</translation>
         <translation>days</translation>
     </message>
     <message>
-        <source>байт</source>
-        <translation>bytes</translation>
-    </message>
-    <message>
         <source>сек</source>
         <translation>sec</translation>
     </message>
@@ -999,6 +1002,46 @@ characters (UTF-8):</translation>
     <message>
         <source>Общий размер, МБ</source>
         <translation>Total size, MB</translation>
+    </message>
+    <message>
+        <source>РХДАР</source>
+        <translation>PHDAR</translation>
+    </message>
+    <message>
+        <source>РСДАО</source>
+        <translation>RSDAO</translation>
+    </message>
+    <message>
+        <source>РФОИ</source>
+        <translation>RFOI</translation>
+    </message>
+    <message>
+        <source>ОРБД</source>
+        <translation>ORBD</translation>
+    </message>
+    <message>
+        <source>РАР</source>
+        <translation>PAR</translation>
+    </message>
+    <message>
+        <source>РХД</source>
+        <translation>RHD</translation>
+    </message>
+    <message>
+        <source>РСД</source>
+        <translation>RSD</translation>
+    </message>
+    <message>
+        <source>Стр. %1 из %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>байт</source>
+        <comment>after a number</comment>
+        <translation>
+            <numerusform>byte</numerusform>
+            <numerusform>bytes</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1423,12 +1466,12 @@ Including&amp;nbsp;timestamp&amp;nbsp;metadata.</translation>
         <translation>Copy the plan&apos;s figures to the clipboard as text</translation>
     </message>
     <message>
-        <source>Закрыть окно плана</source>
-        <translation>Close the plan window</translation>
-    </message>
-    <message>
         <source>Копировать источники из другого формата: заменить источники этой вкладки типами данных и алармами источников другой вкладки, чтобы сравнить 4X и 3X для одной установки</source>
         <translation>Copy sources from the other format: replace this tab&apos;s sources with the data types and alarms of the other tab&apos;s sources, to compare 4X and 3X for one installation</translation>
+    </message>
+    <message>
+        <source>Закрыть окно плана</source>
+        <translation>Close the plan window</translation>
     </message>
 </context>
 </TS>
