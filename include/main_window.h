@@ -22,6 +22,7 @@
 class CalculationTab3X;
 class CalculationTab4X;
 class CalculationTabBase;
+class PlanView;
 class QHBoxLayout;
 class QPushButton;
 class QShortcut;
@@ -71,6 +72,8 @@ public slots:
     void onHelpButtonClicked();
     void onSettingsButtonClicked();
     void onLanguageButtonClicked();
+    // Opens the plan, built on first use, for the shown format.
+    void onPlanButtonClicked();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -101,6 +104,8 @@ private:
     void showCurrentRun();
     // The report button prints the shown run only while its inputs still hold.
     void updateReportButton();
+    // The plan needs at least one successful run.
+    void updatePlanButton();
     CalculationTabBase* tabOf(StorageFormat format) const;
     std::optional<StorageFormat> currentFormat() const;
     QString getFileName(const QString& version) const;
@@ -119,6 +124,8 @@ private:
     QMetaObject::Connection screenAreaWatch;
     // Why the report button is disabled; empty while it is enabled.
     QString reportUnavailableReason;
+    QPushButton* btnPlan = nullptr;
+    PlanView* planView = nullptr;
     ReportGenerator reportGenerator;
     SizingModel* model = nullptr;
     QTranslator translator;

@@ -5,6 +5,7 @@
 #include "report_section.h"
 #include "settings_dialog.h"
 #include "settings_manager.h"
+#include "plan_view.h"
 #include "sizing_model.h"
 #include "tooltips_manager.h"
 
@@ -172,6 +173,8 @@ void MainWindow::setupUI()
     connect(model, &SizingModel::runFinished, this, &MainWindow::showCurrentRun);
     connect(model, &SizingModel::runFailed, this, &MainWindow::showCurrentRun);
     connect(model, &SizingModel::runsCleared, this, &MainWindow::showCurrentRun);
+    connect(model, &SizingModel::runFinished, this, &MainWindow::updatePlanButton);
+    connect(model, &SizingModel::runsCleared, this, &MainWindow::updatePlanButton);
 
     tab4X = new CalculationTab4X(settingsManager, tabWidget, model);
     tabWidget->addTab(tab4X, tr("4X Формат"));
@@ -224,6 +227,7 @@ void MainWindow::createButtonBar(QHBoxLayout* layout)
          [this]() { onCalculateButtonClicked(); }},
         {"btnGenerateReport", "report", QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::btnGenerateReport,
          [this]() { reportSection->onGenerateDetailedReport(); }},
+        {"btnPlan", "plan", QKeySequence(Qt::CTRL | Qt::Key_G), &MainWindow::btnPlan, [this]() { onPlanButtonClicked(); }},
         {"btnSettings", "settings", QKeySequence(Qt::CTRL | Qt::Key_Comma), &MainWindow::btnSettings,
          [this]() { onSettingsButtonClicked(); }},
         {"btnChangeLanguage", "", QKeySequence(Qt::CTRL | Qt::Key_L), &MainWindow::btnChangeLanguage,
@@ -246,6 +250,8 @@ void MainWindow::createButtonBar(QHBoxLayout* layout)
         });
         barButtons.push_back({button, row.objectName, shortcut});
     }
+    // Nothing to plan before the first successful run.
+    btnPlan->setEnabled(false);
     btnChangeLanguage->setText(tr("ENG"));
     updateBarTexts();
 }
@@ -337,6 +343,24 @@ void MainWindow::updateReportButton()
         reportUnavailableReason = reason;
         updateBarTexts();
     }
+}
+
+void MainWindow::updatePlanButton()
+{
+    if (btnPlan)
+        btnPlan->setEnabled(model->lastRun(StorageFormat::Format4X) || model->lastRun(StorageFormat::Format3X));
+}
+
+void MainWindow::onPlanButtonClicked()
+{
+    if (!planView)
+        planView = new PlanView(model, this);
+    const auto* tab = qobject_cast<CalculationTabBase*>(tabWidget->currentWidget());
+    if (tab && model->lastRun(tab->format()))
+        planView->setCurrentFormat(tab->format());
+    planView->show();
+    planView->raise();
+    planView->activateWindow();
 }
 
 CalculationTabBase* MainWindow::tabOf(StorageFormat format) const

@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(bar->spacing(), 10);
         QCOMPARE(bar->alignment(), Qt::Alignment(Qt::AlignRight));
 
-        const QList<QWidget*> expected = {panel, button("btnCalculate"), button("btnGenerateReport"),
+        const QList<QWidget*> expected = {panel, button("btnCalculate"), button("btnGenerateReport"), button("btnPlan"),
                                           button("btnSettings"), button("btnChangeLanguage"), button("btnHelp")};
         QCOMPARE(bar->count(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
@@ -297,6 +297,7 @@ private slots:
 
         QTest::newRow("calculate") << "btnCalculate" << "calc";
         QTest::newRow("report") << "btnGenerateReport" << "report";
+        QTest::newRow("plan") << "btnPlan" << "plan";
         QTest::newRow("settings") << "btnSettings" << "settings";
         QTest::newRow("help") << "btnHelp" << "reference";
     }

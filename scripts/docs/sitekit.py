@@ -31,6 +31,7 @@ OUTLINE = [
     ("1.1.3.1.", "4X Формат", "4x_format_2.htm"),
     ("1.1.3.2.", "3X Формат", "3x_format_2.htm"),
     ("1.1.3.3.", "Отчеты", "otchety.htm"),
+    ("1.1.4.", "План", "plan.htm"),
     ("1.2.", "Базы данных формата 4x (рекомендованный формат)",
      "bazy_dannykh_formata_4x__rekomendovannyj_format_.htm"),
     ("1.2.1.", "Объём базы данных", "obem_bazy_dannykh.htm"),
@@ -68,6 +69,7 @@ SCREENSHOTS = [
     ("img/settings_4x.png", "окно «Настройки», вкладка «4X Формат»"),
     ("img/settings_3x.png", "окно «Настройки», вкладка «3X Формат»"),
     ("img/settings_reports.png", "окно «Настройки», вкладка «Отчеты»"),
+    ("img/plan_view.png", "окно «План», страница «Рост и запас», 4X и 3X рассчитаны"),
 ]
 
 MARKERS = ("head", "top", "bottom")
