@@ -158,12 +158,13 @@ const QStringList kGroupRows = {
     "Множитель резервирования (RedundancyScaleFactor):",
     "<b>Количество сигналов и частота записи по типам данных</b>",
     "Название",
-    "string:",
-    "bool:",
-    "int1/uint1:",
-    "int2/uint2:",
-    "int4/uint4/float:",
-    "int8/uint8/double:",
+    // Each row of types is followed by its range notice, empty while hidden.
+    "string:", "",
+    "bool:", "",
+    "int1/uint1:", "",
+    "int2/uint2:", "",
+    "int4/uint4/float:", "",
+    "int8/uint8/double:", "",
     "<b>История событий</b>",
     "Включить историю алармов:",
     "Средняя частота алармов, записей/сек:",
@@ -408,7 +409,8 @@ private slots:
     {
         Probe4X tab4(settings);
         for (QSpinBox* box : {tab4.chunkSizeSpinBox, tab4.storageDepthSpinBox, tab4.maxCacheSizeSpinBox}) {
-            QCOMPARE(box->minimum(), 1);
+            // A 4X archive keeps at least its active depth of 3 days.
+            QCOMPARE(box->minimum(), box == tab4.storageDepthSpinBox ? 3 : 1);
             QCOMPARE(box->maximum(), 10000);
         }
         Probe3X tab3(settings);
@@ -617,10 +619,10 @@ private slots:
         QTest::addColumn<int>("storageDepth");
         QTest::addColumn<bool>("firstSourceEmpty");
         QTest::addColumn<QString>("message"); // empty: the run succeeds
-        QTest::newRow("1 day") << 1 << false << kDatabaseMessage;
-        QTest::newRow("2 days") << 2 << false << kDatabaseMessage;
+        // The field holds no depth below 3, so the run never sees one.
+        QTest::newRow("1 day is held as 3") << 1 << false << QString();
         QTest::newRow("3 days") << 3 << false << QString();
-        QTest::newRow("2 days, first source invalid") << 2 << true << kSourceMessage;
+        QTest::newRow("3 days, first source invalid") << 3 << true << kSourceMessage;
     }
     void storageDepth4X()
     {
