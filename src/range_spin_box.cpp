@@ -145,7 +145,7 @@ void RangeNotice::watchTyping(QAbstractSpinBox* box, TypingWatch* typing, const 
     box->setToolTip(rangeNoticeText(range));
     connect(typing, &TypingWatch::refused, this, [this, box, range] {
         if (isHidden() || shown_.minimum != range.minimum || shown_.maximum != range.maximum)
-            qCInfo(lcRangeNotice).noquote() << box->objectName() << "refused typed text; range" << range.text();
+            qCDebug(lcRangeNotice).noquote() << box->objectName() << "refused typed text; range" << range.text();
         showRange(range);
     });
     connect(typing, &TypingWatch::accepted, this, &QWidget::hide);
