@@ -73,11 +73,14 @@ public:
     void watch(RangeDoubleSpinBox* box);
     // After a language switch.
     void retranslate();
+    // A notice under a row of fields starts under the field it speaks of.
+    void setAlignedUnderField(bool aligned) { alignedUnderField_ = aligned; }
 
 private:
     void watchTyping(QAbstractSpinBox* box, TypingWatch* typing, const InputRange& range);
-    void showRange(const InputRange& range);
+    void showRange(const QAbstractSpinBox* box, const InputRange& range);
 
     InputRange shown_;
+    bool alignedUnderField_ = false;
     QVector<std::pair<QAbstractSpinBox*, InputRange>> fields_;
 };

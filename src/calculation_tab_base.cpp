@@ -586,6 +586,7 @@ void CalculationTabBase::setupDataTypeRows(QFormLayout* layout)
         // One notice under the row serves its fields: the row has no room beside them.
         RangeNotice* notice = createRangeNotice();
         notice->setObjectName(QStringLiteral("rangeNotice_") + config.key);
+        notice->setAlignedUnderField(true);
 
         DataTypeWidgets widgets;
         auto* count = createSpinBox(config.defaultCount, InputRanges::kSignalCount);

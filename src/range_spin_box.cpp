@@ -146,14 +146,17 @@ void RangeNotice::watchTyping(QAbstractSpinBox* box, TypingWatch* typing, const 
     connect(typing, &TypingWatch::refused, this, [this, box, range] {
         if (isHidden() || shown_.minimum != range.minimum || shown_.maximum != range.maximum)
             qCDebug(lcRangeNotice).noquote() << box->objectName() << "refused typed text; range" << range.text();
-        showRange(range);
+        showRange(box, range);
     });
     connect(typing, &TypingWatch::accepted, this, &QWidget::hide);
 }
 
-void RangeNotice::showRange(const InputRange& range)
+void RangeNotice::showRange(const QAbstractSpinBox* box, const InputRange& range)
 {
     shown_ = range;
+    // The notice itself starts under the first field of its row.
+    if (alignedUnderField_ && !fields_.isEmpty())
+        setIndent(qMax(0, box->x() - fields_.first().first->x()));
     setText(rangeNoticeText(range));
     show();
 }
