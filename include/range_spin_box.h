@@ -11,8 +11,9 @@
 #include <QSpinBox>
 #include <QValidator>
 
-// The range as the user reads it: "Допустимо: 0 … 10 000 000".
-QString rangeNoticeText(const InputRange& range);
+// The range as the user reads it: "Допустимо: 0 … 10 000 000", decimals
+// with the field's own decimal point.
+QString rangeNoticeText(const InputRange& range, QChar decimalPoint = QLatin1Char('.'));
 
 // What a spin box did with the typed text; shared by both kinds of box.
 class TypingWatch : public QObject {
@@ -81,6 +82,7 @@ private:
     void showRange(const QAbstractSpinBox* box, const InputRange& range);
 
     InputRange shown_;
+    QChar shownDecimalPoint_ = QLatin1Char('.');
     bool alignedUnderField_ = false;
     QVector<std::pair<QAbstractSpinBox*, InputRange>> fields_;
 };

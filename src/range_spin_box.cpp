@@ -13,10 +13,12 @@ namespace {
 const char* const kAllowedText = QT_TRANSLATE_NOOP("RangeNotice", "Допустимо: %1 … %2");
 
 // Groups of three digits joined by a no-break space, so a limit never wraps.
-QString groupedNumber(double value, int decimals)
+QString groupedNumber(double value, int decimals, QChar decimalPoint)
 {
     QString text = QString::number(value, 'f', decimals);
     const int point = text.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        text[point] = decimalPoint;
     const int digitsEnd = point < 0 ? text.size() : point;
     const int digitsStart = text.startsWith(QLatin1Char('-')) ? 1 : 0;
     for (int at = digitsEnd - 3; at > digitsStart; at -= 3)
@@ -60,10 +62,11 @@ void watchAcceptedEdits(QLineEdit* edit, TypingWatch* watch)
 
 } // namespace
 
-QString rangeNoticeText(const InputRange& range)
+QString rangeNoticeText(const InputRange& range, QChar decimalPoint)
 {
     return QCoreApplication::translate("RangeNotice", kAllowedText)
-        .arg(groupedNumber(range.minimum, range.decimals), groupedNumber(range.maximum, range.decimals));
+        .arg(groupedNumber(range.minimum, range.decimals, decimalPoint),
+             groupedNumber(range.maximum, range.decimals, decimalPoint));
 }
 
 void TypingWatch::checked(const QString& text, QValidator::State state, bool inRange)
@@ -142,7 +145,7 @@ void RangeNotice::watch(RangeDoubleSpinBox* box)
 void RangeNotice::watchTyping(QAbstractSpinBox* box, TypingWatch* typing, const InputRange& range)
 {
     fields_.append({box, range});
-    box->setToolTip(rangeNoticeText(range));
+    box->setToolTip(rangeNoticeText(range, box->locale().decimalPoint()));
     connect(typing, &TypingWatch::refused, this, [this, box, range] {
         if (isHidden() || shown_.minimum != range.minimum || shown_.maximum != range.maximum)
             qCDebug(lcRangeNotice).noquote() << box->objectName() << "refused typed text; range" << range.text();
@@ -154,17 +157,18 @@ void RangeNotice::watchTyping(QAbstractSpinBox* box, TypingWatch* typing, const 
 void RangeNotice::showRange(const QAbstractSpinBox* box, const InputRange& range)
 {
     shown_ = range;
+    shownDecimalPoint_ = box->locale().decimalPoint();
     // The notice itself starts under the first field of its row.
     if (alignedUnderField_ && !fields_.isEmpty())
         setIndent(qMax(0, box->x() - fields_.first().first->x()));
-    setText(rangeNoticeText(range));
+    setText(rangeNoticeText(range, shownDecimalPoint_));
     show();
 }
 
 void RangeNotice::retranslate()
 {
     for (const auto& [box, range] : qAsConst(fields_))
-        box->setToolTip(rangeNoticeText(range));
+        box->setToolTip(rangeNoticeText(range, box->locale().decimalPoint()));
     if (!isHidden())
-        setText(rangeNoticeText(shown_));
+        setText(rangeNoticeText(shown_, shownDecimalPoint_));
 }
