@@ -1,3 +1,4 @@
+#include "display_check.h"
 #include "main_window.h"
 #include "tooltips_manager.h"
 
@@ -21,6 +22,9 @@ int main(int argc, char* argv[])
 {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // Without a display Qt would abort; say instead how to start the window.
+    if (DisplayCheck::reportMissingDisplay(argc, argv))
+        return 1;
     QApplication app(argc, argv);
     // Every standard location used later depends on these two names.
     QCoreApplication::setOrganizationName("Tarnwick");
