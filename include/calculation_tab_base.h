@@ -1,10 +1,12 @@
 #pragma once
 
 #include "data_type_table.h"
+#include "input_ranges.h"
 #include "memory_calculator.h"
 #include "sizing_inputs.h"
 #include "storage_format.h"
 
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -26,6 +28,9 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class RangeDoubleSpinBox;
+class RangeNotice;
+class RangeSpinBox;
 class SettingsManager;
 class SizingModel;
 
@@ -82,7 +87,8 @@ public:
     // Stores the shown source and hands the inputs to the model.
     void commitInputs();
 
-    // Calculates through the model; a rejection is shown in a critical box.
+    // Calculates through the model; a rejection is shown in a critical box
+    // naming the source (and field) it concerns, and the tab pages to it.
     void performCalculation();
 
     std::vector<DataTypeConfig>& getDataTypeConfig();
@@ -142,10 +148,18 @@ protected:
     // Every input of a tab: strong focus, no wheel, no context menu, fixed width.
     // Each edit reaches the model at once.
     void configureInput(QAbstractSpinBox* spinBox, const QString& suffix);
-    QSpinBox* createSpinBox(int value, int min, int max, const QString& suffix);
-    QSpinBox* createSpinBox(int value, const QString& suffix);
-    QDoubleSpinBox* createDoubleSpinBox(double value, double min, double max, int decimals,
-                                        const QString& suffix);
+    // Fields take range and decimals from InputRanges, like the project file.
+    RangeSpinBox* createSpinBox(int value, const InputRange& range);
+    RangeDoubleSpinBox* createDoubleSpinBox(double value, const InputRange& range);
+    // A parameter row with its help button and the notice of the field's range.
+    void addRangedParameter(QFormLayout* layout, QLabel* label, RangeSpinBox* field, const std::string& tooltipKey);
+    void addRangedParameter(QFormLayout* layout, QLabel* label, RangeDoubleSpinBox* field,
+                            const std::string& tooltipKey);
+    RangeNotice* createRangeNotice();
+    void hideRangeNotices();
+    // The input a rejected run names (CalculationError::field()), if the tab has it.
+    QWidget* inputOfField(const QString& field) const;
+    void showCalculationError(const CalculationError& error);
     void addGeneralLabel(QFormLayout* layout);
     void setupRedundancySection(QFormLayout* layout);
     void setupDataTypeHeaders(QFormLayout* layout);
@@ -178,6 +192,9 @@ protected:
     QDoubleSpinBox* alarmFrequencySpinBox = nullptr;
     QDoubleSpinBox* alarmSizeSpinBox = nullptr;
     QMap<QString, DataTypeWidgets> dataTypeWidgets;
+    QVector<RangeNotice*> rangeNotices;
+    // The row label of each parameter input: the name a rejected run gives it.
+    QHash<const QWidget*, QLabel*> fieldLabels;
 
     QLabel* redundancyLabel = nullptr;
     QLabel* dataTypeSectionLabel = nullptr;

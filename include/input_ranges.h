@@ -24,12 +24,13 @@ namespace InputRanges {
 
 // One data-type row of a source.
 inline constexpr InputRange kSignalCount{0, 10000000, 0};
-inline constexpr InputRange kDataTypeFrequency{1.0, 1000.0, 2};
+// Slow signals write once in many seconds: one record an hour is 0.0003.
+inline constexpr InputRange kDataTypeFrequency{0.0001, 1000.0, 4};
 // The string length range depends on the format (the data-type table's limits).
 InputRange stringLength(StorageFormat format);
 
 // Alarm history of a source.
-inline constexpr InputRange kAlarmFrequency{1.0, 10000.0, 2};
+inline constexpr InputRange kAlarmFrequency{0.0001, 10000.0, 4};
 inline constexpr InputRange kAlarmSize{1.0, 10000.0, 2};
 
 // 3X copies of a source.
@@ -41,7 +42,8 @@ inline constexpr int kMaxSources = 40;
 
 // Database parameters of 4X.
 inline constexpr InputRange kChunkSize{1, 10000, 0};
-inline constexpr InputRange kStorageDepth4X{1, 10000, 0};
+// A 4X archive keeps at least its active depth (3 days).
+inline constexpr InputRange kStorageDepth4X{3, 10000, 0};
 inline constexpr InputRange kMaxCacheSize{1, 10000, 0};
 
 // Database parameters of 3X.

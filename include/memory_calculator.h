@@ -103,6 +103,15 @@ namespace Utils {
 // locale, no grouping).
 std::string formatNumber(double value, int precision);
 
+// Frequencies are entered with up to four decimals; a sum of slow signals
+// such as 0.0003 must not print as 0.0.
+inline constexpr int kFrequencyDecimals = 4;
+
+// The decimals a frequency needs: `precision` when that shows it exactly or
+// with two significant digits, otherwise the fewest up to kFrequencyDecimals
+// that do (or that many).
+int frequencyDecimals(double value, int precision);
+
 // Builds a formula text; every operation appends and returns the builder.
 class FormulaBuilder {
 public:
@@ -113,6 +122,8 @@ public:
     FormulaBuilder& operator<<(std::nullptr_t) = delete;
 
     FormulaBuilder& addValue(double value, int precision);
+    // A frequency with at least `precision` decimals and as many more as it needs.
+    FormulaBuilder& addFrequency(double value, int precision);
     FormulaBuilder& addEquals();   // " = "
     FormulaBuilder& addMultiply(); // " × "
     FormulaBuilder& addDivide();   // " / "

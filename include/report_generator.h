@@ -77,6 +77,8 @@ public:
     static QString escapeHtml(const QString& text);
     static bool isValidNumber(double value);
     QString formatNumber(double value, int precision) const;
+    // Records per second with the decimals a slow signal needs (at least two).
+    QString formatFrequency(double value) const;
     QString formatMemorySize(double sizeMb, const QString& unit) const;
     QString frequencyToString(int intervalClass) const;
 

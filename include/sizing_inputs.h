@@ -129,14 +129,18 @@ struct CalculationRun {
 };
 
 // Why a run was rejected: the translated message and, where known, the
-// source (its number as the user sees it; 0 for the database parameters).
+// source (its number as the user sees it; 0 for the database parameters)
+// and the field: the object name of its input ("count" for the signal
+// counts of the source's rows), empty when no one field is to blame.
 class CalculationError : public std::invalid_argument {
 public:
-    CalculationError(const std::string& message, int sourceNumber);
+    CalculationError(const std::string& message, int sourceNumber, const QString& field = QString());
     int sourceNumber() const { return sourceNumber_; }
+    const QString& field() const { return field_; }
 
 private:
     int sourceNumber_ = 0;
+    QString field_;
 };
 
 namespace SizingCalculation {

@@ -1,5 +1,6 @@
 #include "calculation_tab_3x.h"
 
+#include "range_spin_box.h"
 #include "tooltips_manager.h"
 
 #include <QDoubleSpinBox>
@@ -36,31 +37,35 @@ void CalculationTab3X::setupUI(QFormLayout* layout)
     createSourceUI(layout);
     addGeneralLabel(layout);
 
-    storageDepthSpinBox = createSpinBox(1000, 1, 10000, QString());
+    auto* storageDepth = createSpinBox(1000, InputRanges::kStorageDepth3X);
+    storageDepthSpinBox = storageDepth;
     storageDepthSpinBox->setObjectName(QStringLiteral("storageDepth"));
     storageDepthLabel = new QLabel(tr(kStorageDepthText));
-    TooltipsManager::addParameterWithHelp(layout, storageDepthLabel, storageDepthSpinBox, "storageDepth3X");
+    addRangedParameter(layout, storageDepthLabel, storageDepth, "storageDepth3X");
 
-    activeStorageDepthSpinBox = createSpinBox(3, 1, 1000, QString());
+    auto* activeStorageDepth = createSpinBox(3, InputRanges::kActiveStorageDepth);
+    activeStorageDepthSpinBox = activeStorageDepth;
     activeStorageDepthSpinBox->setObjectName(QStringLiteral("activeStorageDepth"));
     activeStorageDepthLabel = new QLabel(tr(kActiveStorageDepthText));
-    TooltipsManager::addParameterWithHelp(layout, activeStorageDepthLabel, activeStorageDepthSpinBox,
-                                          "activeStorageDepth");
+    addRangedParameter(layout, activeStorageDepthLabel, activeStorageDepth, "activeStorageDepth");
 
-    compressRatioSpinBox = createDoubleSpinBox(1.0, 0.1, 10.0, 1, QString());
+    auto* compressRatio = createDoubleSpinBox(1.0, InputRanges::kCompressRatio);
+    compressRatioSpinBox = compressRatio;
     compressRatioSpinBox->setObjectName(QStringLiteral("compressRatio"));
     compressRatioLabel = new QLabel(tr(kCompressRatioText));
-    TooltipsManager::addParameterWithHelp(layout, compressRatioLabel, compressRatioSpinBox, "compressRatio");
+    addRangedParameter(layout, compressRatioLabel, compressRatio, "compressRatio");
 
-    storageTimeSpinBox = createSpinBox(1, 1, 1000000000, QString());
+    auto* storageTime = createSpinBox(1, InputRanges::kStorageTime);
+    storageTimeSpinBox = storageTime;
     storageTimeSpinBox->setObjectName(QStringLiteral("storageTime"));
     storageTimeLabel = new QLabel(tr(kStorageTimeText));
-    TooltipsManager::addParameterWithHelp(layout, storageTimeLabel, storageTimeSpinBox, "storageTime");
+    addRangedParameter(layout, storageTimeLabel, storageTime, "storageTime");
 
-    durationSpinBox = createSpinBox(1, 1, 1000000000, QString());
+    auto* duration = createSpinBox(1, InputRanges::kDuration);
+    durationSpinBox = duration;
     durationSpinBox->setObjectName(QStringLiteral("duration"));
     durationLabel = new QLabel(tr(kDurationText));
-    TooltipsManager::addParameterWithHelp(layout, durationLabel, durationSpinBox, "duration");
+    addRangedParameter(layout, durationLabel, duration, "duration");
 }
 
 void CalculationTab3X::setEnabledRedundancy(QSpinBox* box)

@@ -1,5 +1,6 @@
 #include "calculation_tab_4x.h"
 
+#include "range_spin_box.h"
 #include "tooltips_manager.h"
 
 #include <QComboBox>
@@ -61,22 +62,25 @@ void CalculationTab4X::setupUI(QFormLayout* layout)
     createSourceUI(layout);
     addGeneralLabel(layout);
 
-    chunkSizeSpinBox = createSpinBox(128, 1, 10000, QString());
+    auto* chunkSize = createSpinBox(128, InputRanges::kChunkSize);
+    chunkSizeSpinBox = chunkSize;
     chunkSizeSpinBox->setObjectName(QStringLiteral("chunkSize"));
     chunkSizeLabel = new QLabel(tr(kChunkSizeText));
-    TooltipsManager::addParameterWithHelp(layout, chunkSizeLabel, chunkSizeSpinBox, "chunkSize");
+    addRangedParameter(layout, chunkSizeLabel, chunkSize, "chunkSize");
 
-    storageDepthSpinBox = createSpinBox(1000, 1, 10000, QString());
+    auto* storageDepth = createSpinBox(1000, InputRanges::kStorageDepth4X);
+    storageDepthSpinBox = storageDepth;
     storageDepthSpinBox->setObjectName(QStringLiteral("storageDepth"));
     storageDepthLabel = new QLabel(tr(kStorageDepthText));
-    TooltipsManager::addParameterWithHelp(layout, storageDepthLabel, storageDepthSpinBox, "storageDepth4X");
+    addRangedParameter(layout, storageDepthLabel, storageDepth, "storageDepth4X");
 
     TooltipsManager::addParameterWithHelp(layout, recordIntervalLabel, recordIntervalComboBox, "recordFrequency");
 
-    maxCacheSizeSpinBox = createSpinBox(128, 1, 10000, QString());
+    auto* maxCacheSize = createSpinBox(128, InputRanges::kMaxCacheSize);
+    maxCacheSizeSpinBox = maxCacheSize;
     maxCacheSizeSpinBox->setObjectName(QStringLiteral("maxCacheSize"));
     maxCacheSizeLabel = new QLabel(tr(kMaxCacheSizeText));
-    TooltipsManager::addParameterWithHelp(layout, maxCacheSizeLabel, maxCacheSizeSpinBox, "maxCacheSize");
+    addRangedParameter(layout, maxCacheSizeLabel, maxCacheSize, "maxCacheSize");
 }
 
 void CalculationTab4X::fillComboBox()

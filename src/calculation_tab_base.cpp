@@ -1,5 +1,6 @@
 #include "calculation_tab_base.h"
 
+#include "range_spin_box.h"
 #include "settings_manager.h"
 #include "sizing_model.h"
 #include "source_copy_action.h"
@@ -47,10 +48,21 @@ const char* const kAlarmEnableText = QT_TRANSLATE_NOOP("CalculationTabBase", "В
 const char* const kAlarmFrequencyText =
     QT_TRANSLATE_NOOP("CalculationTabBase", "Средняя частота алармов, записей/сек:");
 const char* const kAlarmSizeText = QT_TRANSLATE_NOOP("CalculationTabBase", "Средний размер аларма, байт:");
+const char* const kSourceFieldText = QT_TRANSLATE_NOOP("CalculationTabBase", "Источник %1, поле «%2»");
+const char* const kFieldText = QT_TRANSLATE_NOOP("CalculationTabBase", "Поле «%1»");
 
 constexpr int kInputWidth = 180;
 constexpr int kRowLabelWidth = 150;
-constexpr int kMaxSignalCount = 10000000;
+constexpr int kRowSpacing = 20;
+
+// A row label as a field name: "Глубина хранения (StorageDepth), суток".
+QString fieldName(const QLabel* label)
+{
+    QString text = label->text().trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text;
+}
 
 } // namespace
 
@@ -369,6 +381,8 @@ void CalculationTabBase::showModelInputs()
         sourceCounter = qMax(sourceCounter, source.number);
     showDatabaseInputs(inputs);
     loadSourceData(qBound(0, currentSourceIndex, sourceList.size() - 1));
+    // Inputs from elsewhere (a project file) replace whatever was being typed.
+    hideRangeNotices();
     updatingWidgets = wasUpdating;
 }
 
@@ -418,6 +432,8 @@ void CalculationTabBase::retranslateUI()
         if (label)
             label->setText(tr(text));
     }
+    for (RangeNotice* notice : qAsConst(rangeNotices))
+        notice->retranslate();
 
     updateSourceDisplay();
 }
@@ -477,30 +493,62 @@ void CalculationTabBase::configureInput(QAbstractSpinBox* spinBox, const QString
     spinBox->setFixedWidth(kInputWidth);
 }
 
-QSpinBox* CalculationTabBase::createSpinBox(int value, int min, int max, const QString& suffix)
+RangeSpinBox* CalculationTabBase::createSpinBox(int value, const InputRange& range)
 {
-    auto* spinBox = new QSpinBox;
-    spinBox->setRange(min, max);
+    auto* spinBox = new RangeSpinBox(range);
     spinBox->setValue(value);
-    configureInput(spinBox, suffix);
+    configureInput(spinBox, QString());
     return spinBox;
 }
 
-QSpinBox* CalculationTabBase::createSpinBox(int value, const QString& suffix)
+RangeDoubleSpinBox* CalculationTabBase::createDoubleSpinBox(double value, const InputRange& range)
 {
-    return createSpinBox(value, 0, kMaxSignalCount, suffix);
+    auto* spinBox = new RangeDoubleSpinBox(range);
+    spinBox->setValue(value);
+    configureInput(spinBox, QString());
+    return spinBox;
 }
 
-QDoubleSpinBox* CalculationTabBase::createDoubleSpinBox(double value, double min, double max, int decimals,
-                                                        const QString& suffix)
+RangeNotice* CalculationTabBase::createRangeNotice()
 {
-    auto* spinBox = new QDoubleSpinBox;
-    // Decimals first: setRange and setValue round to the current number of decimals.
-    spinBox->setDecimals(decimals);
-    spinBox->setRange(min, max);
-    spinBox->setValue(value);
-    configureInput(spinBox, suffix);
-    return spinBox;
+    auto* notice = new RangeNotice;
+    rangeNotices.append(notice);
+    return notice;
+}
+
+void CalculationTabBase::hideRangeNotices()
+{
+    for (RangeNotice* notice : qAsConst(rangeNotices))
+        notice->hide();
+}
+
+namespace {
+
+// The notice goes right of the help button, in the row the help adds.
+RangeNotice* addParameterRow(QFormLayout* layout, QLabel* label, QWidget* field, const std::string& tooltipKey,
+                             RangeNotice* notice)
+{
+    TooltipsManager::addParameterWithHelp(layout, label, field, tooltipKey);
+    QLayoutItem* item = layout->itemAt(layout->rowCount() - 1, QFormLayout::FieldRole);
+    if (auto* row = item ? qobject_cast<QHBoxLayout*>(item->layout()) : nullptr)
+        row->insertWidget(row->count() - 1, notice);
+    return notice;
+}
+
+} // namespace
+
+void CalculationTabBase::addRangedParameter(QFormLayout* layout, QLabel* label, RangeSpinBox* field,
+                                            const std::string& tooltipKey)
+{
+    addParameterRow(layout, label, field, tooltipKey, createRangeNotice())->watch(field);
+    fieldLabels.insert(field, label);
+}
+
+void CalculationTabBase::addRangedParameter(QFormLayout* layout, QLabel* label, RangeDoubleSpinBox* field,
+                                            const std::string& tooltipKey)
+{
+    addParameterRow(layout, label, field, tooltipKey, createRangeNotice())->watch(field);
+    fieldLabels.insert(field, label);
 }
 
 void CalculationTabBase::addGeneralLabel(QFormLayout* layout)
@@ -511,10 +559,11 @@ void CalculationTabBase::addGeneralLabel(QFormLayout* layout)
 
 void CalculationTabBase::setupRedundancySection(QFormLayout* layout)
 {
-    redundancySpinBox = createSpinBox(1, 1, 10, QString());
+    auto* redundancy = createSpinBox(1, InputRanges::kRedundancy);
+    redundancySpinBox = redundancy;
     redundancySpinBox->setObjectName(QStringLiteral("redundancy"));
     redundancyLabel = new QLabel(tr(kRedundancyText));
-    TooltipsManager::addParameterWithHelp(layout, redundancyLabel, redundancySpinBox, "redundancyScaleFactor");
+    addRangedParameter(layout, redundancyLabel, redundancy, "redundancyScaleFactor");
     setEnabledRedundancy(redundancySpinBox);
 }
 
@@ -538,24 +587,35 @@ void CalculationTabBase::setupDataTypeRows(QFormLayout* layout)
 {
     for (const DataTypeConfig& config : dataTypeConfigs) {
         auto* row = new QHBoxLayout;
-        row->setSpacing(20);
+        row->setSpacing(kRowSpacing);
 
         // Type labels are table texts and stay untranslated.
         auto* label = new QLabel(config.label);
         label->setFixedWidth(kRowLabelWidth);
         row->addWidget(label);
 
+        // One notice under the row serves its fields: the row has no room beside them.
+        RangeNotice* notice = createRangeNotice();
+        notice->setObjectName(QStringLiteral("rangeNotice_") + config.key);
+        notice->setAlignedUnderField(true);
+
         DataTypeWidgets widgets;
-        widgets.countSpinBox = createSpinBox(config.defaultCount, QString());
-        widgets.frequencySpinBox = createDoubleSpinBox(config.defaultFrequency, 1.0, 1000.0, 2, QString());
-        widgets.countSpinBox->setObjectName(QStringLiteral("count_") + config.key);
-        widgets.frequencySpinBox->setObjectName(QStringLiteral("frequency_") + config.key);
-        row->addWidget(widgets.countSpinBox);
-        row->addWidget(widgets.frequencySpinBox);
+        auto* count = createSpinBox(config.defaultCount, InputRanges::kSignalCount);
+        auto* frequency = createDoubleSpinBox(config.defaultFrequency, InputRanges::kDataTypeFrequency);
+        count->setObjectName(QStringLiteral("count_") + config.key);
+        frequency->setObjectName(QStringLiteral("frequency_") + config.key);
+        notice->watch(count);
+        notice->watch(frequency);
+        widgets.countSpinBox = count;
+        widgets.frequencySpinBox = frequency;
+        row->addWidget(count);
+        row->addWidget(frequency);
         if (config.isString) {
-            widgets.lengthSpinBox = createSpinBox(config.defaultLength, config.minLength, config.maxLength, QString());
-            widgets.lengthSpinBox->setObjectName(QStringLiteral("length_") + config.key);
-            row->addWidget(widgets.lengthSpinBox);
+            auto* length = createSpinBox(config.defaultLength, InputRanges::stringLength(format()));
+            length->setObjectName(QStringLiteral("length_") + config.key);
+            notice->watch(length);
+            widgets.lengthSpinBox = length;
+            row->addWidget(length);
         } else {
             // Keeps the columns aligned with the string row.
             row->addItem(new QSpacerItem(kInputWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
@@ -563,7 +623,17 @@ void CalculationTabBase::setupDataTypeRows(QFormLayout* layout)
         row->addStretch(1);
 
         dataTypeWidgets.insert(config.key, widgets);
-        layout->addRow(row);
+
+        // Row and notice share one form row: a hidden notice then adds no
+        // row spacing, and the tab keeps its height.
+        auto* noticeRow = new QHBoxLayout;
+        noticeRow->setContentsMargins(kRowLabelWidth + kRowSpacing, 0, 0, 0);
+        noticeRow->addWidget(notice);
+        auto* rowWithNotice = new QVBoxLayout;
+        rowWithNotice->setSpacing(2);
+        rowWithNotice->addLayout(row);
+        rowWithNotice->addLayout(noticeRow);
+        layout->addRow(rowWithNotice);
     }
 }
 
@@ -577,17 +647,19 @@ void CalculationTabBase::setupAlarmSection(QFormLayout* layout)
     alarmEnableLabel = new QLabel(tr(kAlarmEnableText));
     TooltipsManager::addParameterWithHelp(layout, alarmEnableLabel, alarmCheckBox, "alarmHistoryEnabled");
 
-    alarmFrequencySpinBox = createDoubleSpinBox(1.0, 1.0, 10000.0, 2, QString());
+    auto* alarmFrequency = createDoubleSpinBox(1.0, InputRanges::kAlarmFrequency);
+    alarmFrequencySpinBox = alarmFrequency;
     alarmFrequencySpinBox->setObjectName(QStringLiteral("alarmFrequency"));
     alarmFrequencyLabel = new QLabel(tr(kAlarmFrequencyText));
     alarmFrequencySpinBox->setEnabled(false);
-    TooltipsManager::addParameterWithHelp(layout, alarmFrequencyLabel, alarmFrequencySpinBox, "avgAlarmFrequency");
+    addRangedParameter(layout, alarmFrequencyLabel, alarmFrequency, "avgAlarmFrequency");
 
-    alarmSizeSpinBox = createDoubleSpinBox(100.0, 1.0, 10000.0, 2, QString());
+    auto* alarmSize = createDoubleSpinBox(100.0, InputRanges::kAlarmSize);
+    alarmSizeSpinBox = alarmSize;
     alarmSizeSpinBox->setObjectName(QStringLiteral("alarmSize"));
     alarmSizeLabel = new QLabel(tr(kAlarmSizeText));
     alarmSizeSpinBox->setEnabled(false);
-    TooltipsManager::addParameterWithHelp(layout, alarmSizeLabel, alarmSizeSpinBox, "avgAlarmSize");
+    addRangedParameter(layout, alarmSizeLabel, alarmSize, "avgAlarmSize");
 
     connect(alarmCheckBox, &QCheckBox::toggled, this, [this](bool checked) {
         if (alarmFrequencySpinBox)
@@ -650,7 +722,10 @@ void CalculationTabBase::performCalculation()
         emit detailedCalculationPerformed(report);
     } catch (const std::invalid_argument& e) {
         qCritical().noquote() << "Ошибка валидации в CalculationTab3X::performCalculation():" << e.what();
-        QMessageBox::critical(this, tr("Ошибка валидации"), QString::fromUtf8(e.what()));
+        if (const auto* error = dynamic_cast<const CalculationError*>(&e))
+            showCalculationError(*error);
+        else
+            QMessageBox::critical(this, tr("Ошибка валидации"), QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
         qCritical().noquote() << "Непредвиденная ошибка в CalculationTab3X::performCalculation():" << e.what();
         QMessageBox::critical(this, tr("Ошибка"),
@@ -659,4 +734,49 @@ void CalculationTabBase::performCalculation()
         qCritical() << "Неизвестная ошибка в CalculationTab3X::performCalculation().";
         QMessageBox::critical(this, tr("Ошибка"), tr("Произошла неизвестная ошибка."));
     }
+}
+
+QWidget* CalculationTabBase::inputOfField(const QString& field) const
+{
+    if (field.isEmpty())
+        return nullptr;
+    // No signal counted in any row: the first count is where to start.
+    if (field == QLatin1String("count"))
+        return dataTypeConfigs.empty() ? nullptr : dataTypeWidgets.value(dataTypeConfigs.front().key).countSpinBox;
+    return findChild<QAbstractSpinBox*>(field);
+}
+
+void CalculationTabBase::showCalculationError(const CalculationError& error)
+{
+    // Pages to the source first, so the box is read with that source on screen.
+    int sourceIndex = -1;
+    for (int i = 0; i < sourceList.size(); ++i) {
+        if (sourceList.at(i).number == error.sourceNumber())
+            sourceIndex = i;
+    }
+    if (sourceIndex >= 0 && sourceIndex != currentSourceIndex) {
+        saveCurrentSourceData();
+        loadSourceData(sourceIndex);
+    }
+
+    QWidget* input = inputOfField(error.field());
+    QString name;
+    if (error.field() == QLatin1String("count"))
+        name = tr(kCountHeaderText);
+    else if (const QLabel* label = input ? fieldLabels.value(input) : nullptr)
+        name = fieldName(label);
+
+    QString where;
+    if (sourceIndex >= 0)
+        where = name.isEmpty() ? tr(kSourceTitleText).arg(error.sourceNumber())
+                               : tr(kSourceFieldText).arg(error.sourceNumber()).arg(name);
+    else if (!name.isEmpty())
+        where = tr(kFieldText).arg(name);
+
+    QMessageBox box(QMessageBox::Critical, tr("Ошибка валидации"), QString::fromUtf8(error.what()), QMessageBox::Ok,
+                    this);
+    box.setInformativeText(where);
+    box.exec();
+    if (input && input->isEnabled())
+        input->setFocus(Qt::OtherFocusReason);
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -119,6 +120,21 @@ std::string formatNumber(double value, int precision)
     return stream.str();
 }
 
+int frequencyDecimals(double value, int precision)
+{
+    if (!std::isfinite(value))
+        return precision;
+    // Two significant digits are enough for an estimate; fewer would round a
+    // slow signal up many times over (0.0003 to 0.01).
+    constexpr double kSignificantUnits = 10.0;
+    for (int decimals = precision; decimals < kFrequencyDecimals; ++decimals) {
+        const double scaled = std::fabs(value * std::pow(10.0, decimals));
+        if (scaled >= kSignificantUnits || std::fabs(scaled - std::round(scaled)) < kRoundingTolerance)
+            return decimals;
+    }
+    return std::max(precision, kFrequencyDecimals);
+}
+
 FormulaBuilder& FormulaBuilder::append(std::string_view text)
 {
     text_.append(text);
@@ -129,6 +145,11 @@ FormulaBuilder& FormulaBuilder::addValue(double value, int precision)
 {
     text_.append(formatNumber(value, precision));
     return *this;
+}
+
+FormulaBuilder& FormulaBuilder::addFrequency(double value, int precision)
+{
+    return addValue(value, frequencyDecimals(value, precision));
 }
 
 FormulaBuilder& FormulaBuilder::addEquals()
@@ -250,10 +271,10 @@ void MemoryCalculator4X::calculateWithReport(CalculationReport& report, const So
         dayFormula.addMultiply().addValue(kSecondsPerDay, 2);
         dayFormula.addMultiply() << "avgAlarmDataSizeEstimation)";
         dayFormula.addEquals() << "(";
-        dayFormula.addValue(p, 2).addMultiply() << "86400";
+        dayFormula.addFrequency(p, 2).addMultiply() << "86400";
         dayFormula.addMultiply().addValue(r, 2) << ")";
         dayFormula.addPlus() << "(";
-        dayFormula.addValue(f, 2).addMultiply() << "86400";
+        dayFormula.addFrequency(f, 2).addMultiply() << "86400";
         dayFormula.addMultiply().addValue(s, 2) << ")";
     } else {
         perDayVolume = kSecondsPerDay * p * r / kBytesPerMegabyte;
@@ -261,7 +282,7 @@ void MemoryCalculator4X::calculateWithReport(CalculationReport& report, const So
         dayFormula.addEquals() << "piecesPerSecond";
         dayFormula.addMultiply().addValue(kSecondsPerDay, 2);
         dayFormula.addMultiply() << "avgRecordSize";
-        dayFormula.addEquals().addValue(p, 1).addMultiply() << "86400";
+        dayFormula.addEquals().addFrequency(p, 1).addMultiply() << "86400";
         dayFormula.addMultiply().addValue(r, 1);
     }
     addStep(report, index, "Среднесуточный объём данных (PerDayVolumeSizeEstimation)", dayFormula.str(),
@@ -415,7 +436,7 @@ void MemoryCalculator3X::calculateDailyVolumes(CalculationReport& report, const 
     valueFormula.addEquals() << "piecesPerSecond";
     valueFormula.addMultiply() << "86400";
     valueFormula.addMultiply() << "tagValueRecordBodySize";
-    valueFormula.addEquals().addValue(source.piecesPerSecond, 2).addMultiply() << "86400";
+    valueFormula.addEquals().addFrequency(source.piecesPerSecond, 2).addMultiply() << "86400";
     valueFormula.addMultiply().addValue(source.avgRecordSize, 2);
     addStep(report, index, "Суточный объем истории значений", valueFormula.str(), valueVolume, kUnitMegabytes);
 
@@ -429,7 +450,7 @@ void MemoryCalculator3X::calculateDailyVolumes(CalculationReport& report, const 
     alarmFormula.addMultiply() << "alarmFrequency";
     alarmFormula.addMultiply() << "avgAlarmDataSizeEstimation";
     alarmFormula.addEquals() << "86400";
-    alarmFormula.addMultiply().addValue(source.alarmFrequency, 2);
+    alarmFormula.addMultiply().addFrequency(source.alarmFrequency, 2);
     alarmFormula.addMultiply().addValue(source.avgAlarmDataSize, 2);
     addStep(report, index, "Суточный объем истории алармов", alarmFormula.str(), alarmVolume, kUnitMegabytes);
 
@@ -627,12 +648,12 @@ void MemoryCalculator3X::recordQueueStorage(CalculationReport& report, const Sou
     formula.addValue(kQueueRecordHeaderBytes, 0);
     if (withAlarms) {
         formula.addPlus().addValue(source.avgAlarmDataSize, 2) << ")";
-        formula.addMultiply().addValue(source.alarmFrequency, 2);
+        formula.addMultiply().addFrequency(source.alarmFrequency, 2);
         formula.addPlus() << "(";
         formula.addValue(kQueueRecordHeaderBytes, 0);
     }
     formula.addPlus().addValue(r, 2) << ")";
-    formula.addMultiply().addValue(valuesPerItem, 2) << ")";
+    formula.addMultiply().addFrequency(valuesPerItem, 2) << ")";
     formula.addDivide().addValue(kBytesPerMegabyte, 0).addPlus().addValue(kQueueReserve, 0);
 
     addStep(report, source.sourceIndex, "Оценки объема временного хранилища очереди данных", formula.str(), queueSize,

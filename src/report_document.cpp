@@ -277,6 +277,11 @@ bool ReportGenerator::isValidNumber(double value)
     return !std::isnan(value) && !std::isinf(value);
 }
 
+QString ReportGenerator::formatFrequency(double value) const
+{
+    return formatNumber(value, MemoryCalc::Utils::frequencyDecimals(value, 2));
+}
+
 QString ReportGenerator::formatNumber(double value, int precision) const
 {
     if (precision < 0 || precision > 10) {
@@ -508,7 +513,7 @@ QString ReportGenerator::createSourceParametersTable(const SourceConfig& source,
     }
     if (showAlarms && source.alarmFrequency > 0) {
         html += createTableRow({QCoreApplication::translate("ReportGenerator", "Средняя частота алармов"),
-                                formatNumber(source.alarmFrequency, 2) + QStringLiteral(" ")
+                                formatFrequency(source.alarmFrequency) + QStringLiteral(" ")
                                     + QCoreApplication::translate("ReportGenerator", "записей/сек")},
                                QString(), cellClasses, QStringList());
     }
@@ -576,14 +581,14 @@ QString ReportGenerator::createDataTypesTable(const std::vector<DataTypeInfo>& d
                 ? QCoreApplication::translate("ReportGenerator", "string (длина %1)").arg(dataType.stringLength)
                 : QString::fromStdString(dataType.name);
         html += createTableRow({escapeHtml(name), QString::number(dataType.count),
-                                formatNumber(dataType.frequency, 2), formatNumber(dataType.recordSize, 0)},
+                                formatFrequency(dataType.frequency), formatNumber(dataType.recordSize, 0)},
                                QString(), cellClasses, QStringList());
     }
 
     // Weighted by signal count, not by write rate.
     const double average = totalCount > 0 ? weightedSize / totalCount : 0.0;
     html += createTableRow({strong(QCoreApplication::translate("ReportGenerator", "Итого")),
-                            strong(QString::number(totalCount)), strong(formatNumber(totalRate, 2)),
+                            strong(QString::number(totalCount)), strong(formatFrequency(totalRate)),
                             QStringLiteral("<strong>~") + formatNumber(average, 2) + QStringLiteral(" (")
                                 + QCoreApplication::translate("ReportGenerator", "среднее")
                                 + QStringLiteral(")</strong>")},

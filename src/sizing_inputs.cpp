@@ -63,6 +63,42 @@ bool reportIsFinite(const CalculationReport& report)
     return true;
 }
 
+// The input to blame for a source record the engine refuses; the checks
+// follow SourceConfig::validate.
+QString rejectedSourceField(const SourceConfig& source)
+{
+    if (!(source.itemCount > 0))
+        return QStringLiteral("count");
+    if (!(source.redundancyScaleFactor > 0))
+        return QStringLiteral("redundancy");
+    if (!(source.alarmFrequency >= 0.0))
+        return QStringLiteral("alarmFrequency");
+    if (!(source.avgAlarmDataSize >= 0.0))
+        return QStringLiteral("alarmSize");
+    return QString();
+}
+
+// The same for the database record (DatabaseConfig::validate); the fixed
+// fields of a format and the settings have no input on the tab.
+QString rejectedDatabaseField(const DatabaseConfig& database)
+{
+    if (!(database.storageDepth > 0 && database.storageDepth >= database.activeStorageDepth))
+        return QStringLiteral("storageDepth");
+    if (!(database.activeStorageDepth > 0))
+        return QStringLiteral("activeStorageDepth");
+    if (!(database.compressRatio > 0.0))
+        return QStringLiteral("compressRatio");
+    if (!(database.chunkSize > 0))
+        return QStringLiteral("chunkSize");
+    if (!(database.maxSize > 0))
+        return QStringLiteral("maxCacheSize");
+    if (!(database.storageTime > 0))
+        return QStringLiteral("storageTime");
+    if (!(database.duration >= 0.0))
+        return QStringLiteral("duration");
+    return QString();
+}
+
 bool databaseIsValid(const DatabaseConfig& database)
 {
     try {
@@ -189,9 +225,10 @@ bool FormatInputs::operator==(const FormatInputs& other) const
     return format == other.format && sources == other.sources && sameDatabase && settings == other.settings;
 }
 
-CalculationError::CalculationError(const std::string& message, int sourceNumber)
+CalculationError::CalculationError(const std::string& message, int sourceNumber, const QString& field)
     : std::invalid_argument(message)
     , sourceNumber_(sourceNumber)
+    , field_(field)
 {
 }
 
@@ -283,7 +320,7 @@ SourceConfig sourceConfig(const FormatInputs& inputs, const SourceInputs& source
                                                            "слишком велик: уменьшите время хранения или число "
                                                            "сигналов.")
                                    .toStdString(),
-                               source.number);
+                               source.number, QStringLiteral("storageTime"));
     config.uncompressedSize = static_cast<std::int64_t>(uncompressed);
     return config;
 }
@@ -326,7 +363,9 @@ CalculationRun calculate(const FormatInputs& inputs, const MemoryCalculator& eng
         } catch (const CalculationError&) {
             throw;
         } catch (const std::invalid_argument& error) {
-            throw CalculationError(error.what(), databaseIsValid(run.database) ? source.sourceIndex : 0);
+            if (!databaseIsValid(run.database))
+                throw CalculationError(error.what(), 0, rejectedDatabaseField(run.database));
+            throw CalculationError(error.what(), source.sourceIndex, rejectedSourceField(source));
         }
     }
     report.sources = sources;

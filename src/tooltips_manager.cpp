@@ -280,9 +280,9 @@ void TooltipsManager::initializeRussianTooltips()
     m_tooltips["storageDepth4X"] = QT_TRANSLATE_NOOP("TooltipsManager",
         "<b>Максимальная&nbsp;глубина&nbsp;хранения&nbsp;данных<br>"
         "в&nbsp;БД&nbsp;до&nbsp;удаления&nbsp;(StorageDepth),&nbsp;суток</b><br><br>"
-        "При значении 0 предел не используется.<br>"
+        "Не&nbsp;меньше&nbsp;глубины&nbsp;активного&nbsp;хранения&nbsp;(3&nbsp;суток).<br>"
         "Задаётся&nbsp;в&nbsp;файле&nbsp;local.jsonc&nbsp;параметр&nbsp;max_depth.<br>"
-        "Значение по умолчанию: 0.");
+        "Значение по умолчанию: 1000.");
     m_tooltips["recordFrequency"] = QT_TRANSLATE_NOOP("TooltipsManager",
         "<b>Примерный интервал между записями.</b><br><br>"
         "Общее&nbsp;сокращение&nbsp;служебной&nbsp;и&nbsp;индексной&nbsp;информации,<br>"
@@ -305,16 +305,15 @@ void TooltipsManager::initializeRussianTooltips()
     m_tooltips["storageDepth3X"] = QT_TRANSLATE_NOOP("TooltipsManager",
         "<b>Максимальная&nbsp;глубина&nbsp;хранения&nbsp;данных<br>"
         "в&nbsp;БД&nbsp;до&nbsp;удаления&nbsp;(StorageDepth),&nbsp;суток</b><br><br>"
-        "При значении 0 предел не используется.<br>"
-        "Если&nbsp;не&nbsp;0,&nbsp;то&nbsp;должно&nbsp;быть&nbsp;больше&nbsp;или&nbsp;равно<br>"
+        "Должно&nbsp;быть&nbsp;больше&nbsp;или&nbsp;равно<br>"
         "значения&nbsp;ActiveStorageDepth.<br>"
         "Задаётся&nbsp;в&nbsp;файле&nbsp;local.jsonc&nbsp;параметр&nbsp;storage_depth.<br>"
-        "Значение по умолчанию: 0.");
+        "Значение по умолчанию: 1000.");
     m_tooltips["activeStorageDepth"] = QT_TRANSLATE_NOOP("TooltipsManager",
         "<b>Длительность&nbsp;хранения&nbsp;данных<br>"
         "в&nbsp;активной&nbsp;области&nbsp;(ActiveStorageDepth),&nbsp;суток</b><br><br>"
         "Задаётся&nbsp;в&nbsp;файле&nbsp;local.jsonc&nbsp;параметр&nbsp;active_storage_depth.<br>"
-        "Минимальное значение: 1. Значение по умолчанию: 0.");
+        "Минимальное значение: 1. Значение по умолчанию: 3.");
     m_tooltips["compressRatio"] = QT_TRANSLATE_NOOP("TooltipsManager",
         "<b>Коэффициент&nbsp;сжатия&nbsp;данных&nbsp;(CompressRatio)</b><br><br>"
         "При значении 1.0 сжатие оттключено.");

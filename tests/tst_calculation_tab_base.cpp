@@ -527,9 +527,9 @@ private slots:
             for (auto it = tab.dataTypeWidgets.cbegin(); it != tab.dataTypeWidgets.cend(); ++it) {
                 QCOMPARE(it->countSpinBox->minimum(), 0);
                 QCOMPARE(it->countSpinBox->maximum(), 10000000);
-                QCOMPARE(it->frequencySpinBox->minimum(), 1.0);
+                QCOMPARE(it->frequencySpinBox->minimum(), 0.0001);
                 QCOMPARE(it->frequencySpinBox->maximum(), 1000.0);
-                QCOMPARE(it->frequencySpinBox->decimals(), 2);
+                QCOMPARE(it->frequencySpinBox->decimals(), 4);
                 QCOMPARE(it->lengthSpinBox != nullptr, it.key() == "string");
             }
             QSpinBox* length = tab.dataTypeWidgets.value("string").lengthSpinBox;
@@ -540,9 +540,10 @@ private slots:
             QCOMPARE(tab.redundancySpinBox->minimum(), 1);
             QCOMPARE(tab.redundancySpinBox->maximum(), 10);
             for (QDoubleSpinBox* alarm : {tab.alarmFrequencySpinBox, tab.alarmSizeSpinBox}) {
-                QCOMPARE(alarm->minimum(), 1.0);
+                const bool frequency = alarm == tab.alarmFrequencySpinBox;
+                QCOMPARE(alarm->minimum(), frequency ? 0.0001 : 1.0);
                 QCOMPARE(alarm->maximum(), 10000.0);
-                QCOMPARE(alarm->decimals(), 2);
+                QCOMPARE(alarm->decimals(), frequency ? 4 : 2);
             }
 
             // Every input of the tab shares the same look and behaviour.
@@ -801,25 +802,28 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("log");
+        QTest::addColumn<QString>("where"); // the box's informative text
 
         const QString validation = QStringLiteral("Ошибка валидации");
         const QString validationLog = QStringLiteral("Ошибка валидации в CalculationTab3X::performCalculation(): ");
         for (const char* format : {"4X", "3X"}) {
             QTest::addRow("%s source without signals among valid ones", format)
-                << QString(format) << "zeroCounts" << validation << kSourceMessage << validationLog + kSourceMessage;
+                << QString(format) << "zeroCounts" << validation << kSourceMessage << validationLog + kSourceMessage
+                << QStringLiteral("Источник 2, поле «Количество»");
             QTest::addRow("%s unexpected exception", format)
                 << QString(format) << "stdException" << QStringLiteral("Ошибка")
                 << QStringLiteral("Произошла непредвиденная ошибка: disk model exploded")
-                << QStringLiteral("Непредвиденная ошибка в CalculationTab3X::performCalculation(): disk model exploded");
+                << QStringLiteral("Непредвиденная ошибка в CalculationTab3X::performCalculation(): disk model exploded")
+                << QString();
             QTest::addRow("%s unknown exception", format)
                 << QString(format) << "unknown" << QStringLiteral("Ошибка")
                 << QStringLiteral("Произошла неизвестная ошибка.")
-                << QStringLiteral("Неизвестная ошибка в CalculationTab3X::performCalculation().");
+                << QStringLiteral("Неизвестная ошибка в CalculationTab3X::performCalculation().") << QString();
         }
         // Only a hand-edited record size can do this; 3X refuses such sizes
         // already as an uncompressed size that does not fit.
         QTest::newRow("4X result not finite") << "4X" << "hugeRecordSize" << validation << kNonFiniteMessage
-                                              << validationLog + kNonFiniteMessage;
+                                              << validationLog + kNonFiniteMessage << QString();
     }
 
     void runFailures()
@@ -829,6 +833,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, text);
         QFETCH(QString, log);
+        QFETCH(QString, where);
 
         FailingCalculator throwsStd(FailingCalculator::Failure::StdException);
         FailingCalculator throwsOther(FailingCalculator::Failure::Unknown);
@@ -861,6 +866,7 @@ private slots:
             QCOMPARE(records.size(), 1);
             QCOMPARE(records[0].title, title);
             QCOMPARE(records[0].text, text);
+            QCOMPARE(records[0].informativeText, where);
             QCOMPARE(records[0].icon, QMessageBox::Critical);
             QCOMPARE(records[0].buttons, QStringList({"OK"}));
             QVERIFY(records[0].hadParent);

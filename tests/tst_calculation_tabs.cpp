@@ -3,12 +3,16 @@
 #include "calculation_tab_3x.h"
 #include "calculation_tab_4x.h"
 #include "memory_calculator.h"
+#include "range_spin_box.h"
 #include "settings_manager.h"
 #include "sizing_model.h"
 
+#include <functional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHash>
@@ -105,7 +109,9 @@ const QString kOverflowMessage =
 // first label text inside it (or "group" for the source group box).
 QStringList describeRows(QFormLayout* form)
 {
-    auto firstLabelText = [](QLayoutItem* item) -> QString {
+    // The first label of a row, looking into nested layouts.
+    std::function<QString(QLayoutItem*, bool)> firstLabelText = [&firstLabelText](QLayoutItem* item,
+                                                                                   bool outer) -> QString {
         if (!item)
             return QString();
         if (qobject_cast<QGroupBox*>(item->widget()))
@@ -125,8 +131,13 @@ QStringList describeRows(QFormLayout* form)
                     if (auto* label = inner->widget()->findChild<QLabel*>())
                         return label->text();
                 }
+                if (inner->layout()) {
+                    const QString text = firstLabelText(inner, false);
+                    if (!text.isEmpty())
+                        return text;
+                }
             }
-            return QStringLiteral("layout");
+            return outer ? QStringLiteral("layout") : QString();
         }
         return QString();
     };
@@ -134,9 +145,9 @@ QStringList describeRows(QFormLayout* form)
     QStringList rows;
     for (int row = 0; row < form->rowCount(); ++row) {
         if (QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole))
-            rows << firstLabelText(label);
+            rows << firstLabelText(label, true);
         else if (QLayoutItem* spanning = form->itemAt(row, QFormLayout::SpanningRole))
-            rows << firstLabelText(spanning);
+            rows << firstLabelText(spanning, true);
         else if (QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole); field && field->spacerItem())
             rows << QStringLiteral("spacer");
         else
@@ -158,6 +169,7 @@ const QStringList kGroupRows = {
     "Множитель резервирования (RedundancyScaleFactor):",
     "<b>Количество сигналов и частота записи по типам данных</b>",
     "Название",
+    // Each row of types holds its range notice below it.
     "string:",
     "bool:",
     "int1/uint1:",
@@ -193,6 +205,56 @@ private:
         if (records.last().title != QStringLiteral("Ошибка валидации"))
             return QStringLiteral("<title %1>").arg(records.last().title);
         return records.last().text;
+    }
+
+    // The range notices a user sees on the tab.
+    static QStringList shownNotices(const QWidget& tab)
+    {
+        QStringList texts;
+        for (const RangeNotice* notice : tab.findChildren<RangeNotice*>()) {
+            if (!notice->isHidden())
+                texts << notice->text();
+        }
+        return texts;
+    }
+
+    // Types into a field as a user would, over its whole text; "\b" is Backspace.
+    static void typeInto(QAbstractSpinBox* box, const QString& keys, bool leaveField)
+    {
+        box->selectAll();
+        for (const QChar key : keys) {
+            if (key == QLatin1Char('\b'))
+                QTest::keyClick(box, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(box, QString(key));
+        }
+        if (leaveField) {
+            QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(box, &focusOut);
+        }
+    }
+
+    std::unique_ptr<CalculationTabBase> makeTab(const QString& format) const
+    {
+        if (format == "4X")
+            return std::make_unique<CalculationTab4X>(settings);
+        return std::make_unique<CalculationTab3X>(settings);
+    }
+
+    static QString sourceCountText(const QWidget& tab)
+    {
+        for (const QLabel* label : tab.findChildren<QLabel*>()) {
+            if (label->text().contains(QStringLiteral(" из ")))
+                return label->text();
+        }
+        return QString();
+    }
+
+    static double fieldValue(const QAbstractSpinBox* box)
+    {
+        if (const auto* doubleBox = qobject_cast<const QDoubleSpinBox*>(box))
+            return doubleBox->value();
+        return qobject_cast<const QSpinBox*>(box)->value();
     }
 
     static bool runSucceeds(CalculationTabBase& tab)
@@ -408,7 +470,8 @@ private slots:
     {
         Probe4X tab4(settings);
         for (QSpinBox* box : {tab4.chunkSizeSpinBox, tab4.storageDepthSpinBox, tab4.maxCacheSizeSpinBox}) {
-            QCOMPARE(box->minimum(), 1);
+            // A 4X archive keeps at least its active depth of 3 days.
+            QCOMPARE(box->minimum(), box == tab4.storageDepthSpinBox ? 3 : 1);
             QCOMPARE(box->maximum(), 10000);
         }
         Probe3X tab3(settings);
@@ -617,10 +680,10 @@ private slots:
         QTest::addColumn<int>("storageDepth");
         QTest::addColumn<bool>("firstSourceEmpty");
         QTest::addColumn<QString>("message"); // empty: the run succeeds
-        QTest::newRow("1 day") << 1 << false << kDatabaseMessage;
-        QTest::newRow("2 days") << 2 << false << kDatabaseMessage;
+        // The field holds no depth below 3, so the run never sees one.
+        QTest::newRow("1 day is held as 3") << 1 << false << QString();
         QTest::newRow("3 days") << 3 << false << QString();
-        QTest::newRow("2 days, first source invalid") << 2 << true << kSourceMessage;
+        QTest::newRow("3 days, first source invalid") << 3 << true << kSourceMessage;
     }
     void storageDepth4X()
     {
@@ -659,6 +722,138 @@ private slots:
             QVERIFY(runSucceeds(tab));
         else
             QCOMPARE(failingRunText(tab), kDatabaseMessage);
+    }
+
+    // Nothing typed is dropped or corrected without the field's range beside it.
+    void typingOutsideTheRange_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("leaveField");
+        QTest::addColumn<double>("value"); // what the field holds afterwards
+        QTest::addColumn<QStringList>("notices");
+
+        const QStringList countRange{QStringLiteral("Допустимо: 0 … 10\u00A0000\u00A0000")};
+        const QStringList frequencyRange{QStringLiteral("Допустимо: 0.0001 … 1\u00A0000.0000")};
+        QTest::newRow("count: eighth digit beyond the maximum")
+            << "4X" << "count_int8" << "20000000" << false << 2000000.0 << countRange;
+        QTest::newRow("count: the notice stays on focus-out")
+            << "4X" << "count_int8" << "20000000" << true << 2000000.0 << countRange;
+        QTest::newRow("count: taking the digit back clears the notice")
+            << "4X" << "count_int8" << "20000000\b" << false << 200000.0 << QStringList();
+        QTest::newRow("count: letters refused") << "3X" << "count_bool" << "x" << false << 0.0 << countRange;
+        QTest::newRow("count: in range") << "3X" << "count_bool" << "500" << true << 500.0 << QStringList();
+        QTest::newRow("count: emptied field restored on focus-out")
+            << "4X" << "count_int8" << "\b" << true << 1000.0 << countRange;
+        QTest::newRow("frequency: smallest accepted")
+            << "4X" << "frequency_int8" << "0.0001" << true << 0.0001 << QStringList();
+        QTest::newRow("frequency: one record an hour")
+            << "3X" << "frequency_string" << "0.0003" << true << 0.0003 << QStringList();
+        QTest::newRow("frequency: half the smallest refused")
+            << "4X" << "frequency_int8" << "0.00005" << true << 100.0 << frequencyRange;
+        QTest::newRow("frequency: beyond the maximum")
+            << "3X" << "frequency_int8" << "1001" << false << 100.0 << frequencyRange;
+        QTest::newRow("string length: beyond the 3X maximum")
+            << "3X" << "length_string" << "1001" << false << 100.0
+            << QStringList{QStringLiteral("Допустимо: 1 … 1\u00A0000")};
+        QTest::newRow("4X depth: 0 is shown, then kept as it was")
+            << "4X" << "storageDepth" << "0" << true << 1000.0
+            << QStringList{QStringLiteral("Допустимо: 3 … 10\u00A0000")};
+        QTest::newRow("4X depth: 2 days") << "4X" << "storageDepth" << "2" << true << 1000.0
+                                          << QStringList{QStringLiteral("Допустимо: 3 … 10\u00A0000")};
+        QTest::newRow("3X depth: 0") << "3X" << "storageDepth" << "0" << true << 1000.0
+                                     << QStringList{QStringLiteral("Допустимо: 1 … 10\u00A0000")};
+        QTest::newRow("alarm frequency: 0 restored on focus-out")
+            << "3X" << "alarmFrequency" << "0" << true << 1.0
+            << QStringList{QStringLiteral("Допустимо: 0.0001 … 10\u00A0000.0000")};
+        QTest::newRow("compress ratio: a second decimal refused")
+            << "3X" << "compressRatio" << "2.55" << false << 2.5
+            << QStringList{QStringLiteral("Допустимо: 0.1 … 10.0")};
+    }
+    void typingOutsideTheRange()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(bool, leaveField);
+        QFETCH(double, value);
+        QFETCH(QStringList, notices);
+
+        const std::unique_ptr<CalculationTabBase> tab = makeTab(format);
+        auto* box = tab->findChild<QAbstractSpinBox*>(field);
+        QVERIFY(box);
+        box->setEnabled(true); // the alarm fields wait for their check box
+        if (field == "length_string")
+            static_cast<QSpinBox*>(box)->setValue(100);
+        QVERIFY(shownNotices(*tab).isEmpty());
+
+        typeInto(box, keys, leaveField);
+        QCOMPARE(fieldValue(box), value);
+        QCOMPARE(shownNotices(*tab), notices);
+        // The field's tooltip names its range as well.
+        QVERIFY2(box->toolTip().startsWith(QStringLiteral("Допустимо: ")), qPrintable(box->toolTip()));
+    }
+
+    // A rejected run names the source (and field) and shows that source.
+    void rejectedRunNamesItsSource_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("shownSource");
+
+        QTest::newRow("4X: no signals in source 2, source 3 shown")
+            << "4X" << "zeroCountsIn2" << "Источник 2, поле «Количество»" << "Источник 2 из 3";
+        QTest::newRow("3X: numbers kept after a removal")
+            << "3X" << "firstRemovedZeroCountsIn3" << "Источник 3, поле «Количество»" << "Источник 2 из 2";
+        QTest::newRow("3X: depth below the active depth")
+            << "3X" << "depth" << "Поле «Глубина хранения (StorageDepth), суток»" << "Источник 3 из 3";
+        QTest::newRow("3X: uncompressed size of source 1 too large")
+            << "3X" << "storageTime" << "Источник 1, поле «Время хранения (T), cек»" << "Источник 1 из 3";
+    }
+    void rejectedRunNamesItsSource()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, failure);
+        QFETCH(QString, where);
+        QFETCH(QString, shownSource);
+
+        const std::unique_ptr<CalculationTabBase> tab = makeTab(format);
+        auto* count = tab->findChild<QSpinBox*>("count_int8");
+        auto* next = tab->findChild<QPushButton*>("next");
+        auto* previous = tab->findChild<QPushButton*>("prev");
+        if (failure == "storageTime") {
+            tab->findChild<QSpinBox*>("storageTime")->setValue(1000000000);
+            tab->findChild<QSpinBox*>("count_string")->setValue(10000000);
+            tab->findChild<QSpinBox*>("length_string")->setValue(1000);
+        }
+        tab->addSourceGroup();
+        if (failure == "zeroCountsIn2")
+            count->setValue(0);
+        tab->addSourceGroup();
+        if (failure == "firstRemovedZeroCountsIn3") {
+            count->setValue(0);
+            previous->click();
+            previous->click();
+            tab->findChild<QPushButton*>("delete")->click();
+            next->click();
+        }
+        if (failure == "depth") {
+            tab->findChild<QSpinBox*>("storageDepth")->setValue(2);
+            tab->findChild<QSpinBox*>("activeStorageDepth")->setValue(3);
+        }
+
+        QSignalSpy reportSpy(tab.get(), &CalculationTabBase::detailedCalculationPerformed);
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Ошибка валидации в CalculationTab3X::"));
+        LumetraTest::ModalAnswerer::instance().expectMessageBox("OK");
+        tab->performCalculation();
+        const auto& records = LumetraTest::ModalAnswerer::instance().records();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0].title, QStringLiteral("Ошибка валидации"));
+        QCOMPARE(records[0].informativeText, where);
+        QCOMPARE(reportSpy.count(), 0);
+        QCOMPARE(sourceCountText(*tab), shownSource);
     }
 
     // T × the record sizes of a source can exceed a 64-bit size; the source

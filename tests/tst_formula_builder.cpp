@@ -18,6 +18,8 @@ private slots:
     void formatNumberRoundsUpAtLastDecimal_data();
     void formatNumberRoundsUpAtLastDecimal();
     void formatNumberIgnoresGlobalLocale();
+    void frequencyKeepsItsDigits_data();
+    void frequencyKeepsItsDigits();
     void builderAppendsOperatorsAndValues();
     void builderMultiplySignIsFourUtf8Bytes();
 };
@@ -80,6 +82,36 @@ void TestFormulaBuilder::formatNumberIgnoresGlobalLocale()
     const std::string text = formatNumber(1234567.891, 2);
     std::locale::global(previous);
     QCOMPARE(QString::fromStdString(text), QString("1234567.90"));
+}
+
+// Slow signals print with the decimals they need; what the usual decimals
+// show exactly, or with two significant digits, prints as before.
+void TestFormulaBuilder::frequencyKeepsItsDigits_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("one record an hour") << 0.0003 << 1 << "0.0003";
+    QTest::newRow("smallest frequency") << 0.0001 << 2 << "0.0001";
+    QTest::newRow("two signals every 800 s") << 0.0025 << 2 << "0.0025";
+    QTest::newRow("a tenth, exact at one decimal") << 0.1 << 1 << "0.1";
+    QTest::newRow("whole number keeps its decimals") << 1157.0 << 2 << "1157.00";
+    QTest::newRow("large value rounds up as before") << 1157.25 << 1 << "1157.3";
+    QTest::newRow("two significant digits round up as before") << 0.333 << 2 << "0.34";
+    QTest::newRow("beyond four decimals rounds up") << 0.00001 << 2 << "0.0001";
+    QTest::newRow("zero") << 0.0 << 1 << "0.0";
+}
+
+void TestFormulaBuilder::frequencyKeepsItsDigits()
+{
+    QFETCH(double, value);
+    QFETCH(int, precision);
+    QFETCH(QString, expected);
+
+    FormulaBuilder formula;
+    formula.addFrequency(value, precision);
+    QCOMPARE(QString::fromStdString(formula.str()), expected);
 }
 
 void TestFormulaBuilder::builderAppendsOperatorsAndValues()

@@ -1144,6 +1144,15 @@ void TestMemoryCalculator::perDayVolumeVariants4X_data()
         << false << 0.0 << 0.0 << 1157.25 << 25.04 << noAlarm + "1157.3 × 86400 × 25.1"
         << 86400.0 * 1157.25 * 25.04 / 1048576.0;
     QTest::newRow("no values") << false << 0.0 << 0.0 << 0.0 << 25.0 << noAlarm + "0.0 × 86400 × 25.0" << 0.0;
+    // One record an hour each: neither 0.0 nor rounded up to 0.1.
+    QTest::newRow("slow signals") << false << 0.0 << 0.0 << 0.0003 << 25.0 << noAlarm + "0.0003 × 86400 × 25.0"
+                                  << 86400.0 * 0.0003 * 25.0 / 1048576.0;
+    QTest::newRow("slow alarms")
+        << true << 0.0002 << 100.0 << 0.0003 << 25.0
+        << "PerDayVolumeSizeEstimation = (piecesPerSecond × 86400 × avgRecordSize)"
+           " + (alarmFrequency × 86400.00 × avgAlarmDataSizeEstimation)"
+           " = (0.0003 × 86400 × 25.00) + (0.0002 × 86400 × 100.00)"
+        << (0.0002 * 86400.0 * 100.0 + 86400.0 * 0.0003 * 25.0) / 1048576.0;
 }
 
 void TestMemoryCalculator::perDayVolumeVariants4X()

@@ -826,6 +826,11 @@ private slots:
             << QStringList()
             << row.arg(QStringLiteral("a&lt;b"), QStringLiteral("3"), QStringLiteral("0.34"), QStringLiteral("3"))
                    + total.arg(QStringLiteral("3"), QStringLiteral("1.00"), QStringLiteral("2.10"));
+        QTest::newRow("slow signals keep their decimals")
+            << std::vector<DataTypeInfo>{{1, "int4", 3, 9.0, 0.0003, 0}}
+            << QStringList()
+            << row.arg(QStringLiteral("int4"), QStringLiteral("3"), QStringLiteral("0.0003"), QStringLiteral("9"))
+                   + total.arg(QStringLiteral("3"), QStringLiteral("0.0009"), QStringLiteral("9.00"));
         QTest::newRow("every entry skipped")
             << std::vector<DataTypeInfo>{{1, "", 1, 1.0, 1.0, 0},
                                          {1, "int1", -1, 1.0, 1.0, 0},

@@ -197,7 +197,20 @@ private slots:
             QFAIL("negative alarm size accepted");
         } catch (const CalculationError& error) {
             QCOMPARE(error.sourceNumber(), 5);
+            QCOMPARE(error.field(), QStringLiteral("alarmSize"));
         }
+
+        inputs.sources[1].alarmSize = 10.0;
+        for (DataTypeInput& row : inputs.sources[0].dataTypes)
+            row.count = 0;
+        try {
+            SizingCalculation::calculate(inputs);
+            QFAIL("source without signals accepted");
+        } catch (const CalculationError& error) {
+            QCOMPARE(error.sourceNumber(), 2);
+            QCOMPARE(error.field(), QStringLiteral("count"));
+        }
+        inputs.sources[0] = SourceInputs::withDefaults(StorageFormat::Format3X, 2);
 
         inputs.sources[1].alarmSize = 10.0;
         inputs.database3X.storageDepth = 3;
@@ -207,6 +220,7 @@ private slots:
             QFAIL("active depth above depth accepted");
         } catch (const CalculationError& error) {
             QCOMPARE(error.sourceNumber(), 0);
+            QCOMPARE(error.field(), QStringLiteral("storageDepth"));
         }
     }
 

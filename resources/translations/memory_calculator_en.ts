@@ -174,6 +174,14 @@ characters (UTF-8):</translation>
         <source>Произошла неизвестная ошибка.</source>
         <translation>An unknown error has occurred.</translation>
     </message>
+    <message>
+        <source>Источник %1, поле «%2»</source>
+        <translation>Source %1, field “%2”</translation>
+    </message>
+    <message>
+        <source>Поле «%1»</source>
+        <translation>Field “%1”</translation>
+    </message>
 </context>
 <context>
     <name>ChartWidget</name>
@@ -699,6 +707,13 @@ characters (UTF-8):</translation>
     <message>
         <source>Без названия</source>
         <translation>Untitled</translation>
+    </message>
+</context>
+<context>
+    <name>RangeNotice</name>
+    <message>
+        <source>Допустимо: %1 … %2</source>
+        <translation>Allowed: %1 … %2</translation>
     </message>
 </context>
 <context>
@@ -1360,12 +1375,12 @@ Specified in local.jsonc file as chunk_size parameter.&lt;br&gt;
 Default value: 128.</translation>
     </message>
     <message>
-        <source>&lt;b&gt;Максимальная&amp;nbsp;глубина&amp;nbsp;хранения&amp;nbsp;данных&lt;br&gt;в&amp;nbsp;БД&amp;nbsp;до&amp;nbsp;удаления&amp;nbsp;(StorageDepth),&amp;nbsp;суток&lt;/b&gt;&lt;br&gt;&lt;br&gt;При значении 0 предел не используется.&lt;br&gt;Задаётся&amp;nbsp;в&amp;nbsp;файле&amp;nbsp;local.jsonc&amp;nbsp;параметр&amp;nbsp;max_depth.&lt;br&gt;Значение по умолчанию: 0.</source>
+        <source>&lt;b&gt;Максимальная&amp;nbsp;глубина&amp;nbsp;хранения&amp;nbsp;данных&lt;br&gt;в&amp;nbsp;БД&amp;nbsp;до&amp;nbsp;удаления&amp;nbsp;(StorageDepth),&amp;nbsp;суток&lt;/b&gt;&lt;br&gt;&lt;br&gt;Не&amp;nbsp;меньше&amp;nbsp;глубины&amp;nbsp;активного&amp;nbsp;хранения&amp;nbsp;(3&amp;nbsp;суток).&lt;br&gt;Задаётся&amp;nbsp;в&amp;nbsp;файле&amp;nbsp;local.jsonc&amp;nbsp;параметр&amp;nbsp;max_depth.&lt;br&gt;Значение по умолчанию: 1000.</source>
         <translation>&lt;b&gt;Maximum data storage depth in database&lt;br&gt;
 before deletion (StorageDepth), days&lt;/b&gt;&lt;br&gt;&lt;br&gt;
-When set to 0, the limit is not used.&lt;br&gt;
+At&amp;nbsp;least&amp;nbsp;the&amp;nbsp;active&amp;nbsp;storage&amp;nbsp;depth&amp;nbsp;(3&amp;nbsp;days).&lt;br&gt;
 Specified in local.jsonc file as max_depth parameter.&lt;br&gt;
-Default value: 0.</translation>
+Default value: 1000.</translation>
     </message>
     <message>
         <source>&lt;b&gt;Примерный интервал между записями.&lt;/b&gt;&lt;br&gt;&lt;br&gt;Общее&amp;nbsp;сокращение&amp;nbsp;служебной&amp;nbsp;и&amp;nbsp;индексной&amp;nbsp;информации,&lt;br&gt;в&amp;nbsp;зависимости&amp;nbsp;от&amp;nbsp;частоты&amp;nbsp;сохранения,&amp;nbsp;байт:&lt;br&gt;• &amp;lt; ~250мс: на 17 байт&lt;br&gt;• &amp;lt; ~1мин: на 16 байт&lt;br&gt;• &amp;lt; ~4.5ч: на 15 байт&lt;br&gt;• &amp;gt; ~4.5ч: на 14 байт</source>
@@ -1398,21 +1413,20 @@ Number of signals in the key section.</translation>
         <translation>&lt;b&gt;Record&amp;nbsp;body&amp;nbsp;size,&amp;nbsp;bytes&lt;/b&gt;</translation>
     </message>
     <message>
-        <source>&lt;b&gt;Максимальная&amp;nbsp;глубина&amp;nbsp;хранения&amp;nbsp;данных&lt;br&gt;в&amp;nbsp;БД&amp;nbsp;до&amp;nbsp;удаления&amp;nbsp;(StorageDepth),&amp;nbsp;суток&lt;/b&gt;&lt;br&gt;&lt;br&gt;При значении 0 предел не используется.&lt;br&gt;Если&amp;nbsp;не&amp;nbsp;0,&amp;nbsp;то&amp;nbsp;должно&amp;nbsp;быть&amp;nbsp;больше&amp;nbsp;или&amp;nbsp;равно&lt;br&gt;значения&amp;nbsp;ActiveStorageDepth.&lt;br&gt;Задаётся&amp;nbsp;в&amp;nbsp;файле&amp;nbsp;local.jsonc&amp;nbsp;параметр&amp;nbsp;storage_depth.&lt;br&gt;Значение по умолчанию: 0.</source>
+        <source>&lt;b&gt;Максимальная&amp;nbsp;глубина&amp;nbsp;хранения&amp;nbsp;данных&lt;br&gt;в&amp;nbsp;БД&amp;nbsp;до&amp;nbsp;удаления&amp;nbsp;(StorageDepth),&amp;nbsp;суток&lt;/b&gt;&lt;br&gt;&lt;br&gt;Должно&amp;nbsp;быть&amp;nbsp;больше&amp;nbsp;или&amp;nbsp;равно&lt;br&gt;значения&amp;nbsp;ActiveStorageDepth.&lt;br&gt;Задаётся&amp;nbsp;в&amp;nbsp;файле&amp;nbsp;local.jsonc&amp;nbsp;параметр&amp;nbsp;storage_depth.&lt;br&gt;Значение по умолчанию: 1000.</source>
         <translation>&lt;b&gt;Maximum data storage depth in database&lt;br&gt;
 before deletion (StorageDepth), days&lt;/b&gt;&lt;br&gt;&lt;br&gt;
-When set to 0, the limit is not used.&lt;br&gt;
-If not 0, it must be greater than or equal to&lt;br&gt;
+It must be greater than or equal to&lt;br&gt;
 the value of ActiveStorageDepth.&lt;br&gt;
 Specified in local.jsonc file as storage_depth parameter.&lt;br&gt;
-Default value: 0.</translation>
+Default value: 1000.</translation>
     </message>
     <message>
-        <source>&lt;b&gt;Длительность&amp;nbsp;хранения&amp;nbsp;данных&lt;br&gt;в&amp;nbsp;активной&amp;nbsp;области&amp;nbsp;(ActiveStorageDepth),&amp;nbsp;суток&lt;/b&gt;&lt;br&gt;&lt;br&gt;Задаётся&amp;nbsp;в&amp;nbsp;файле&amp;nbsp;local.jsonc&amp;nbsp;параметр&amp;nbsp;active_storage_depth.&lt;br&gt;Минимальное значение: 1. Значение по умолчанию: 0.</source>
+        <source>&lt;b&gt;Длительность&amp;nbsp;хранения&amp;nbsp;данных&lt;br&gt;в&amp;nbsp;активной&amp;nbsp;области&amp;nbsp;(ActiveStorageDepth),&amp;nbsp;суток&lt;/b&gt;&lt;br&gt;&lt;br&gt;Задаётся&amp;nbsp;в&amp;nbsp;файле&amp;nbsp;local.jsonc&amp;nbsp;параметр&amp;nbsp;active_storage_depth.&lt;br&gt;Минимальное значение: 1. Значение по умолчанию: 3.</source>
         <translation>&lt;b&gt;Data storage duration&lt;br&gt;
 in&amp;nbsp;active&amp;nbsp;area&amp;nbsp;(ActiveStorageDepth),&amp;nbsp;days&lt;/b&gt;&lt;br&gt;&lt;br&gt;
 Specified in local.jsonc file as active_storage_depth parameter.&lt;br&gt;
-Minimum value: 1. Default value: 0.</translation>
+Minimum value: 1. Default value: 3.</translation>
     </message>
     <message>
         <source>&lt;b&gt;Коэффициент&amp;nbsp;сжатия&amp;nbsp;данных&amp;nbsp;(CompressRatio)&lt;/b&gt;&lt;br&gt;&lt;br&gt;При значении 1.0 сжатие оттключено.</source>

@@ -82,6 +82,7 @@ void forgetCachedSettings();
 struct MessageBoxRecord {
     QString title;
     QString text;
+    QString informativeText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     bool hadParent = false;
