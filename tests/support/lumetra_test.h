@@ -82,6 +82,8 @@ void forgetCachedSettings();
 struct MessageBoxRecord {
     QString title;
     QString text;
+    QString informativeText;
+    QString detailedText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     bool hadParent = false;
