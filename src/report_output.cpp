@@ -439,7 +439,9 @@ bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& fi
         if (!QFileInfo(folderPath).isWritable())
             return fail(QStringLiteral("Нет разрешения на запись в: ") + folderPath,
                         withError(kFolderNotWritable, PrivateFiles::probeFolderWrite(folderPath)), folderPath);
-        if (!probeWritable(target))
+        // A numbered name is never opened before the report is put there: a
+        // file that appears at it meanwhile may even be a FIFO.
+        if (numbered ? PrivateFiles::probeFolderWrite(folderPath) != 0 : !probeWritable(target))
             return fail(QStringLiteral("Не удается открыть файл для записи: ") + target,
                         reasonText(kFileNotWritable), target);
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -463,19 +464,25 @@ private slots:
         QTest::addColumn<int>("reports");
         QTest::addColumn<int>("appearBeforeRename");
         QTest::addColumn<QStringList>("written");
+        // What stands at the first name instead of a report: "fifo" or "dangling link".
+        QTest::addColumn<QString>("blocker");
 
         const QString base = QStringLiteral("LumetraCalcReport_4X_2026_01_02_03_04.pdf");
         const auto numbered = [](int number) {
             return QStringLiteral("LumetraCalcReport_4X_2026_01_02_03_04_%1.pdf").arg(number);
         };
-        QTest::newRow("first report keeps the name") << QStringList() << 1 << 0 << QStringList{base};
-        QTest::newRow("two reports in one minute") << QStringList() << 2 << 0 << QStringList{base, numbered(2)};
+        QTest::newRow("first report keeps the name") << QStringList() << 1 << 0 << QStringList{base} << QString();
+        QTest::newRow("two reports in one minute") << QStringList() << 2 << 0 << QStringList{base, numbered(2)} << QString();
         QTest::newRow("names up to _3 taken")
-            << QStringList{base, numbered(2), numbered(3)} << 1 << 0 << QStringList{numbered(4)};
-        QTest::newRow("a gap is filled") << QStringList{base, numbered(3)} << 1 << 0 << QStringList{numbered(2)};
-        QTest::newRow("a file appears before the rename") << QStringList() << 1 << 1 << QStringList{numbered(2)};
+            << QStringList{base, numbered(2), numbered(3)} << 1 << 0 << QStringList{numbered(4)} << QString();
+        QTest::newRow("a gap is filled") << QStringList{base, numbered(3)} << 1 << 0 << QStringList{numbered(2)} << QString();
+        QTest::newRow("a file appears before the rename") << QStringList() << 1 << 1 << QStringList{numbered(2)} << QString();
         QTest::newRow("two files appear before the rename")
-            << QStringList{base} << 1 << 2 << QStringList{numbered(4)};
+            << QStringList{base} << 1 << 2 << QStringList{numbered(4)} << QString();
+        // Never opened, so neither blocks nor writes elsewhere.
+        QTest::newRow("a FIFO at the name") << QStringList() << 1 << 0 << QStringList{numbered(2)} << "fifo";
+        QTest::newRow("a dangling link at the name")
+            << QStringList() << 1 << 0 << QStringList{numbered(2)} << "dangling link";
     }
 
     void numberedReports()
@@ -484,11 +491,16 @@ private slots:
         QFETCH(int, reports);
         QFETCH(int, appearBeforeRename);
         QFETCH(QStringList, written);
+        QFETCH(QString, blocker);
 
         QTemporaryDir folder;
         const QString basePath = folder.filePath(QStringLiteral("LumetraCalcReport_4X_2026_01_02_03_04.pdf"));
         for (const QString& name : qAsConst(existing))
             QVERIFY(writeFile(folder.filePath(name), kOldReport.toUtf8()));
+        if (blocker == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(basePath).constData(), 0600), 0);
+        else if (blocker == "dangling link")
+            QVERIFY(QFile::link(folder.filePath(QStringLiteral("elsewhere.pdf")), basePath));
         QStringList appeared;
         ReportGenerator::setPlacementSeam([&appeared, &appearBeforeRename](const QString& chosen) {
             if (appeared.size() >= appearBeforeRename)
@@ -515,6 +527,8 @@ private slots:
         for (const QString& name : existing + appeared)
             QCOMPARE(LumetraTest::readFile(folder.filePath(name)), kOldReport.toUtf8());
         QStringList all = existing + appeared + written;
+        if (!blocker.isEmpty())
+            all << QFileInfo(basePath).fileName();
         all.sort();
         QCOMPARE(folderEntries(folder.path()), all);
     }
