@@ -16,4 +16,9 @@ bool ensureFolder(const QString& path);
 // Writes all of `bytes` to the open descriptor; false on a short write.
 bool writeAll(int fd, const QByteArray& bytes);
 
+// Creates a hidden file in `folder`, writes `bytes` zero bytes to it and
+// removes it again. 0 when that worked, else the errno of the step that
+// failed (EROFS, ENOSPC, ENOTDIR, ...): why a file there cannot be written.
+int probeFolderWrite(const QString& folder, qint64 bytes = 0);
+
 } // namespace PrivateFiles

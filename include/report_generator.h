@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,24 +27,49 @@ public:
     virtual void showInfo(const QString& title, const QString& message) = 0;
 };
 
+// What becomes of a file that already is where a report goes.
+enum class ExistingFile {
+    // An explicit path: the complete new report replaces it in one step.
+    Replace,
+    // A generated name: nothing is ever replaced; the report takes the first
+    // free name of "name.pdf", "name_2.pdf", "name_3.pdf", … (up to _999),
+    // also against a file another instance puts there meanwhile.
+    KeepAndNumber,
+};
+
 class ReportGenerator {
 public:
+    // Called with the chosen name right before the finished file is put
+    // there; lets a test create that file in the last moment.
+    using PlacementSeam = std::function<void(const QString& chosenPath)>;
+
     explicit ReportGenerator(std::shared_ptr<IDialogHandler> handler = nullptr);
 
     void setDialogHandler(std::shared_ptr<IDialogHandler> handler);
 
     // Prints a finished run with the database parameters, interval class and
     // settings that run used, never what the tabs show now.
-    bool generatePDF(const CalculationRun& run, const QString& filePath);
+    bool generatePDF(const CalculationRun& run, const QString& filePath,
+                     ExistingFile existing = ExistingFile::Replace);
 
     // Checks path and report, builds the document and prints it to filePath.
-    // Every failure is logged, shown in one fixed critical box and gives false.
+    // Every failure is logged, shown in one critical box with its fixed text,
+    // the reason and the path as informative text, and gives false.
     bool generatePDF(const CalculationReport& report, const QString& filePath, const DatabaseConfig& dbConfig,
-                     int serviceOverhead);
+                     int serviceOverhead, ExistingFile existing = ExistingFile::Replace);
 
     // Prints a finished document, title as the PDF's Title. An existing file
-    // at filePath is replaced only by a complete new one.
-    bool generatePDFFromHtml(const QString& html, const QString& filePath, const QString& title = QString());
+    // at filePath is replaced only by a complete new one (Replace) or kept
+    // and the report numbered (KeepAndNumber).
+    bool generatePDFFromHtml(const QString& html, const QString& filePath, const QString& title = QString(),
+                             ExistingFile existing = ExistingFile::Replace);
+
+    // The file the last successful generatePDF* wrote (with KeepAndNumber
+    // perhaps a numbered one); empty after a failure.
+    QString writtenFilePath() const { return writtenPath; }
+
+    // Replaces the seam for every generator; an empty function removes it.
+    static void setPlacementSeam(PlacementSeam seam);
 
     // The report's heading: "Расчет памяти для версии 4X", and the project's
     // name after it when one is given.
@@ -105,6 +131,10 @@ public:
     // Logs logText as critical and shows the modal critical box over getParent().
     void showCriticalErrorMessage(const QString& logText, const QString& userText);
 
+    // Logs logText and shows the one failure box: its fixed title and text,
+    // the reason (in the interface's language) and the path as informative text.
+    void reportFailure(const QString& logText, const QString& reason, const QString& path);
+
     // The application's active window; may be null.
     QWidget* getParent() const;
 
@@ -112,4 +142,5 @@ private:
     // Held for the owner only: the generator's own boxes must look the same
     // whoever owns it, so it never reports through the handler.
     std::shared_ptr<IDialogHandler> dialogHandler;
+    QString writtenPath;
 };

@@ -6,7 +6,9 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <functional>
@@ -44,7 +46,7 @@ public:
     static void setFolderChooser(FolderChooser chooser);
 
 private slots:
-    void applySettings();
+    bool applySettings();
     void resetPath();
     void resetSettings();
     void onBrowseClicked();
@@ -74,6 +76,19 @@ private:
                                const QMap<QString, QSpinBox*>& spinBoxes);
 
     static FolderChooser& folderChooser();
+
+    // A value as the dialog showed it on opening; only a changed one is saved.
+    struct ShownValue {
+        QString storeKey;
+        QSpinBox* spinBox;
+        int shown;
+    };
+    void rememberShownValues();
+    void trackSpinBoxes(const QMap<QString, QSpinBox*>& spinBoxes, StorageFormat format, const QString& secondKey);
+    QMap<QString, QVariant> changedValues() const;
+
+    QList<ShownValue> shownValues;
+    QString shownReportPath;
 
     std::vector<CalculationTabBase::DataTypeConfig>& dataTypeConfigs4X;
     std::vector<CalculationTabBase::DataTypeConfig>& dataTypeConfigs3X;

@@ -25,8 +25,10 @@ QString prepare(const QString& path);
 void guardDeferredWrites(QSettings& settings);
 
 // Writes pending changes; a file that became unusable or damaged since the
-// start is left alone (or repaired) and nothing is thrown.
-void sync(QSettings& settings);
+// start is left alone (or repaired) and nothing is thrown. False when the
+// changes did not reach the file (Qt's status of `settings` keeps the first
+// failure, so a fresh QSettings tells one save apart from earlier ones).
+bool sync(QSettings& settings);
 
 // The keys of an INI text whose values Qt would decode as "@Variant(" or
 // "@ByteArray(", as "section/key"; `cleaned` receives the text without them.

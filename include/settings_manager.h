@@ -67,6 +67,18 @@ public:
 
     QMap<QString, double> getDefaultBases(QString format) const;
 
+    // The key of a per-type record size in the settings file: "Settings4X/int4".
+    static QString recordSizeKey(StorageFormat format, const QString& typeKey);
+
+    // The settings file the store writes, as the user would look for it.
+    static QString settingsFilePath();
+
+    // Writes just these values ("group/name" to value) over what the file
+    // holds now, so that values another instance or a hand edit put there
+    // stay. False when they did not reach the file, with the reason in the
+    // interface's language in `reason`; the store then keeps its values.
+    bool storeChanges(const QMap<QString, QVariant>& changes, QString* reason);
+
     QVariant getValue(const QString& key, const QVariant& defaultValue = QVariant()) const;
     void setValue(const QString& key, const QVariant& value);
     bool contains(const QString& key) const;

@@ -391,13 +391,14 @@ void MainWindow::onGenerateDetailedReport(const CalculationReport& report)
 
     {
         const BusyCursor busy;
-        if (!reportGenerator.generatePDF(*run, filePath))
+        // An earlier report of the same minute is kept; this one is numbered.
+        if (!reportGenerator.generatePDF(*run, filePath, ExistingFile::KeepAndNumber))
             return;
     }
 
     QMessageBox box(this);
     box.setWindowTitle(tr("Успех"));
-    box.setText(tr("Отчет успешно сохранен в:\n%1").arg(filePath));
+    box.setText(tr("Отчет успешно сохранен в:\n%1").arg(reportGenerator.writtenFilePath()));
     box.setIcon(QMessageBox::Information);
     box.addButton(tr("Ок"), QMessageBox::NoRole);
     QPushButton* openFolderButton = box.addButton(tr("Открыть каталог"), QMessageBox::ActionRole);

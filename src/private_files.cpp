@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,4 +68,24 @@ bool PrivateFiles::writeAll(int fd, const QByteArray& bytes)
         written += n;
     }
     return true;
+}
+
+int PrivateFiles::probeFolderWrite(const QString& folder, qint64 bytes)
+{
+    QByteArray name = QFile::encodeName(folder + QStringLiteral("/.lumetra-probe-XXXXXX"));
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return errno ? errno : EIO;
+    int error = 0;
+    const QByteArray chunk(64 * 1024, '\0');
+    for (qint64 left = bytes; left > 0 && error == 0; left -= chunk.size()) {
+        const QByteArray part = left < chunk.size() ? chunk.left(static_cast<int>(left)) : chunk;
+        errno = 0;
+        if (!writeAll(fd, part))
+            error = errno ? errno : ENOSPC;
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    ::unlink(name.constData());
+    return error;
 }

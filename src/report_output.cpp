@@ -1,5 +1,7 @@
 #include "report_generator.h"
 
+#include "file_error_text.h"
+#include "private_files.h"
 #include "report_file_guard.h"
 #include "report_paginator.h"
 
@@ -22,8 +24,12 @@
 #include <QTemporaryFile>
 #include <QTextDocument>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <stdexcept>
 #include <utility>
 
@@ -31,18 +37,20 @@ namespace {
 
 // A box opened while the caller shows a busy cursor would otherwise sit
 // under the hourglass; the user must see that the program waits for them.
-QMessageBox::StandardButton showCriticalBox(QWidget* parent, const QString& title, const QString& text)
+void showCriticalBox(QWidget* parent, const QString& title, const QString& text,
+                     const QString& informativeText = QString())
 {
     const bool busy = QGuiApplication::overrideCursor() != nullptr;
     if (busy)
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    const QMessageBox::StandardButton answer = QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    box.setInformativeText(informativeText);
+    box.exec();
     if (busy)
         QGuiApplication::restoreOverrideCursor();
-    return answer;
 }
 
-constexpr int kMaxPathLength = 4096;
+constexpr int kMaxPathLength = ReportFileGuard::kMaxPathLength;
 constexpr std::size_t kMaxResults = 10000;
 constexpr int kMaxHtmlLength = 100 * 1024 * 1024;
 
@@ -57,6 +65,44 @@ QString errorTitle()
 QString errorText()
 {
     return QCoreApplication::translate("ReportGenerator", "Ошибка при генерации PDF отчета.");
+}
+
+QString reasonText(const char* text)
+{
+    return QCoreApplication::translate("ReportGenerator", text);
+}
+
+// The failure reasons the box names.
+const char* const kNoPath = QT_TRANSLATE_NOOP("ReportGenerator", "путь к файлу отчета не задан");
+const char* const kPathTooLong = QT_TRANSLATE_NOOP("ReportGenerator", "путь к файлу отчета длиннее 4096 символов");
+const char* const kBadPath = QT_TRANSLATE_NOOP(
+    "ReportGenerator", "путь содержит недопустимый символ (? * \\ \" < > |) или не оканчивается на .pdf");
+const char* const kBadReport = QT_TRANSLATE_NOOP("ReportGenerator", "данные расчета неполны или неверны");
+const char* const kBadDocument = QT_TRANSLATE_NOOP("ReportGenerator", "документ отчета не удалось собрать");
+const char* const kNotAFile = QT_TRANSLATE_NOOP(
+    "ReportGenerator", "по этому пути находится не обычный файл (канал, устройство, каталог или ссылка в никуда)");
+const char* const kNoFolder = QT_TRANSLATE_NOOP("ReportGenerator", "каталог отчетов не удается создать");
+const char* const kFolderNotWritable = QT_TRANSLATE_NOOP("ReportGenerator", "запись в каталог отчетов невозможна");
+const char* const kFileNotWritable = QT_TRANSLATE_NOOP("ReportGenerator", "файл не удается открыть для записи");
+const char* const kNoTempFile =
+    QT_TRANSLATE_NOOP("ReportGenerator", "временный файл рядом с отчетом не удается создать");
+const char* const kPrintFailed =
+    QT_TRANSLATE_NOOP("ReportGenerator", "PDF-файл не записан полностью (возможно, нет места на диске)");
+const char* const kNotPlaced = QT_TRANSLATE_NOOP("ReportGenerator", "готовый файл не удается поставить на место");
+const char* const kNoFreeName =
+    QT_TRANSLATE_NOOP("ReportGenerator", "все имена отчетов этой минуты (до _999) уже заняты");
+const char* const kUnexpected = QT_TRANSLATE_NOOP("ReportGenerator", "непредвиденная ошибка");
+
+// A reason with the system's word for errno after it.
+QString withError(const char* reason, int error)
+{
+    return error == 0 ? reasonText(reason) : reasonText(reason) + QStringLiteral(": ") + fileErrorText(error);
+}
+
+ReportGenerator::PlacementSeam& placementSeam()
+{
+    static ReportGenerator::PlacementSeam seam;
+    return seam;
 }
 
 // Tags and event attributes that must not survive in a document.
@@ -111,10 +157,43 @@ bool endsWithPdfTrailer(const QString& filePath)
 }
 
 // Puts the finished file in place in one step: either the old report or the
-// new one is at the target, never a mixture.
-bool replaceFile(const QString& from, const QString& to)
+// new one is at the target, never a mixture. 0 or errno.
+int replaceFile(const QString& from, const QString& to)
 {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
+}
+
+// Puts the finished file in place only where nothing is yet: EEXIST when
+// something is (also a file that appeared a moment ago), else 0 or errno.
+// File systems without the no-replace rename take a hard link instead.
+int placeWithoutReplacing(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno;
+    ::unlink(source.constData());
+    return 0;
+}
+
+bool pathExists(const QString& path)
+{
+    struct stat entry {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0;
+}
+
+// The first number of the minute with nothing at its path; 0 when all are taken.
+int firstFreeNumber(const QString& basePath, int from = 1)
+{
+    for (int number = from; number <= ReportFileGuard::kMaxReportNumber; ++number) {
+        if (!pathExists(ReportFileGuard::numberedPath(basePath, number)))
+            return number;
+    }
+    return 0;
 }
 
 } // namespace
@@ -122,6 +201,11 @@ bool replaceFile(const QString& from, const QString& to)
 ReportGenerator::ReportGenerator(std::shared_ptr<IDialogHandler> handler)
     : dialogHandler(std::move(handler))
 {
+}
+
+void ReportGenerator::setPlacementSeam(PlacementSeam seam)
+{
+    placementSeam() = std::move(seam);
 }
 
 void ReportGenerator::setDialogHandler(std::shared_ptr<IDialogHandler> handler)
@@ -150,8 +234,8 @@ QString ReportGenerator::generateHTML(const CalculationReport& report, const Dat
             throw std::invalid_argument("Сгенерированный HTML-контент является недопустимым.");
         return html;
     } catch (const std::invalid_argument& error) {
-        showCriticalBox(nullptr, QStringLiteral("Критическая ошибка"),
-                              QStringLiteral("Ошибка при генерации PDF отчета."));
+        showCriticalBox(nullptr, QStringLiteral("Критическая ошибка"), QStringLiteral("Ошибка при генерации PDF отчета."),
+                        reasonText(kBadDocument));
         qCritical().noquote() << "Не удалось создать HTML (ошибка в generateHTML()):" << QString::fromUtf8(error.what());
         return QString();
     }
@@ -174,7 +258,7 @@ bool ReportGenerator::validateFilePath(const QString& filePath)
         qDebug().noquote() << "Неверное расширение файла, ожидается .pdf" << filePath;
         return false;
     }
-    for (const QChar character : QStringLiteral("<>|?*\"\\")) {
+    for (const QChar character : QString::fromLatin1(ReportFileGuard::kForbiddenPathCharacters)) {
         if (filePath.contains(character)) {
             qDebug().noquote() << "Недопустимый символ в пути к файлу:" << QString(character);
             return false;
@@ -267,118 +351,105 @@ QString ReportGenerator::sanitizeHtmlContent(const QString& html)
 // ---------------------------------------------------------------------------
 // PDF output
 
-bool ReportGenerator::generatePDF(const CalculationRun& run, const QString& filePath)
+bool ReportGenerator::generatePDF(const CalculationRun& run, const QString& filePath, ExistingFile existing)
 {
-    return generatePDF(run.report, filePath, run.database, run.serviceOverhead);
+    return generatePDF(run.report, filePath, run.database, run.serviceOverhead, existing);
 }
 
 bool ReportGenerator::generatePDF(const CalculationReport& report, const QString& filePath,
-                                  const DatabaseConfig& dbConfig, int serviceOverhead)
+                                  const DatabaseConfig& dbConfig, int serviceOverhead, ExistingFile existing)
 {
+    writtenPath.clear();
+    const auto fail = [this, &filePath](const QString& logText, const char* reason) {
+        reportFailure(logText, reasonText(reason), filePath);
+        return false;
+    };
     try {
-        const QString userText = errorText();
-        if (filePath.isEmpty()) {
-            showCriticalErrorMessage(QStringLiteral("Имя файла пустое"), userText);
-            return false;
-        }
-        if (filePath.size() > kMaxPathLength) {
-            showCriticalErrorMessage(QStringLiteral("Имя файла слишком длинное"), userText);
-            return false;
-        }
-        if (report.results.empty()) {
-            showCriticalErrorMessage(QStringLiteral("Результаты не могут быть пустыми"), userText);
-            return false;
-        }
-        if (report.version.empty()) {
-            showCriticalErrorMessage(QStringLiteral("Версия не может быть пустой"), userText);
-            return false;
-        }
-        if (!validateFilePath(filePath)) {
-            showCriticalErrorMessage(QStringLiteral("Обнаружен неверный путь к файлу"), userText);
-            return false;
-        }
-        if (!validateReport(report)) {
-            showCriticalErrorMessage(QStringLiteral("Не удалось выполнить проверку отчета"), userText);
-            return false;
-        }
-        const QString html = generateHTML(report, dbConfig, serviceOverhead);
-        if (!validateContent(html)) {
-            showCriticalErrorMessage(QStringLiteral("Сгенерированный HTML-контент является недопустимым"), userText);
-            return false;
-        }
+        if (filePath.isEmpty())
+            return fail(QStringLiteral("Имя файла пустое"), kNoPath);
+        if (filePath.size() > kMaxPathLength)
+            return fail(QStringLiteral("Имя файла слишком длинное"), kPathTooLong);
+        if (report.results.empty())
+            return fail(QStringLiteral("Результаты не могут быть пустыми"), kBadReport);
+        if (report.version.empty())
+            return fail(QStringLiteral("Версия не может быть пустой"), kBadReport);
+        if (!validateFilePath(filePath))
+            return fail(QStringLiteral("Обнаружен неверный путь к файлу"), kBadPath);
+        if (!validateReport(report))
+            return fail(QStringLiteral("Не удалось выполнить проверку отчета"), kBadReport);
+        // The report is checked above; generateHTML would show a second box.
+        const QString html = assembleDocument(report, dbConfig, serviceOverhead);
+        if (!validateContent(html))
+            return fail(QStringLiteral("Сгенерированный HTML-контент является недопустимым"), kBadDocument);
 
-        const bool written = generatePDFFromHtml(html, filePath, reportTitle(QString::fromStdString(report.version)));
+        const bool written =
+            generatePDFFromHtml(html, filePath, reportTitle(QString::fromStdString(report.version)), existing);
         if (written)
-            qInfo().noquote() << "Успешно сгенерирован отчет в формате PDF:" << filePath;
+            qInfo().noquote() << "Успешно сгенерирован отчет в формате PDF:" << writtenPath;
         else
             qCritical() << "Не удалось создать PDF-файл из HTML";
         return written;
     } catch (const std::exception& error) {
-        qCritical().noquote() << "Исключение в generatePDF:" << QString::fromUtf8(error.what());
-        showCriticalBox(getParent(), errorTitle(), errorText());
-        return false;
+        return fail(QStringLiteral("Исключение в generatePDF: ") + QString::fromUtf8(error.what()), kUnexpected);
     } catch (...) {
-        showCriticalErrorMessage(QStringLiteral("Неизвестное исключение в generatePDF"), errorText());
-        return false;
+        return fail(QStringLiteral("Неизвестное исключение в generatePDF"), kUnexpected);
     }
 }
 
-bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& filePath, const QString& title)
+bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& filePath, const QString& title,
+                                          ExistingFile existing)
 {
+    writtenPath.clear();
     // Everything is printed into this file first; the target itself is only
-    // ever replaced by a complete, checked file.
+    // ever given a complete, checked file.
     QString tempPath;
+    const auto fail = [this, &tempPath](const QString& logText, const QString& reason, const QString& path) {
+        cleanupTempFile(tempPath);
+        reportFailure(logText, reason, path);
+        return false;
+    };
     try {
-        const QString userText = errorText();
-        if (html.isEmpty()) {
-            showCriticalErrorMessage(QStringLiteral("HTML-содержимое пустое"), userText);
-            return false;
-        }
+        if (html.isEmpty())
+            return fail(QStringLiteral("HTML-содержимое пустое"), reasonText(kBadDocument), filePath);
         // Only a test: the document keeps its head, which the cleaning strips.
-        if (sanitizeHtmlContent(html).isEmpty()) {
-            showCriticalErrorMessage(QStringLiteral("После очистки HTML-код стал пустым"), userText);
-            return false;
-        }
-        if (filePath.isEmpty()) {
-            showCriticalErrorMessage(QStringLiteral("Имя файла пустое"), userText);
-            return false;
-        }
-        if (!validateFilePath(filePath)) {
-            showCriticalErrorMessage(QStringLiteral("Не удалось проверить путь к файлу: ") + filePath, userText);
-            return false;
-        }
-        if (!ReportFileGuard::isUsableTarget(filePath)) {
-            showCriticalErrorMessage(QStringLiteral("Не удается открыть файл для записи: ") + filePath, userText);
-            return false;
-        }
+        if (sanitizeHtmlContent(html).isEmpty())
+            return fail(QStringLiteral("После очистки HTML-код стал пустым"), reasonText(kBadDocument), filePath);
+        if (filePath.isEmpty())
+            return fail(QStringLiteral("Имя файла пустое"), reasonText(kNoPath), filePath);
+        if (!validateFilePath(filePath))
+            return fail(QStringLiteral("Не удалось проверить путь к файлу: ") + filePath, reasonText(kBadPath),
+                        filePath);
 
-        QDir folder = QFileInfo(filePath).dir();
+        // Numbered reports go to the first free name; whatever is already
+        // there is never opened.
+        const bool numbered = existing == ExistingFile::KeepAndNumber;
+        int number = numbered ? firstFreeNumber(filePath) : 1;
+        if (number == 0)
+            return fail(QStringLiteral("Все имена отчетов заняты: ") + filePath, reasonText(kNoFreeName), filePath);
+        QString target = ReportFileGuard::numberedPath(filePath, number);
+        if (!ReportFileGuard::isUsableTarget(target))
+            return fail(QStringLiteral("Не удается открыть файл для записи: ") + target, reasonText(kNotAFile),
+                        target);
+
+        QDir folder = QFileInfo(target).dir();
         const QString folderPath = folder.absolutePath();
-        const auto reportFolderProblem = [this, &folderPath, &userText](const QString& reason) {
-            const QString logText = reason + QStringLiteral(" ") + folderPath;
-            qDebug().noquote() << logText;
-            showCriticalBox(nullptr, errorTitle(), userText);
-            showCriticalErrorMessage(logText, userText);
-        };
-        if (!folder.exists() && !ReportFileGuard::createFolder(folderPath)) {
-            reportFolderProblem(QStringLiteral("Не удается создать каталог:"));
-            return false;
-        }
-        if (!QFileInfo(folderPath).isWritable()) {
-            reportFolderProblem(QStringLiteral("Нет разрешения на запись в:"));
-            return false;
-        }
-        if (!probeWritable(filePath)) {
-            showCriticalErrorMessage(QStringLiteral("Не удается открыть файл для записи: ") + filePath, userText);
-            return false;
-        }
+        if (!folder.exists() && !ReportFileGuard::createFolder(folderPath))
+            return fail(QStringLiteral("Не удается создать каталог: ") + folderPath, reasonText(kNoFolder),
+                        folderPath);
+        if (!QFileInfo(folderPath).isWritable())
+            return fail(QStringLiteral("Нет разрешения на запись в: ") + folderPath,
+                        withError(kFolderNotWritable, PrivateFiles::probeFolderWrite(folderPath)), folderPath);
+        // A numbered name is never opened before the report is put there: a
+        // file that appears at it meanwhile may even be a FIFO.
+        if (numbered ? PrivateFiles::probeFolderWrite(folderPath) != 0 : !probeWritable(target))
+            return fail(QStringLiteral("Не удается открыть файл для записи: ") + target,
+                        reasonText(kFileNotWritable), target);
 
         ReportFileGuard::removeStaleParts(folderPath);
-        tempPath = createTempFileNextTo(filePath);
+        tempPath = createTempFileNextTo(target);
         if (tempPath.isEmpty()) {
-            qWarning().noquote() << "Не удается создать временный файл рядом с:" << filePath;
-            showCriticalErrorMessage(QStringLiteral("Не удалось создать PDF-файл: ") + filePath, userText);
-            return false;
+            qWarning().noquote() << "Не удается создать временный файл рядом с:" << target;
+            return fail(QStringLiteral("Не удалось создать PDF-файл: ") + target, reasonText(kNoTempFile), target);
         }
 
         bool printerFailed = false;
@@ -400,29 +471,42 @@ bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& fi
         }
 
         const QFileInfo printed(tempPath);
-        if (printerFailed || !printed.exists() || printed.size() == 0 || !endsWithPdfTrailer(tempPath)) {
-            cleanupTempFile(tempPath);
-            showCriticalErrorMessage(QStringLiteral("Не удалось создать PDF-файл: ") + filePath, userText);
-            return false;
-        }
+        if (printerFailed || !printed.exists() || printed.size() == 0 || !endsWithPdfTrailer(tempPath))
+            return fail(QStringLiteral("Не удалось создать PDF-файл: ") + target, reasonText(kPrintFailed), target);
         QFile::setPermissions(tempPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (!replaceFile(tempPath, filePath)) {
-            qWarning().noquote() << "Не удается заменить файл:" << filePath;
-            cleanupTempFile(tempPath);
-            showCriticalErrorMessage(QStringLiteral("Не удалось создать PDF-файл: ") + filePath, userText);
-            return false;
+
+        int error = 0;
+        if (!numbered) {
+            error = replaceFile(tempPath, target);
+            if (error != 0)
+                qWarning().noquote() << "Не удается заменить файл:" << target;
+        } else {
+            // Another instance may have taken the name meanwhile: then the next free one.
+            for (error = EEXIST; error == EEXIST && number != 0;
+                 number = firstFreeNumber(filePath, number + 1)) {
+                target = ReportFileGuard::numberedPath(filePath, number);
+                if (placementSeam())
+                    placementSeam()(target);
+                error = placeWithoutReplacing(tempPath, target);
+                if (error == 0)
+                    break;
+            }
+            if (error == EEXIST)
+                return fail(QStringLiteral("Все имена отчетов заняты: ") + filePath, reasonText(kNoFreeName),
+                            filePath);
         }
+        if (error != 0)
+            return fail(QStringLiteral("Не удалось создать PDF-файл: ") + target, withError(kNotPlaced, error),
+                        target);
+        tempPath.clear();
+        writtenPath = target;
         return true;
     } catch (const std::exception& error) {
-        qCritical().noquote() << "Исключение при создании PDF-файла:" << QString::fromUtf8(error.what());
-        cleanupTempFile(tempPath);
-        showCriticalBox(nullptr, errorTitle(), errorText());
-        return false;
+        return fail(QStringLiteral("Исключение при создании PDF-файла: ") + QString::fromUtf8(error.what()),
+                    reasonText(kUnexpected), filePath);
     } catch (...) {
-        qCritical() << "Неизвестное исключение при генерации PDF из HTML";
-        cleanupTempFile(tempPath);
-        showCriticalErrorMessage(QStringLiteral("Неизвестное исключение при генерации PDF из HTML"), errorText());
-        return false;
+        return fail(QStringLiteral("Неизвестное исключение при генерации PDF из HTML"), reasonText(kUnexpected),
+                    filePath);
     }
 }
 
@@ -438,6 +522,15 @@ void ReportGenerator::showCriticalErrorMessage(const QString& logText, const QSt
 {
     qCritical().noquote() << logText;
     showCriticalBox(getParent(), errorTitle(), userText);
+}
+
+void ReportGenerator::reportFailure(const QString& logText, const QString& reason, const QString& path)
+{
+    qCritical().noquote() << logText;
+    const QString detail = path.isEmpty()
+        ? QCoreApplication::translate("ReportGenerator", "Причина: %1.").arg(reason)
+        : QCoreApplication::translate("ReportGenerator", "Причина: %1.\nПуть: %2").arg(reason, path);
+    showCriticalBox(getParent(), errorTitle(), errorText(), detail);
 }
 
 QWidget* ReportGenerator::getParent() const

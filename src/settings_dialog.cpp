@@ -1,5 +1,6 @@
 #include "settings_dialog.h"
 
+#include "report_file_guard.h"
 #include "settings_manager.h"
 #include "settings_table.h"
 #include "tooltips_manager.h"
@@ -20,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -83,6 +85,7 @@ SettingsDialog::SettingsDialog(std::shared_ptr<SettingsManager> settings,
     setModal(true);
 
     setupUI();
+    rememberShownValues();
 
     setFixedSize(kDialogWidth, kDialogHeight);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -231,17 +234,58 @@ void SettingsDialog::setReportPath(const QString& path)
     reportPathEdit->setToolTip(path);
 }
 
-void SettingsDialog::applySettings()
+void SettingsDialog::rememberShownValues()
 {
-    settingsManager->setReportsSavePath(reportPathEdit->text());
-    settingsManager->setAvgItemIdSize(spinBoxes3X.value(kAvgItemIdSizeKey)->value());
-    settingsManager->setKeySectionSize(spinBoxes4X.value(kKeySectionSizeKey)->value());
-    settingsManager->setCoefString4x(spinBoxes4X.value(kCoefKey)->value());
-    settingsManager->setCoefString3x(spinBoxes3X.value(kCoefKey)->value());
-    settingsManager->setBases4X(spinBoxes4X);
-    settingsManager->setBases3X(spinBoxes3X);
+    trackSpinBoxes(spinBoxes4X, StorageFormat::Format4X, kKeySectionSizeKey);
+    trackSpinBoxes(spinBoxes3X, StorageFormat::Format3X, kAvgItemIdSizeKey);
+    shownReportPath = reportPathEdit->text();
+}
+
+void SettingsDialog::trackSpinBoxes(const QMap<QString, QSpinBox*>& spinBoxes, StorageFormat format,
+                                    const QString& secondKey)
+{
+    for (auto it = spinBoxes.cbegin(); it != spinBoxes.cend(); ++it) {
+        QString storeKey;
+        if (it.key() == kCoefKey)
+            storeKey = settingPath(coefStringSetting(format));
+        else if (it.key() == secondKey)
+            storeKey = QStringLiteral("Settings/") + secondKey;
+        else
+            storeKey = SettingsManager::recordSizeKey(format, it.key());
+        shownValues.append({storeKey, it.value(), it.value()->value()});
+    }
+}
+
+QMap<QString, QVariant> SettingsDialog::changedValues() const
+{
+    QMap<QString, QVariant> changes;
+    for (const ShownValue& value : shownValues) {
+        if (value.spinBox->value() != value.shown)
+            changes.insert(value.storeKey, value.spinBox->value());
+    }
+    if (reportPathEdit->text() != shownReportPath)
+        changes.insert(settingPath(SettingKey::ReportsSavePath), reportPathEdit->text());
+    return changes;
+}
+
+bool SettingsDialog::applySettings()
+{
+    // Values nobody touched stay as the file has them: another instance may
+    // have written them since, or the dialog shows a hand-edited one clamped.
+    QString reason;
+    if (!settingsManager->storeChanges(changedValues(), &reason)) {
+        QMessageBox box(QMessageBox::Critical, tr("Ошибка сохранения настроек"),
+                        tr("Не удалось сохранить настройки в файл:\n%1").arg(SettingsManager::settingsFilePath()),
+                        QMessageBox::Ok, this);
+        box.setInformativeText(tr("Причина: %1.").arg(reason));
+        box.exec();
+        return false;
+    }
+    if (reportPathEdit->text() != shownReportPath && !reportPathEdit->text().isEmpty())
+        SettingsManager::ensureReportsSubfolderExists(reportPathEdit->text());
     updateDataTypeConfigs(dataTypeConfigs4X, spinBoxes4X);
     updateDataTypeConfigs(dataTypeConfigs3X, spinBoxes3X);
+    return true;
 }
 
 void SettingsDialog::resetPath()
@@ -271,8 +315,16 @@ void SettingsDialog::onBrowseClicked()
     const QString startFolder = isExistingFolder(currentPath) ? currentPath : QDir::homePath();
 
     const QString chosen = folderChooser()(this, tr("Выберите папку для сохранения отчетов"), startFolder);
-    if (!chosen.isEmpty())
+    // Refused as every report would later be: the user learns why now.
+    const QString problem = chosen.isEmpty() ? QString() : ReportFileGuard::folderProblem(chosen);
+    if (!problem.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, tr("Каталог отчетов"),
+                        tr("В этот каталог нельзя сохранять отчеты:\n%1").arg(chosen), QMessageBox::Ok, this);
+        box.setInformativeText(tr("Причина: %1.").arg(problem));
+        box.exec();
+    } else if (!chosen.isEmpty()) {
         setReportPath(chosen);
+    }
 
     // Also after a cancel: the old folder may have vanished meanwhile.
     validatePath();
@@ -295,9 +347,9 @@ void SettingsDialog::onSaveButtonClicked()
     confirmation.addButton(tr("Нет"), QMessageBox::NoRole);
     confirmation.exec();
 
-    if (confirmation.clickedButton() != yesButton)
+    // A save that did not reach the file keeps the dialog and its values open.
+    if (confirmation.clickedButton() != yesButton || !applySettings())
         return;
-    applySettings();
     accept();
 }
 
@@ -322,8 +374,12 @@ void SettingsDialog::resetDataFormat(QMap<QString, QSpinBox*>& spinBoxes, Storag
 void SettingsDialog::updateDataTypeConfigs(std::vector<CalculationTabBase::DataTypeConfig>& configs,
                                            const QMap<QString, QSpinBox*>& spinBoxes)
 {
+    // Only what the user changed: an untouched field may show a clamped value.
     for (CalculationTabBase::DataTypeConfig& config : configs) {
-        if (const QSpinBox* spinBox = spinBoxes.value(config.key, nullptr))
+        const QSpinBox* spinBox = spinBoxes.value(config.key, nullptr);
+        const auto shown = std::find_if(shownValues.cbegin(), shownValues.cend(),
+                                        [spinBox](const ShownValue& value) { return value.spinBox == spinBox; });
+        if (spinBox && shown != shownValues.cend() && spinBox->value() != shown->shown)
             config.recordSize = static_cast<double>(spinBox->value());
     }
 }

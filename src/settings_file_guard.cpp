@@ -300,13 +300,13 @@ void SettingsFileGuard::guardDeferredWrites(QSettings& settings)
     settings.installEventFilter(new DeferredWriteFilter(&settings));
 }
 
-void SettingsFileGuard::sync(QSettings& settings)
+bool SettingsFileGuard::sync(QSettings& settings)
 {
     // The file may have been replaced since the start; Qt re-reads a changed file here.
     const QString name = settings.fileName();
     QStringList removedKeys;
     if (prepareFile(name, &removedKeys) != name)
-        return;
+        return false;
     try {
         // A hand edit while the program runs: the values read before it
         // were sound and are written back in place of the removed ones.
@@ -318,7 +318,13 @@ void SettingsFileGuard::sync(QSettings& settings)
         settings.sync();
     } catch (const std::exception& error) {
         qWarning().noquote() << "Settings file cannot be written:" << name << error.what();
+        return false;
     } catch (...) {
         qWarning().noquote() << "Settings file cannot be written:" << name;
+        return false;
     }
+    if (settings.status() == QSettings::NoError)
+        return true;
+    qWarning().noquote() << "Settings file was not written:" << name;
+    return false;
 }

@@ -1,5 +1,6 @@
 #include "settings_manager.h"
 
+#include "file_error_text.h"
 #include "private_files.h"
 #include "settings_file_guard.h"
 #include "settings_table.h"
@@ -22,11 +23,6 @@ const QString kKeySectionSizeKey = settingPath(SettingKey::KeySectionSize);
 const QString kCoefString4XKey = settingPath(SettingKey::CoefString4X);
 const QString kCoefString3XKey = settingPath(SettingKey::CoefString3X);
 const QString kReportsSubfolder = QStringLiteral("/Reports");
-
-QString settingsFilePath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/settings.ini");
-}
 
 QString basesPrefix(const QString& format)
 {
@@ -74,12 +70,19 @@ bool isRelativeBasePath(const QString& path)
 // QVariant narrows a stored number beyond the int range without a word
 // (99999999999 would read as 1215752191, a plausible size); such a value
 // reads as 0 like any other unusable one, so the validation reports it.
+// A whole number written with a fraction ("32768.0", by hand or another
+// tool) is that number.
 int storedInt(const QSettings& settings, const QString& key)
 {
+    const QVariant stored = readValue(settings, key);
     bool ok = false;
-    const qlonglong value = readValue(settings, key).toLongLong(&ok);
-    if (!ok)
-        return 0;
+    qlonglong value = stored.toLongLong(&ok);
+    if (!ok) {
+        const double number = stored.toDouble(&ok);
+        if (!ok || !std::isfinite(number) || std::trunc(number) != number || std::fabs(number) > 1e18)
+            return 0;
+        value = static_cast<qlonglong>(number);
+    }
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
         qWarning().noquote() << "Stored value is out of range:" << key << value;
         return 0;
@@ -87,6 +90,11 @@ int storedInt(const QSettings& settings, const QString& key)
     return static_cast<int>(value);
 }
 } // namespace
+
+QString SettingsManager::settingsFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/settings.ini");
+}
 
 const QStringList SettingsManager::BASE_TYPE_KEYS = {
     QStringLiteral("string"), QStringLiteral("bool"), QStringLiteral("int1"),
@@ -355,6 +363,47 @@ QMap<QString, double> SettingsManager::getDefaultBases(QString format) const
 {
     // Exact name only: "4x" has always meant the 3X table here.
     return format == storageFormatName(StorageFormat::Format4X) ? defaultBases4X : defaultBases3X;
+}
+
+QString SettingsManager::recordSizeKey(StorageFormat format, const QString& typeKey)
+{
+    return basesPrefix(storageFormatName(format)) + typeKey;
+}
+
+bool SettingsManager::storeChanges(const QMap<QString, QVariant>& changes, QString* reason)
+{
+    if (changes.isEmpty())
+        return true;
+    const QString name = settings.fileName();
+    const QString folder = QFileInfo(name).absolutePath();
+    // Room for the whole file as it will be; a read-only or full disk is
+    // found before any value is set, since Qt keeps the values of a failed
+    // write pending and a later write of any value would take them along.
+    const qint64 room = QFileInfo(name).size() + 4096;
+    int error = PrivateFiles::probeFolderWrite(folder, room);
+    if (error == 0) {
+        // Its own QSettings: Qt keeps an object's first failure as its status.
+        // Qt re-reads the file on writing and writes only what was set here.
+        QSettings writer(name, QSettings::IniFormat);
+        writer.setIniCodec("UTF-8");
+        QMap<QString, QVariant> before;
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+            before.insert(it.key(), holdsKey(writer, it.key()) ? readValue(writer, it.key()) : QVariant());
+            writer.setValue(it.key(), it.value());
+        }
+        if (SettingsFileGuard::sync(writer))
+            return true;
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (it.value().isValid())
+                writer.setValue(it.key(), it.value());
+            else
+                writer.remove(it.key());
+        }
+        error = PrivateFiles::probeFolderWrite(folder, room);
+    }
+    *reason = error != 0 ? fileErrorText(error) : tr("файл не удалось записать");
+    qWarning().noquote() << "Settings not saved:" << settingsFilePath() << *reason;
+    return false;
 }
 
 QVariant SettingsManager::getValue(const QString& key, const QVariant& defaultValue) const

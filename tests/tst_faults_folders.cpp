@@ -115,7 +115,9 @@ class TestFaultsFolders : public QObject {
             LumetraTest::ModalAnswerer::instance().expectMessageBox();
     }
 
-    static void verifyOnlyFailureBoxes(int count)
+    // Each failure shows one box: its fixed title and text, and the reason
+    // and the path as informative text.
+    static void verifyOnlyFailureBoxes(int count, const QString& informativeText = QString())
     {
         const auto& records = LumetraTest::ModalAnswerer::instance().records();
         QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
@@ -124,6 +126,8 @@ class TestFaultsFolders : public QObject {
             QCOMPARE(record.title, QStringLiteral("Критическая ошибка"));
             QCOMPARE(record.text, QStringLiteral("Ошибка при генерации PDF отчета."));
             QCOMPARE(record.icon, QMessageBox::Critical);
+            if (!informativeText.isEmpty())
+                QCOMPARE(record.informativeText, informativeText);
         }
     }
 
@@ -171,19 +175,26 @@ private slots:
     {
         QTest::addColumn<Break>("fault");
         QTest::addColumn<int>("failureBoxes");
+        // The box's informative text; %1 is the reports folder.
+        QTest::addColumn<QString>("reason");
 
         // The folder is asked for afresh at every report and created again.
-        QTest::newRow("Reports folder removed") << Break::RemoveReports << 0;
-        QTest::newRow("base folder removed") << Break::RemoveBase << 0;
-        // Both folder checks of the generator show their box twice.
-        QTest::newRow("Reports folder read-only") << Break::ReadOnlyReports << 2;
-        QTest::newRow("Reports missing in a read-only base") << Break::ReadOnlyBaseWithoutReports << 2;
+        QTest::newRow("Reports folder removed") << Break::RemoveReports << 0 << QString();
+        QTest::newRow("base folder removed") << Break::RemoveBase << 0 << QString();
+        QTest::newRow("Reports folder read-only")
+            << Break::ReadOnlyReports << 1
+            << QStringLiteral("Причина: запись в каталог отчетов невозможна: файловая система доступна только для "
+                              "чтения.\nПуть: %1");
+        QTest::newRow("Reports missing in a read-only base")
+            << Break::ReadOnlyBaseWithoutReports << 1
+            << QStringLiteral("Причина: каталог отчетов не удается создать.\nПуть: %1");
     }
 
     void reportsFolderBrokenAfterStart()
     {
         QFETCH(Break, fault);
         QFETCH(int, failureBoxes);
+        QFETCH(QString, reason);
 
         createWindow();
         calculateOn(QStringLiteral("4X"));
@@ -201,7 +212,6 @@ private slots:
             QVERIFY2(mount->makeReadOnly(), qPrintable(mount->error()));
             QTest::ignoreMessage(QtWarningMsg,
                                  qPrintable("Каталог отчетов недоступен для записи: " + reportsFolder()));
-            QTest::ignoreMessage(QtDebugMsg, qPrintable("Нет разрешения на запись в: " + reportsFolder()));
             QTest::ignoreMessage(QtCriticalMsg, qPrintable("Нет разрешения на запись в: " + reportsFolder()));
             break;
         case Break::ReadOnlyBaseWithoutReports:
@@ -211,7 +221,6 @@ private slots:
             QVERIFY2(mount->makeReadOnly(), qPrintable(mount->error()));
             QTest::ignoreMessage(QtWarningMsg,
                                  qPrintable("Каталог отчетов недоступен для записи: " + baseFolder()));
-            QTest::ignoreMessage(QtDebugMsg, qPrintable("Не удается создать каталог: " + reportsFolder()));
             QTest::ignoreMessage(QtCriticalMsg, qPrintable("Не удается создать каталог: " + reportsFolder()));
             break;
         }
@@ -235,10 +244,8 @@ private slots:
             QVERIFY(LumetraTest::readFile(reportsFolder() + "/" + files.front()).startsWith("%PDF-"));
             QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(reportsFolder())});
         } else {
-            verifyOnlyFailureBoxes(failureBoxes);
-            // The first box comes without a parent, the second over the window.
-            QVERIFY(!answerer.records().at(0).hadParent);
-            QVERIFY(answerer.records().at(1).hadParent);
+            verifyOnlyFailureBoxes(failureBoxes, reason.arg(reportsFolder()));
+            QVERIFY(answerer.records().at(0).hadParent);
             if (QFileInfo(reportsFolder()).isDir())
                 QVERIFY(entriesOf(reportsFolder()).isEmpty());
             QVERIFY(openedUrls.isEmpty());
@@ -270,6 +277,13 @@ private slots:
         button("btnGenerateReport")->click();
 
         verifyOnlyFailureBoxes(1);
+        // The older reports keep their names: this one was to be numbered.
+        const QString detail = LumetraTest::ModalAnswerer::instance().records().front().informativeText;
+        QVERIFY2(detail.startsWith(QStringLiteral("Причина: PDF-файл не записан полностью (возможно, нет места на "
+                                                  "диске).\nПуть: ")
+                                   + reportsFolder() + "/LumetraCalcReport_3X_")
+                     && detail.endsWith(QStringLiteral("_2.pdf")),
+                 qPrintable(detail));
         QVERIFY(LumetraTest::ModalAnswerer::instance().records().front().hadParent);
         QCOMPARE(entriesOf(reportsFolder()), before);
         for (const QString& name : names)

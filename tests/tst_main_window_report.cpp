@@ -230,6 +230,45 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor(), static_cast<QCursor*>(nullptr));
     }
 
+    // An engineer comparing variants keeps every report: reports of the same
+    // minute are numbered and each success box names the file it wrote.
+    void reportsOfOneMinuteAreNumbered()
+    {
+        createWindow();
+        calculateOn(QStringLiteral("4X"));
+        const QString folder = reportsFolder();
+        // An earlier report of this minute and of the next, should the clicks fall there.
+        const QDateTime now = QDateTime::currentDateTime();
+        const QByteArray earlier = "%PDF-1.4\nan earlier report\n%%EOF\n";
+        QStringList earlierNames;
+        for (const QDateTime& minute : {now, now.addSecs(60)}) {
+            earlierNames << "LumetraCalcReport_4X_" + minute.toString("yyyy_MM_dd_HH_mm") + ".pdf";
+            QVERIFY(LumetraTest::writeFile(folder + "/" + earlierNames.back(), earlier));
+        }
+
+        QStringList named;
+        for (int click = 0; click < 2; ++click) {
+            BoxDetails details;
+            expectSuccessBox(QStringLiteral("Ок"), details);
+            button("btnGenerateReport")->click();
+            QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
+            const QString prefix = QStringLiteral("Отчет успешно сохранен в:\n");
+            QVERIFY(details.record.text.startsWith(prefix));
+            named << details.record.text.mid(prefix.size());
+        }
+
+        QVERIFY(named.at(0) != named.at(1));
+        const QRegularExpression numbered("^" + QRegularExpression::escape(folder)
+                                          + "/LumetraCalcReport_4X_\\d{4}(_\\d{2}){4}_[23]\\.pdf$");
+        for (const QString& path : qAsConst(named)) {
+            QVERIFY2(numbered.match(path).hasMatch(), qPrintable(path));
+            QVERIFY(LumetraTest::readFile(path).startsWith("%PDF-"));
+        }
+        for (const QString& name : qAsConst(earlierNames))
+            QCOMPARE(LumetraTest::readFile(folder + "/" + name), earlier);
+        QCOMPARE(reportFiles().size(), 4);
+    }
+
     void successBoxInEnglish()
     {
         createWindow();
@@ -480,7 +519,7 @@ private slots:
         createWindow();
         calculateOn(QStringLiteral("4X"));
         // A file where the reports folder belongs: the generator cannot
-        // create it and says so in its two boxes.
+        // create it and says so in one box, with the reason and the folder.
         const QString folder = reportsFolder();
         QDir(folder).removeRecursively();
         {
@@ -489,10 +528,11 @@ private slots:
         }
 
         auto& answerer = LumetraTest::ModalAnswerer::instance();
-        // The generator's boxes open while it runs; they show the normal
-        // arrow above the busy cursor, so the user sees a box that waits.
+        // The generator's box opens while it runs; it shows the normal arrow
+        // above the busy cursor, so the user sees a box that waits.
         bool boxUnderBusyCursor = false;
-        answerer.expect(QStringLiteral("first failure box"), [&boxUnderBusyCursor](QWidget* widget) {
+        LumetraTest::MessageBoxRecord record;
+        answerer.expect(QStringLiteral("failure box"), [&boxUnderBusyCursor, &record](QWidget* widget) {
             boxUnderBusyCursor = !QGuiApplication::overrideCursor()
                 || QGuiApplication::overrideCursor()->shape() != Qt::ArrowCursor;
             auto* box = qobject_cast<QMessageBox*>(widget);
@@ -501,18 +541,18 @@ private slots:
                 widget->close();
                 return;
             }
-            LumetraTest::ModalAnswerer::instance().expectMessageBox();
+            record = LumetraTest::ModalAnswerer::describe(box);
             box->buttons().front()->click();
         });
+        // A second box would be one nobody expects, which fails the test.
         button("btnGenerateReport")->click();
 
         QVERIFY2(!boxUnderBusyCursor, "failure box shown under the busy cursor");
         QCOMPARE(answerer.pendingCount(), 0);
-        QCOMPARE(answerer.records().size(), 1);
-        for (const auto& record : answerer.records()) {
-            QCOMPARE(record.title, QStringLiteral("Критическая ошибка"));
-            QCOMPARE(record.text, QStringLiteral("Ошибка при генерации PDF отчета."));
-        }
+        QCOMPARE(record.title, QStringLiteral("Критическая ошибка"));
+        QCOMPARE(record.text, QStringLiteral("Ошибка при генерации PDF отчета."));
+        QCOMPARE(record.informativeText,
+                 QStringLiteral("Причина: каталог отчетов не удается создать.\nПуть: ") + folder);
         QVERIFY(QFileInfo(folder).isFile());
         QVERIFY(openedUrls.isEmpty());
         QCOMPARE(QGuiApplication::overrideCursor(), static_cast<QCursor*>(nullptr));

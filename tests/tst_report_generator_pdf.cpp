@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -454,6 +455,84 @@ private slots:
         QCOMPARE(folderEntries(folder.path()), QStringList{QStringLiteral("report.pdf")});
     }
 
+    // Generated names never replace a report: the first free of "name.pdf",
+    // "name_2.pdf", …, also against a file that appears right before the
+    // finished report is put in place (another instance).
+    void numberedReports_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<int>("reports");
+        QTest::addColumn<int>("appearBeforeRename");
+        QTest::addColumn<QStringList>("written");
+        // What stands at the first name instead of a report: "fifo" or "dangling link".
+        QTest::addColumn<QString>("blocker");
+
+        const QString base = QStringLiteral("LumetraCalcReport_4X_2026_01_02_03_04.pdf");
+        const auto numbered = [](int number) {
+            return QStringLiteral("LumetraCalcReport_4X_2026_01_02_03_04_%1.pdf").arg(number);
+        };
+        QTest::newRow("first report keeps the name") << QStringList() << 1 << 0 << QStringList{base} << QString();
+        QTest::newRow("two reports in one minute") << QStringList() << 2 << 0 << QStringList{base, numbered(2)} << QString();
+        QTest::newRow("names up to _3 taken")
+            << QStringList{base, numbered(2), numbered(3)} << 1 << 0 << QStringList{numbered(4)} << QString();
+        QTest::newRow("a gap is filled") << QStringList{base, numbered(3)} << 1 << 0 << QStringList{numbered(2)} << QString();
+        QTest::newRow("a file appears before the rename") << QStringList() << 1 << 1 << QStringList{numbered(2)} << QString();
+        QTest::newRow("two files appear before the rename")
+            << QStringList{base} << 1 << 2 << QStringList{numbered(4)} << QString();
+        // Never opened, so neither blocks nor writes elsewhere.
+        QTest::newRow("a FIFO at the name") << QStringList() << 1 << 0 << QStringList{numbered(2)} << "fifo";
+        QTest::newRow("a dangling link at the name")
+            << QStringList() << 1 << 0 << QStringList{numbered(2)} << "dangling link";
+    }
+
+    void numberedReports()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(int, reports);
+        QFETCH(int, appearBeforeRename);
+        QFETCH(QStringList, written);
+        QFETCH(QString, blocker);
+
+        QTemporaryDir folder;
+        const QString basePath = folder.filePath(QStringLiteral("LumetraCalcReport_4X_2026_01_02_03_04.pdf"));
+        for (const QString& name : qAsConst(existing))
+            QVERIFY(writeFile(folder.filePath(name), kOldReport.toUtf8()));
+        if (blocker == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(basePath).constData(), 0600), 0);
+        else if (blocker == "dangling link")
+            QVERIFY(QFile::link(folder.filePath(QStringLiteral("elsewhere.pdf")), basePath));
+        QStringList appeared;
+        ReportGenerator::setPlacementSeam([&appeared, &appearBeforeRename](const QString& chosen) {
+            if (appeared.size() >= appearBeforeRename)
+                return;
+            QVERIFY(writeFile(chosen, kOldReport.toUtf8()));
+            appeared << QFileInfo(chosen).fileName();
+        });
+
+        QStringList writtenNames;
+        for (int i = 0; i < reports; ++i) {
+            ReportGenerator generator;
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Успешно сгенерирован отчет")));
+            const bool ok = generator.generatePDF(sampleReport(QStringLiteral("4X")), basePath, DatabaseConfig(), 2,
+                                                  ExistingFile::KeepAndNumber);
+            QVERIFY(ok);
+            QCOMPARE(QFileInfo(generator.writtenFilePath()).absolutePath(), QFileInfo(basePath).absolutePath());
+            writtenNames << QFileInfo(generator.writtenFilePath()).fileName();
+        }
+        ReportGenerator::setPlacementSeam({});
+
+        QCOMPARE(writtenNames, written);
+        for (const QString& name : qAsConst(written))
+            QVERIFY(LumetraTest::readFile(folder.filePath(name)).startsWith("%PDF-"));
+        for (const QString& name : existing + appeared)
+            QCOMPARE(LumetraTest::readFile(folder.filePath(name)), kOldReport.toUtf8());
+        QStringList all = existing + appeared + written;
+        if (!blocker.isEmpty())
+            all << QFileInfo(basePath).fileName();
+        all.sort();
+        QCOMPARE(folderEntries(folder.path()), all);
+    }
+
     // --- Failures ----------------------------------------------------------
 
     void failures_data()
@@ -467,56 +546,61 @@ private slots:
         QTest::addColumn<bool>("oldReport");
         QTest::addColumn<QStringList>("debugLines");
         QTest::addColumn<QStringList>("criticalLines");
-        QTest::addColumn<QList<bool>>("boxParents");
+        // The box's informative text; "%PATH%" stands for the path passed.
+        QTest::addColumn<QString>("detail");
 
-        const QList<bool> one{true};
+        const QString at = QStringLiteral(".\nПуть: %PATH%");
+        const QString badReport = QStringLiteral("Причина: данные расчета неполны или неверны") + at;
+        const QString badPath =
+            QStringLiteral("Причина: путь содержит недопустимый символ (? * \\ \" < > |) или не оканчивается на .pdf")
+            + at;
         const QString target = QStringLiteral("%DIR%/report.pdf");
         QTest::newRow("empty path") << QString() << ReportKind::Valid << QStringList() << QStringList() << false
-                                    << QStringList() << QStringList{QStringLiteral("Имя файла пустое")} << one;
+                                    << QStringList() << QStringList{QStringLiteral("Имя файла пустое")} << QStringLiteral("Причина: путь к файлу отчета не задан.");
         // Too long wins over the missing results that come next.
         QTest::newRow("4097 characters")
             << QStringLiteral("%LONG%") << ReportKind::NoResults << QStringList() << QStringList() << false
-            << QStringList() << QStringList{QStringLiteral("Имя файла слишком длинное")} << one;
+            << QStringList() << QStringList{QStringLiteral("Имя файла слишком длинное")} << QStringLiteral("Причина: путь к файлу отчета длиннее 4096 символов") + at;
         QTest::newRow("no results") << target << ReportKind::NoResults << QStringList() << QStringList() << true
                                     << QStringList()
-                                    << QStringList{QStringLiteral("Результаты не могут быть пустыми")} << one;
+                                    << QStringList{QStringLiteral("Результаты не могут быть пустыми")} << badReport;
         QTest::newRow("no version") << target << ReportKind::NoVersion << QStringList() << QStringList() << true
                                     << QStringList() << QStringList{QStringLiteral("Версия не может быть пустой")}
-                                    << one;
+                                    << badReport;
         QTest::newRow("question mark")
             << QStringLiteral("%DIR%/report?.pdf") << ReportKind::Valid << QStringList() << QStringList() << true
             << QStringList{QStringLiteral("Недопустимый символ в пути к файлу: ?")}
-            << QStringList{QStringLiteral("Обнаружен неверный путь к файлу")} << one;
+            << QStringList{QStringLiteral("Обнаружен неверный путь к файлу")} << badPath;
         QTest::newRow("backslash")
             << QStringLiteral("%DIR%/a\\report.pdf") << ReportKind::Valid << QStringList() << QStringList() << true
             << QStringList{QStringLiteral("Недопустимый символ в пути к файлу: \\")}
-            << QStringList{QStringLiteral("Обнаружен неверный путь к файлу")} << one;
+            << QStringList{QStringLiteral("Обнаружен неверный путь к файлу")} << badPath;
         QTest::newRow("wrong extension")
             << QStringLiteral("%DIR%/report.pdf.txt") << ReportKind::Valid << QStringList() << QStringList() << true
             << QStringList{QStringLiteral("Неверное расширение файла, ожидается .pdf %DIR%/report.pdf.txt")}
-            << QStringList{QStringLiteral("Обнаружен неверный путь к файлу")} << one;
+            << QStringList{QStringLiteral("Обнаружен неверный путь к файлу")} << badPath;
         QTest::newRow("all sizes zero")
             << target << ReportKind::AllZero << QStringList() << QStringList() << true
             << QStringList{QStringLiteral("totalMemory должна не положительная")}
-            << QStringList{QStringLiteral("Не удалось выполнить проверку отчета")} << one;
+            << QStringList{QStringLiteral("Не удалось выполнить проверку отчета")} << badReport;
         QTest::newRow("10001 results")
             << target << ReportKind::TooMany << QStringList() << QStringList() << true
             << QStringList{QStringLiteral("Слишком много результатов: 10001")}
-            << QStringList{QStringLiteral("Не удалось выполнить проверку отчета")} << one;
+            << QStringList{QStringLiteral("Не удалось выполнить проверку отчета")} << badReport;
         // Root may write anywhere, but nobody can open a folder as a file.
         QTest::newRow("folder at the target")
             << target << ReportKind::Valid << QStringList{QStringLiteral("report.pdf/inside")} << QStringList()
             << false << QStringList()
             << QStringList{QStringLiteral("Не удается открыть файл для записи: %DIR%/report.pdf"),
                            QStringLiteral("Не удалось создать PDF-файл из HTML")}
-            << one;
+            << QStringLiteral("Причина: по этому пути находится не обычный файл (канал, устройство, каталог или ссылка в никуда)") + at;
         QTest::newRow("file where the folder should be")
             << QStringLiteral("%DIR%/data/Reports/report.pdf") << ReportKind::Valid << QStringList()
             << QStringList{QStringLiteral("data")} << false
-            << QStringList{QStringLiteral("Не удается создать каталог: %DIR%/data/Reports")}
+            << QStringList()
             << QStringList{QStringLiteral("Не удается создать каталог: %DIR%/data/Reports"),
                            QStringLiteral("Не удалось создать PDF-файл из HTML")}
-            << QList<bool>{false, true};
+            << QStringLiteral("Причина: каталог отчетов не удается создать.\nПуть: %DIR%/data/Reports");
     }
 
     void failures()
@@ -528,7 +612,7 @@ private slots:
         QFETCH(bool, oldReport);
         QFETCH(QStringList, debugLines);
         QFETCH(QStringList, criticalLines);
-        QFETCH(QList<bool>, boxParents);
+        QFETCH(QString, detail);
 
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
@@ -552,8 +636,8 @@ private slots:
         const QStringList before = folderEntries(folder.path());
 
         auto& answerer = LumetraTest::ModalAnswerer::instance();
-        for (int i = 0; i < boxParents.size(); ++i)
-            answerer.expectMessageBox(QStringLiteral("OK"));
+        // One box per failure.
+        answerer.expectMessageBox(QStringLiteral("OK"));
         for (const QString& line : qAsConst(debugLines))
             QTest::ignoreMessage(QtDebugMsg, qPrintable(expand(line)));
         for (const QString& line : qAsConst(criticalLines))
@@ -561,14 +645,15 @@ private slots:
 
         QVERIFY(!ReportGenerator().generatePDF(reportOfKind(kind), path, DatabaseConfig(), 2));
 
-        QCOMPARE(answerer.records().size(), boxParents.size());
-        for (int i = 0; i < boxParents.size(); ++i) {
-            const LumetraTest::MessageBoxRecord& box = answerer.records().at(i);
+        QCOMPARE(answerer.records().size(), 1);
+        {
+            const LumetraTest::MessageBoxRecord& box = answerer.records().front();
             QCOMPARE(box.title, QStringLiteral("Критическая ошибка"));
             QCOMPARE(box.text, QStringLiteral("Ошибка при генерации PDF отчета."));
             QCOMPARE(box.icon, QMessageBox::Critical);
             QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
-            QCOMPARE(box.hadParent, boxParents.at(i));
+            QVERIFY(box.hadParent);
+            QCOMPARE(box.informativeText, expand(detail).replace(QStringLiteral("%PATH%"), path));
         }
         // Nothing was added, removed or left half-written.
         QCOMPARE(folderEntries(folder.path()), before);

@@ -212,6 +212,10 @@ private slots:
 
     void confirmedSaveWritesStoreAndTables();
     void saveWithBlockedReportsFolderKeepsOtherValues();
+    void saveWritesOnlyChangedValues_data();
+    void saveWritesOnlyChangedValues();
+    void saveThatDoesNotReachTheFileKeepsTheDialog_data();
+    void saveThatDoesNotReachTheFileKeepsTheDialog();
     void leavingWithoutConfirmationChangesNothing_data();
     void leavingWithoutConfirmationChangesNothing();
 
@@ -600,28 +604,132 @@ void TestSettingsDialog::confirmedSaveWritesStoreAndTables()
 
 void TestSettingsDialog::saveWithBlockedReportsFolderKeepsOtherValues()
 {
-    // A file where the "Reports" sub-folder should go.
+    // A file where the "Reports" sub-folder should go: the folder is refused
+    // at once, and the values changed besides are still saved.
     const QString chosen = scratchDir() + "/blocked";
     QVERIFY(QDir().mkpath(chosen));
     QVERIFY(LumetraTest::writeFile(chosen + "/Reports", "not a folder"));
     SettingsDialog::setFolderChooser([&](QWidget*, const QString&, const QString&) { return chosen; });
+    const QString before = settings->getReportsSavePath();
 
     const int result = runDialog([&](const DialogView& view) {
         view.spin(0, "keySectionSize")->setValue(1000);
         view.spin(1, "string")->setValue(30);
+        LumetraTest::ModalAnswerer::instance().expectMessageBox();
         view.browse->click();
-        QCOMPARE(view.pathEdit->text(), chosen);
+        QCOMPARE(view.pathEdit->text(), before);
 
-        expectWarning("Ошибка при создании каталога отчетов: " + chosen + "/Reports");
-        expectWarning("Failed to create Reports folder: " + chosen + "/Reports");
         LumetraTest::ModalAnswerer::instance().expectMessageBox("Да");
         CLICK(view, QStringLiteral("Сохранить"));
     });
     QCOMPARE(result, int(QDialog::Accepted));
-    QCOMPARE(settings->getReportsSavePath(), chosen);
+    QCOMPARE(LumetraTest::ModalAnswerer::instance().records().front().title, QStringLiteral("Каталог отчетов"));
+    QCOMPARE(settings->getReportsSavePath(), before);
     QCOMPARE(settings->getKeySectionSize(), 1000);
     QCOMPARE(settings->getBases3X().value("string"), 30.0);
     QCOMPARE(tables3X[0].recordSize, 30.0);
+}
+
+// Another instance, or a hand edit, writes the file while the dialog is
+// open; a save then writes only what the user changed in the dialog.
+void TestSettingsDialog::saveWritesOnlyChangedValues_data()
+{
+    QTest::addColumn<bool>("byHand");
+    QTest::addColumn<int>("keySectionSize");
+
+    QTest::newRow("a second store") << false << 777;
+    // Beyond what the dialog offers: it shows 1000000 but must not write it.
+    QTest::newRow("a hand edit the dialog would clamp") << true << 5000000;
+}
+
+void TestSettingsDialog::saveWritesOnlyChangedValues()
+{
+    QFETCH(bool, byHand);
+    QFETCH(int, keySectionSize);
+
+    const int result = runDialog([&](const DialogView& view) {
+        QCOMPARE(view.spin(0, "keySectionSize")->value(), 32768);
+        if (byHand) {
+            QByteArray text = LumetraTest::readFile(settingsPath());
+            text.replace("keySectionSize=32768", "keySectionSize=" + QByteArray::number(keySectionSize));
+            text += "\n[Settings4X]\nstring=2000000\n";
+            QVERIFY(LumetraTest::writeFile(settingsPath(), text));
+        } else {
+            SettingsManager other;
+            other.setKeySectionSize(keySectionSize);
+            other.setValue("Settings4X/string", 2000000);
+        }
+        view.spin(1, "coef")->setValue(3);
+        view.spin(1, "int4")->setValue(40);
+        LumetraTest::ModalAnswerer::instance().expectMessageBox("Да");
+        CLICK(view, QStringLiteral("Сохранить"));
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+
+    const auto ini = openIni();
+    QCOMPARE(ini->value("Settings/coefString3X").toInt(), 3);
+    QCOMPARE(ini->value("Settings3X/int4").toInt(), 40);
+    QCOMPARE(ini->value("Settings/keySectionSize").toInt(), keySectionSize);
+    QCOMPARE(ini->value("Settings4X/string").toInt(), 2000000);
+    QCOMPARE(settings->getKeySectionSize(), keySectionSize);
+    QCOMPARE(settings->getCoefString3x(), 3);
+}
+
+// A read-only or full file system: the box names the file and the reason,
+// the dialog stays open with the user's values, nothing is stored.
+void TestSettingsDialog::saveThatDoesNotReachTheFileKeepsTheDialog_data()
+{
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("read-only") << false << "файловая система доступна только для чтения";
+    QTest::newRow("full") << true << "нет места на диске";
+}
+
+void TestSettingsDialog::saveThatDoesNotReachTheFileKeepsTheDialog()
+{
+    QFETCH(bool, full);
+    QFETCH(QString, reason);
+
+    const QString folder = QFileInfo(settingsPath()).absolutePath();
+    const QByteArray before = LumetraTest::readFile(settingsPath());
+    QVERIFY(!before.isEmpty());
+    LumetraTest::TmpfsMount mount;
+    if (!mount.mount(folder, "64k"))
+        QSKIP(qPrintable("cannot mount a tmpfs here: " + mount.error()));
+    QVERIFY(LumetraTest::writeFile(settingsPath(), before));
+    if (full) {
+        // Fills the file system to its last byte.
+        QFile filler(folder + "/filler");
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    } else {
+        QVERIFY2(mount.makeReadOnly(), qPrintable(mount.error()));
+    }
+
+    auto& answerer = LumetraTest::ModalAnswerer::instance();
+    const int result = runDialog([&](const DialogView& view) {
+        view.spin(0, "keySectionSize")->setValue(1000);
+        answerer.expectMessageBox("Да");
+        answerer.expectMessageBox();
+        QTest::ignoreMessage(QtWarningMsg, qPrintable("Settings not saved: " + settingsPath() + " " + reason));
+        CLICK(view, QStringLiteral("Сохранить"));
+        QCOMPARE(answerer.pendingCount(), 0);
+        QVERIFY(view.dialog->isVisible());
+        QCOMPARE(view.spin(0, "keySectionSize")->value(), 1000);
+        CLICK(view, QStringLiteral("Отмена"));
+    });
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(answerer.records().size(), 2);
+    const LumetraTest::MessageBoxRecord& box = answerer.records().at(1);
+    QCOMPARE(box.title, QStringLiteral("Ошибка сохранения настроек"));
+    QCOMPARE(box.text, QStringLiteral("Не удалось сохранить настройки в файл:\n") + settingsPath());
+    QCOMPARE(box.informativeText, QStringLiteral("Причина: ") + reason + ".");
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(LumetraTest::readFile(settingsPath()), before);
+    QCOMPARE(settings->getKeySectionSize(), 32768);
 }
 
 void TestSettingsDialog::leavingWithoutConfirmationChangesNothing_data()
@@ -797,14 +905,26 @@ void TestSettingsDialog::browseFolder_data()
     QTest::addColumn<bool>("storedExists");
     QTest::addColumn<QString>("answer");  // below the scratch folder; empty: cancelled
     QTest::addColumn<QString>("expected"); // "stored", "answer" or "default"
+    QTest::addColumn<QString>("refusal");  // the reason the folder is refused for, if it is
 
     // The chooser's answers: "picked" is a folder, "file.txt" a file, "missing" nothing.
-    QTest::newRow("existing folder picked") << true << "picked" << "answer";
-    QTest::newRow("cancelled, stored folder exists") << true << "" << "stored";
-    QTest::newRow("cancelled, stored folder vanished") << false << "" << "default";
-    QTest::newRow("picked folder does not exist") << true << "missing" << "default";
-    QTest::newRow("picked a file") << true << "file.txt" << "default";
-    QTest::newRow("folder picked after the stored one vanished") << false << "picked" << "answer";
+    QTest::newRow("existing folder picked") << true << "picked" << "answer" << "";
+    QTest::newRow("cancelled, stored folder exists") << true << "" << "stored" << "";
+    QTest::newRow("cancelled, stored folder vanished") << false << "" << "default" << "";
+    QTest::newRow("folder picked after the stored one vanished") << false << "picked" << "answer" << "";
+    // A folder every report would fail on is refused, and the stored one stays.
+    QTest::newRow("picked folder does not exist") << true << "missing" << "stored" << "каталог не существует";
+    QTest::newRow("picked a file") << true << "file.txt" << "stored" << "это файл, а не каталог";
+    QTest::newRow("question mark") << true << "what?" << "stored"
+                                   << "путь содержит недопустимый символ «?» (недопустимы ? * \\ \" < > |)";
+    QTest::newRow("pipe") << true << "a|b" << "stored"
+                          << "путь содержит недопустимый символ «|» (недопустимы ? * \\ \" < > |)";
+    QTest::newRow("too long") << true << QString(4050, QLatin1Char('d')) << "stored"
+                              << "путь слишком длинный: путь отчета в нем превысит 4096 символов";
+    QTest::newRow("read-only file system") << true << "readonly" << "stored"
+                                           << "запись в каталог невозможна: файловая система доступна только для чтения";
+    QTest::newRow("file where Reports belongs") << true << "blocked" << "stored"
+                                                << "на месте каталога Reports находится файл";
 }
 
 void TestSettingsDialog::browseFolder()
@@ -812,6 +932,7 @@ void TestSettingsDialog::browseFolder()
     QFETCH(bool, storedExists);
     QFETCH(QString, answer);
     QFETCH(QString, expected);
+    QFETCH(QString, refusal);
 
     const QString stored = scratchDir() + "/stored";
     if (storedExists)
@@ -820,8 +941,20 @@ void TestSettingsDialog::browseFolder()
     settings->setValue("Reports/SavePath", stored);
     QVERIFY(QDir().mkpath(scratchDir() + "/picked"));
     QVERIFY(LumetraTest::writeFile(scratchDir() + "/file.txt", "x"));
-
     const QString answerPath = answer.isEmpty() ? QString() : scratchDir() + "/" + answer;
+    LumetraTest::TmpfsMount mount;
+    if (answer == "readonly") {
+        QVERIFY(QDir().mkpath(answerPath));
+        if (!mount.mount(answerPath, "64k"))
+            QSKIP(qPrintable("cannot mount a tmpfs here: " + mount.error()));
+        QVERIFY2(mount.makeReadOnly(), qPrintable(mount.error()));
+    } else if (answer.contains('?') || answer.contains('|')) {
+        QVERIFY(QDir().mkpath(answerPath));
+    } else if (answer == "blocked") {
+        QVERIFY(QDir().mkpath(answerPath));
+        QVERIFY(LumetraTest::writeFile(answerPath + "/Reports", "not a folder"));
+    }
+
     SettingsDialog::setFolderChooser([&](QWidget* parent, const QString& title, const QString& startFolder) {
         chooserCalls.append({parent, title, startFolder});
         return answerPath;
@@ -831,15 +964,29 @@ void TestSettingsDialog::browseFolder()
         : expected == "answer"                        ? answerPath
                                                       : SettingsManager::getDefaultReportPath();
 
+    auto& answerer = LumetraTest::ModalAnswerer::instance();
     runDialog([&](const DialogView& view) {
         QCOMPARE(view.pathEdit->text(), stored);
         view.tabs->setCurrentIndex(2);
+        if (!refusal.isEmpty())
+            answerer.expectMessageBox();
         view.browse->click();
 
         QCOMPARE(chooserCalls.size(), 1);
         QCOMPARE(chooserCalls[0].parent, view.dialog);
         QCOMPARE(chooserCalls[0].title, QStringLiteral("Выберите папку для сохранения отчетов"));
         QCOMPARE(chooserCalls[0].startFolder, storedExists ? stored : QDir::homePath());
+        QCOMPARE(answerer.pendingCount(), 0);
+        if (refusal.isEmpty()) {
+            QVERIFY(answerer.records().isEmpty());
+        } else {
+            QCOMPARE(answerer.records().size(), 1);
+            const LumetraTest::MessageBoxRecord& box = answerer.records().front();
+            QCOMPARE(box.title, QStringLiteral("Каталог отчетов"));
+            QCOMPARE(box.text, QStringLiteral("В этот каталог нельзя сохранять отчеты:\n") + answerPath);
+            QCOMPARE(box.informativeText, QStringLiteral("Причина: ") + refusal + ".");
+            QCOMPARE(box.icon, QMessageBox::Warning);
+        }
 
         QCOMPARE(view.pathEdit->text(), expectedPath);
         QCOMPARE(view.pathEdit->toolTip(), expectedPath);
@@ -858,13 +1005,20 @@ void TestSettingsDialog::fractionalRecordSizeIsTruncated()
     runDialog([&](const DialogView& view) {
         QCOMPARE(view.spin(0, "string")->value(), 13);
         QCOMPARE(view.spin(1, "int2")->value(), 19);
+        view.spin(1, "int2")->setValue(18);
+        view.spin(1, "int2")->setValue(19);
+        view.spin(0, "bool")->setValue(6);
         LumetraTest::ModalAnswerer::instance().expectMessageBox("Да");
         CLICK(view, QStringLiteral("Сохранить"));
     });
-    QCOMPARE(tables4X[0].recordSize, 13.0);
-    QCOMPARE(tables3X[3].recordSize, 19.0);
-    QCOMPARE(openIni()->value("Settings4X/string").toString(), QStringLiteral("13"));
-    QCOMPARE(settings->getBases3X().value("int2"), 19.0);
+    // Shown truncated, but saved only where the user changed the field:
+    // a value changed and changed back is not a change.
+    QCOMPARE(tables4X[0].recordSize, 13.7);
+    QCOMPARE(tables3X[3].recordSize, 19.99);
+    QVERIFY(!openIni()->contains("Settings4X/string"));
+    QVERIFY(!openIni()->contains("Settings3X/int2"));
+    QCOMPARE(openIni()->value("Settings4X/bool").toString(), QStringLiteral("6"));
+    QCOMPARE(tables4X[1].recordSize, 6.0);
 }
 
 void TestSettingsDialog::twoDialogsInARowActIndependently()

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -159,6 +160,8 @@ private slots:
     void invalidStoredRecordSizeFallsBackToDefault_data();
     void invalidStoredRecordSizeFallsBackToDefault();
     void nonNumericScalarReadsZero();
+    void storedScalarReadsAsWritten_data();
+    void storedScalarReadsAsWritten();
     void randomBytesFileIsSurvived();
     void variantClaimingHugeListIsSurvived();
 };
@@ -673,6 +676,36 @@ void TestSettingsManager::nonNumericScalarReadsZero()
     QCOMPARE(manager.getKeySectionSize(), 0);
     QCOMPARE(manager.getCoefString4x(), 2);
     QCOMPARE(manager.getCoefString3x(), 1);
+}
+
+void TestSettingsManager::storedScalarReadsAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("outOfRange");
+
+    QTest::newRow("whole number") << QByteArray("32768") << 32768 << false;
+    // Written by another tool or by hand: the same whole number.
+    QTest::newRow("with .0") << QByteArray("32768.0") << 32768 << false;
+    QTest::newRow("exponent") << QByteArray("3.2768e4") << 32768 << false;
+    QTest::newRow("negative with .0") << QByteArray("-5.0") << -5 << false;
+    // Not a whole number: unusable, so the run's check names it.
+    QTest::newRow("fraction") << QByteArray("32768.5") << 0 << false;
+    QTest::newRow("beyond int") << QByteArray("99999999999") << 0 << true;
+    QTest::newRow("beyond int with .0") << QByteArray("99999999999.0") << 0 << true;
+}
+
+void TestSettingsManager::storedScalarReadsAsWritten()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, expected);
+    QFETCH(bool, outOfRange);
+
+    writeFile(settingsPath(), "[Settings]\nkeySectionSize=" + stored + "\n");
+    SettingsManager manager;
+    if (outOfRange)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Stored value is out of range: Settings/keySectionSize"));
+    QCOMPARE(manager.getKeySectionSize(), expected);
 }
 
 void TestSettingsManager::randomBytesFileIsSurvived()

@@ -209,6 +209,33 @@ characters (UTF-8):</translation>
     </message>
 </context>
 <context>
+    <name>FileErrorText</name>
+    <message>
+        <source>файловая система доступна только для чтения</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>нет места на диске</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>нет прав на запись</source>
+        <translation>no permission to write</translation>
+    </message>
+    <message>
+        <source>каталог не существует</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>на месте каталога находится файл</source>
+        <translation>a file is where a folder belongs</translation>
+    </message>
+    <message>
+        <source>путь слишком длинный</source>
+        <translation>the path is too long</translation>
+    </message>
+</context>
+<context>
     <name>GrowthChart</name>
     <message>
         <source>День %1 · %2</source>
@@ -717,6 +744,37 @@ characters (UTF-8):</translation>
     </message>
 </context>
 <context>
+    <name>ReportFileGuard</name>
+    <message>
+        <source>запись в каталог невозможна: %1</source>
+        <translation>the folder cannot be written: %1</translation>
+    </message>
+    <message>
+        <source>каталог не выбран</source>
+        <translation>no folder is chosen</translation>
+    </message>
+    <message>
+        <source>путь содержит недопустимый символ «%1» (недопустимы ? * \ &quot; &lt; &gt; |)</source>
+        <translation>the path holds the character “%1”, which is not allowed (? * \ &quot; &lt; &gt; | are not)</translation>
+    </message>
+    <message>
+        <source>путь слишком длинный: путь отчета в нем превысит %1 символов</source>
+        <translation>the path is too long: a report path in it would exceed %1 characters</translation>
+    </message>
+    <message>
+        <source>это файл, а не каталог</source>
+        <translation>this is a file, not a folder</translation>
+    </message>
+    <message>
+        <source>каталог не существует</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>на месте каталога Reports находится файл</source>
+        <translation>a file is where the Reports folder belongs</translation>
+    </message>
+</context>
+<context>
     <name>ReportGenerator</name>
     <message>
         <source>Критическая ошибка</source>
@@ -1070,6 +1128,72 @@ characters (UTF-8):</translation>
             <numerusform>bytes</numerusform>
         </translation>
     </message>
+    <message>
+        <source>путь к файлу отчета не задан</source>
+        <translation>no report file path is given</translation>
+    </message>
+    <message>
+        <source>путь к файлу отчета длиннее 4096 символов</source>
+        <translation>the report file path is longer than 4096 characters</translation>
+    </message>
+    <message>
+        <source>путь содержит недопустимый символ (? * \ &quot; &lt; &gt; |) или не оканчивается на .pdf</source>
+        <translation>the path holds a character that is not allowed (? * \ &quot; &lt; &gt; |) or does not end in .pdf</translation>
+    </message>
+    <message>
+        <source>данные расчета неполны или неверны</source>
+        <translation>the calculation data are incomplete or invalid</translation>
+    </message>
+    <message>
+        <source>документ отчета не удалось собрать</source>
+        <translation>the report document could not be assembled</translation>
+    </message>
+    <message>
+        <source>по этому пути находится не обычный файл (канал, устройство, каталог или ссылка в никуда)</source>
+        <translation>something other than a regular file is at this path (a pipe, device, folder or a link to nothing)</translation>
+    </message>
+    <message>
+        <source>каталог отчетов не удается создать</source>
+        <translation>the reports folder cannot be created</translation>
+    </message>
+    <message>
+        <source>запись в каталог отчетов невозможна</source>
+        <translation>the reports folder cannot be written</translation>
+    </message>
+    <message>
+        <source>файл не удается открыть для записи</source>
+        <translation>the file cannot be opened for writing</translation>
+    </message>
+    <message>
+        <source>временный файл рядом с отчетом не удается создать</source>
+        <translation>a temporary file cannot be created next to the report</translation>
+    </message>
+    <message>
+        <source>PDF-файл не записан полностью (возможно, нет места на диске)</source>
+        <translation>the PDF file was not written completely (the disk may be full)</translation>
+    </message>
+    <message>
+        <source>готовый файл не удается поставить на место</source>
+        <translation>the finished file cannot be put in place</translation>
+    </message>
+    <message>
+        <source>все имена отчетов этой минуты (до _999) уже заняты</source>
+        <translation>all report names of this minute (up to _999) are taken</translation>
+    </message>
+    <message>
+        <source>непредвиденная ошибка</source>
+        <translation>an unexpected error</translation>
+    </message>
+    <message>
+        <source>Причина: %1.</source>
+        <translation>Reason: %1.</translation>
+    </message>
+    <message>
+        <source>Причина: %1.
+Путь: %2</source>
+        <translation>Reason: %1.
+Path: %2</translation>
+    </message>
 </context>
 <context>
     <name>ReportSection</name>
@@ -1179,6 +1303,30 @@ string type signals</translation>
         <source>Нет</source>
         <translation>No</translation>
     </message>
+    <message>
+        <source>Ошибка сохранения настроек</source>
+        <translation>Settings not saved</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить настройки в файл:
+%1</source>
+        <translation>The settings could not be saved to the file:
+%1</translation>
+    </message>
+    <message>
+        <source>Причина: %1.</source>
+        <translation>Reason: %1.</translation>
+    </message>
+    <message>
+        <source>Каталог отчетов</source>
+        <translation>Reports folder</translation>
+    </message>
+    <message>
+        <source>В этот каталог нельзя сохранять отчеты:
+%1</source>
+        <translation>Reports cannot be saved to this folder:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>SettingsManager</name>
@@ -1189,6 +1337,10 @@ string type signals</translation>
     <message>
         <source>Каталог отчетов недоступен для записи: </source>
         <translation>Reports directory is not writable: </translation>
+    </message>
+    <message>
+        <source>файл не удалось записать</source>
+        <translation>the file could not be written</translation>
     </message>
 </context>
 <context>

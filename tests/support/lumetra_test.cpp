@@ -158,6 +158,7 @@ MessageBoxRecord ModalAnswerer::describe(QMessageBox* box)
     record.title = box->windowTitle();
     record.text = box->text();
     record.informativeText = box->informativeText();
+    record.detailedText = box->detailedText();
     record.icon = box->icon();
     record.hadParent = box->parentWidget() != nullptr;
     for (QAbstractButton* button : box->buttons())

@@ -83,6 +83,7 @@ struct MessageBoxRecord {
     QString title;
     QString text;
     QString informativeText;
+    QString detailedText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     bool hadParent = false;
