@@ -16,6 +16,11 @@
 #include <vector>
 
 class CalculationTab3X;
+class ProjectController;
+class QAction;
+class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class CalculationTab4X;
 class CalculationTabBase;
 class QHBoxLayout;
@@ -48,6 +53,12 @@ public:
     // folder the window opens; an empty function restores the desktop's.
     static void setUrlOpener(UrlOpener opener);
 
+    // Opens a project file (command line, a drop, the recent list): asks about
+    // unsaved changes first; a refused file changes nothing. Returns whether it opened.
+    bool openProjectFile(const QString& path);
+    // The project commands; created on first use.
+    ProjectController* projectController();
+
 public slots:
     void onCalculation(const std::vector<MemoryResult>& results);
     void onDetailedCalculation(const CalculationReport& report);
@@ -57,8 +68,26 @@ public slots:
     void onSettingsButtonClicked();
     void onLanguageButtonClicked();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     friend class TestMainWindow;
+    friend class ProjectController;
+
+    void setupProjectActions();
+    void retranslateProjectActions();
+    void onNewProject();
+    void onOpenProject();
+    void onSaveProject();
+    void onSaveProjectAs();
+    void showProjectMenu();
+    // Puts the stored settings into both tabs (coefficient and record sizes).
+    void applyStoredSettings();
+    // Empties the results panel; the runs it showed are gone.
+    void clearResults();
 
     void setupUI();
     QPushButton* createButton(const QString& objectName, const QString& iconName);
@@ -81,6 +110,12 @@ private:
     QPushButton* btnHelp = nullptr;
     QPushButton* btnSettings = nullptr;
     QPushButton* btnChangeLanguage = nullptr;
+    QPushButton* btnProject = nullptr;
+    QAction* actNewProject = nullptr;
+    QAction* actOpenProject = nullptr;
+    QAction* actSaveProject = nullptr;
+    QAction* actSaveProjectAs = nullptr;
+    ProjectController* projectController_ = nullptr;
     ReportGenerator reportGenerator;
     SizingModel* model = nullptr;
     // The format whose run the results panel shows.

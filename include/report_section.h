@@ -24,6 +24,8 @@ public:
 
     // Keeps a copy of the report and shows its total in MB (and GB from 1024 MB).
     void displayDetailedResults(const CalculationReport& report);
+    // Shows nothing and forgets the last report (a new or opened project).
+    void clearResults();
 
 signals:
     void generateDetailedReportRequested(const CalculationReport& report);

@@ -2,6 +2,7 @@
 
 #include "calculation_tab_3x.h"
 #include "calculation_tab_4x.h"
+#include "project_controller.h"
 #include "report_section.h"
 #include "settings_dialog.h"
 #include "settings_manager.h"
@@ -9,6 +10,13 @@
 #include "tooltips_manager.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -64,6 +72,8 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(QCoreApplication::applicationName() + QStringLiteral(" ") + QStringLiteral("1.0.0.0"));
     setFixedSize(890, 960);
     setWindowIcon(QIcon(QStringLiteral(":/resources/icons/logo.png")));
+    setAcceptDrops(true);
+    setupProjectActions();
     initializeSettings();
 }
 
@@ -109,6 +119,8 @@ void MainWindow::setupUI()
     bottomLayout->setAlignment(Qt::AlignRight);
     bottomLayout->addWidget(reportSection);
 
+    createAndAddButton(bottomLayout, btnProject, QStringLiteral("btnProject"), QStringLiteral("project"),
+                       [this]() { showProjectMenu(); });
     createAndAddButton(bottomLayout, btnCalculate, QStringLiteral("btnCalculate"), QStringLiteral("calc"),
                        [this]() { onCalculateButtonClicked(); });
     createAndAddButton(bottomLayout, btnGenerateReport, QStringLiteral("btnGenerateReport"), QStringLiteral("report"),
@@ -135,6 +147,129 @@ void MainWindow::setupUI()
     containerLayout->addLayout(bottomLayout);
     mainLayout->addWidget(bottomContainer);
     mainLayout->setSpacing(0);
+}
+
+void MainWindow::setupProjectActions()
+{
+    // Actions only: the menu and the commands behind them are built on first use.
+    auto addProjectAction = [this](QAction*& action, const char* name, QKeySequence::StandardKey key,
+                                   void (MainWindow::*handler)()) {
+        action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    addProjectAction(actNewProject, "actNewProject", QKeySequence::New, &MainWindow::onNewProject);
+    addProjectAction(actOpenProject, "actOpenProject", QKeySequence::Open, &MainWindow::onOpenProject);
+    addProjectAction(actSaveProject, "actSaveProject", QKeySequence::Save, &MainWindow::onSaveProject);
+    addProjectAction(actSaveProjectAs, "actSaveProjectAs", QKeySequence::SaveAs, &MainWindow::onSaveProjectAs);
+    retranslateProjectActions();
+}
+
+void MainWindow::retranslateProjectActions()
+{
+    actNewProject->setText(tr("Новый проект"));
+    actOpenProject->setText(tr("Открыть…"));
+    actSaveProject->setText(tr("Сохранить"));
+    actSaveProjectAs->setText(tr("Сохранить как…"));
+    btnProject->setAccessibleName(tr("Проект"));
+    if (projectController_)
+        projectController_->retranslate();
+}
+
+ProjectController* MainWindow::projectController()
+{
+    if (!projectController_)
+        projectController_ = new ProjectController(this);
+    return projectController_;
+}
+
+void MainWindow::showProjectMenu()
+{
+    QMenu* menu = projectController()->menu();
+    // The bar is at the window's foot: the menu opens upwards from the button.
+    menu->popup(btnProject->mapToGlobal(QPoint(0, -menu->sizeHint().height())));
+}
+
+void MainWindow::onNewProject()
+{
+    projectController()->newProject();
+}
+
+void MainWindow::onOpenProject()
+{
+    projectController()->open();
+}
+
+void MainWindow::onSaveProject()
+{
+    projectController()->save();
+}
+
+void MainWindow::onSaveProjectAs()
+{
+    projectController()->saveAs();
+}
+
+bool MainWindow::openProjectFile(const QString& path)
+{
+    return projectController()->openFile(path);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (projectController()->confirmUnsavedChanges())
+        event->accept();
+    else
+        event->ignore();
+}
+
+namespace {
+// The first local project file among dropped URLs, or nothing.
+QString droppedProject(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return QString();
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()
+            && QFileInfo(url.toLocalFile()).suffix().compare(ProjectFile::kFileExtension, Qt::CaseInsensitive) == 0)
+            return url.toLocalFile();
+    }
+    return QString();
+}
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedProject(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString path = droppedProject(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Boxes may follow; let the drag finish first.
+    QTimer::singleShot(0, this, [this, path]() { openProjectFile(path); });
+}
+
+void MainWindow::applyStoredSettings()
+{
+    applyBaseRecordSizes(tab4X, settingsManager->getBases4X());
+    applyBaseRecordSizes(tab3X, settingsManager->getBases3X());
+    tab4X->setCoefString(settingsManager->runSettings(StorageFormat::Format4X).coefString);
+    tab3X->setCoefString(settingsManager->runSettings(StorageFormat::Format3X).coefString);
+}
+
+void MainWindow::clearResults()
+{
+    shownFormat.reset();
+    reportSection->clearResults();
+    updateReportButton();
 }
 
 QPushButton* MainWindow::createButton(const QString& objectName, const QString& iconName)
@@ -216,6 +351,9 @@ void MainWindow::onGenerateDetailedReport(const CalculationReport& report)
 
     {
         const BusyCursor busy;
+        // The first page names the open project.
+        const bool hasProject = projectController_ && projectController_->session().hasFile();
+        reportGenerator.setProjectName(hasProject ? projectController_->session().displayName() : QString());
         if (!reportGenerator.generatePDF(*run, filePath))
             return;
     }
@@ -273,6 +411,7 @@ void MainWindow::onSettingsButtonClicked()
     // and both tabs' type tables in place, so nothing is left to do here.
     SettingsDialog dialog(settingsManager, tab4X->getDataTypeConfig(), tab3X->getDataTypeConfig(), this);
     // Changed settings make the last runs outdated.
+    applyStoredSettings();
     tab4X->commitInputs();
     tab3X->commitInputs();
 }
@@ -305,6 +444,7 @@ void MainWindow::retranslateUI()
     tabWidget->setTabText(tabWidget->indexOf(tab3X), tr("3X Формат"));
     reportSection->retranslateUI();
     btnChangeLanguage->setText(tr("ENG"));
+    retranslateProjectActions();
 }
 
 void MainWindow::initializeSettings()
@@ -312,8 +452,7 @@ void MainWindow::initializeSettings()
     settingsManager->initializeDefaults();
     settingsManager->setDefaultBases4X(tab4X->getDataTypeConfig());
     settingsManager->setDefaultBases3X(tab3X->getDataTypeConfig());
-    applyBaseRecordSizes(tab4X, settingsManager->getBases4X());
-    applyBaseRecordSizes(tab3X, settingsManager->getBases3X());
+    applyStoredSettings();
     tab4X->commitInputs();
     tab3X->commitInputs();
 }

@@ -294,6 +294,9 @@ QString ReportGenerator::assembleDocument(const CalculationReport& report, const
             + QCoreApplication::translate("ReportGenerator", "Расчет памяти для версии %1").arg(escapeHtml(version))
             + QStringLiteral("</h1>");
     html += createSectionDivider();
+    if (!projectName.isEmpty())
+        html += QStringLiteral("<p><strong>") + QCoreApplication::translate("ReportGenerator", "Проект")
+                + QStringLiteral(":</strong> ") + escapeHtml(projectName) + QStringLiteral("</p>");
     html += QStringLiteral("<p><strong>") + QCoreApplication::translate("ReportGenerator", "Создан")
             + QStringLiteral(":</strong> ")
             + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")) + QStringLiteral("</p>");

@@ -61,6 +61,12 @@ void ReportSection::displayDetailedResults(const CalculationReport& report)
     resultDisplay->setPlainText(formatDetailedOutput(*lastReport));
 }
 
+void ReportSection::clearResults()
+{
+    lastReport.reset();
+    resultDisplay->clear();
+}
+
 void ReportSection::onGenerateDetailedReport()
 {
     if (lastReport)
