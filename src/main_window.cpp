@@ -152,7 +152,8 @@ void MainWindow::setupUI()
 void MainWindow::setupProjectActions()
 {
     // Actions only: the menu and the commands behind them are built on first use.
-    auto addProjectAction = [this](QAction*& action, const char* name, QKeySequence::StandardKey key,
+    // The shortcuts are spelled out: not every platform theme binds Save As.
+    auto addProjectAction = [this](QAction*& action, const char* name, const QKeySequence& key,
                                    void (MainWindow::*handler)()) {
         action = new QAction(this);
         action->setObjectName(QLatin1String(name));
@@ -161,10 +162,11 @@ void MainWindow::setupProjectActions()
         connect(action, &QAction::triggered, this, handler);
         addAction(action);
     };
-    addProjectAction(actNewProject, "actNewProject", QKeySequence::New, &MainWindow::onNewProject);
-    addProjectAction(actOpenProject, "actOpenProject", QKeySequence::Open, &MainWindow::onOpenProject);
-    addProjectAction(actSaveProject, "actSaveProject", QKeySequence::Save, &MainWindow::onSaveProject);
-    addProjectAction(actSaveProjectAs, "actSaveProjectAs", QKeySequence::SaveAs, &MainWindow::onSaveProjectAs);
+    addProjectAction(actNewProject, "actNewProject", QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::onNewProject);
+    addProjectAction(actOpenProject, "actOpenProject", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::onOpenProject);
+    addProjectAction(actSaveProject, "actSaveProject", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::onSaveProject);
+    addProjectAction(actSaveProjectAs, "actSaveProjectAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                     &MainWindow::onSaveProjectAs);
     retranslateProjectActions();
 }
 
