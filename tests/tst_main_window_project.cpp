@@ -18,6 +18,8 @@
 #include <QDoubleSpinBox>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -501,6 +503,43 @@ private slots:
             expected.prepend(chosen);
         }
         QCOMPARE(window->projectController()->recentProjects(), expected.mid(0, 8));
+    }
+
+    void reportNamesTheProject_data()
+    {
+        QTest::addColumn<bool>("withProject");
+        QTest::newRow("project open") << true;
+        QTest::newRow("no project") << false;
+    }
+
+    void reportNamesTheProject()
+    {
+        QFETCH(bool, withProject);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        const QDir reports(SettingsManager().getReportsFullPath());
+        for (const QString& old : reports.entryList({QStringLiteral("*.pdf")}, QDir::Files))
+            QVERIFY(QFile::remove(reports.filePath(old)));
+
+        auto window = makeWindow();
+        if (withProject)
+            QVERIFY(window->openProjectFile(examplePath(QStringLiteral("boiler_house_3_sources.lumetra"))));
+        window->findChild<QTabWidget*>()->setCurrentIndex(0);
+        window->findChild<QPushButton*>(QStringLiteral("btnCalculate"))->click();
+        LumetraTest::ModalAnswerer::instance().expectMessageBox(QStringLiteral("Ок"));
+        window->findChild<QPushButton*>(QStringLiteral("btnGenerateReport"))->click();
+
+        const QStringList files = reports.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                      QStringLiteral("-l"), QStringLiteral("1"),
+                                                      reports.filePath(files.first()), QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(60000));
+        const QString firstPage = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY2(!firstPage.isEmpty(), "pdftotext read nothing");
+        QCOMPARE(firstPage.contains(QStringLiteral("Проект: Котельная «Северная», три контроллера")), withProject);
+        QCOMPARE(firstPage.contains(QStringLiteral("Проект:")), withProject);
     }
 
     void saveFailureIsShown()
