@@ -195,6 +195,21 @@ private slots:
         QCOMPARE(texts, (QStringList{"Новый проект|Ctrl+N", "Открыть…|Ctrl+O", "Открыть недавние|",
                                      "Сохранить|Ctrl+S", "Сохранить как…|Ctrl+Shift+S"}));
         menu->hide();
+
+        // The language switch reaches the menu and the button.
+        auto* language = window->findChild<QPushButton*>(QStringLiteral("btnChangeLanguage"));
+        language->click();
+        QStringList english;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                english << action->text();
+        }
+        const QString accessible = button->accessibleName();
+        const QString tooltip = button->toolTip();
+        language->click();
+        QCOMPARE(english, (QStringList{"New project", "Open…", "Open recent", "Save", "Save as…"}));
+        QCOMPARE(accessible, QStringLiteral("Project"));
+        QVERIFY(tooltip.startsWith(QStringLiteral("Project: new (Ctrl+N)")));
     }
 
     void roundTripThroughFile_data()
