@@ -244,7 +244,8 @@ bool ProjectController::openFile(const QString& path)
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const ProjectFile::ReadResult result = ProjectFile::readFile(absolute, storedSettings());
     if (!result.ok()) {
-        qCWarning(lcProject).noquote() << "Проект не открыт:" << absolute << result.error.text();
+        qCWarning(lcProject, "Проект не открыт: %s: %s", qUtf8Printable(absolute),
+                  qUtf8Printable(result.error.text()));
         QMessageBox::warning(window, tr("Проект не открыт"),
                              tr("Не удалось открыть проект «%1».").arg(shownPath(absolute)) + QStringLiteral("\n\n")
                                  + result.error.text());
@@ -260,7 +261,7 @@ bool ProjectController::openFile(const QString& path)
     session_.setFile(absolute, opened);
     addRecent(absolute);
     updateTitle();
-    qCInfo(lcProject).noquote() << "Проект открыт:" << absolute;
+    qCInfo(lcProject, "Проект открыт: %s", qUtf8Printable(absolute));
 
     if (!opened.roundedKeys.isEmpty()) {
         QMessageBox::information(
@@ -360,6 +361,6 @@ bool ProjectController::writeTo(const QString& path)
     session_.setFile(path, document);
     addRecent(path);
     updateTitle();
-    qCInfo(lcProject).noquote() << "Проект сохранён:" << path;
+    qCInfo(lcProject, "Проект сохранён: %s", qUtf8Printable(path));
     return true;
 }
