@@ -296,7 +296,7 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>Настройки проекта будут сохранены в программе, как при сохранении в окне настроек. С текущими настройками проект будет отмечен как изменённый.</source>
-        <translation>The project's settings are stored in the program, as saving in the settings window does. With the current settings the project is marked as changed.</translation>
+        <translation>The project&apos;s settings are stored in the program, as saving in the settings window does. With the current settings the project is marked as changed.</translation>
     </message>
     <message>
         <source>Текущие настройки</source>
