@@ -91,6 +91,11 @@ public:
     // naming the source (and field) it concerns, and the tab pages to it.
     void performCalculation();
 
+    // The shown source as its 1-based position in the list (a project keeps it).
+    int shownSourcePosition() const { return currentSourceIndex + 1; }
+    // Shows the source at that position; positions outside the list are ignored.
+    void showSourceAt(int position);
+
     std::vector<DataTypeConfig>& getDataTypeConfig();
     void setCoefString(int coefString);
     int getCoefString() const;

@@ -4,6 +4,7 @@
 // settings dialog, the project file and the command line must all accept
 // exactly the same values, or a file could hold a value the window cannot show.
 
+#include "settings_table.h"
 #include "storage_format.h"
 
 #include <QString>
@@ -53,10 +54,9 @@ inline constexpr InputRange kCompressRatio{0.1, 10.0, 1};
 inline constexpr InputRange kStorageTime{1, 1000000000, 0};
 inline constexpr InputRange kDuration{1, 1000000000, 0};
 
-// The settings that enter a run (the settings dialog).
-// A UTF-8 character takes one to four bytes.
-inline constexpr InputRange kCoefString{1, 4, 0};
-inline constexpr InputRange kSettingSize{1, 1000000, 0}; // key section, identifier and record sizes
+// The settings that enter a run: the settings table's ranges.
+inline constexpr InputRange kCoefString{kMinCoefString, kMaxCoefString, 0};
+inline constexpr InputRange kSettingSize{kMinSettingSize, kMaxSettingSize, 0}; // key section, identifier, record sizes
 
 // The plan view: capacities in decimal gigabytes (0 = not given), share kept free.
 inline constexpr InputRange kCapacityGB{0.0, 10000000.0, 2};

@@ -20,6 +20,11 @@
 #include <vector>
 
 class CalculationTab3X;
+class ProjectController;
+class QAction;
+class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class CalculationTab4X;
 class CalculationTabBase;
 class PlanView;
@@ -63,6 +68,11 @@ public:
     // On by default; off keeps 890 × 960 on any screen (the help site's
     // pictures show the window as designed, whatever screen renders them).
     void setScreenFitting(bool enabled);
+    // Opens a project file (command line, a drop, the recent list): asks about
+    // unsaved changes first; a refused file changes nothing. Returns whether it opened.
+    bool openProjectFile(const QString& path);
+    // The project commands; created on first use.
+    ProjectController* projectController();
 
 public slots:
     void onCalculation(const std::vector<MemoryResult>& results);
@@ -79,8 +89,26 @@ protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     friend class TestMainWindow;
+    friend class ProjectController;
+
+    void setupProjectActions();
+    void retranslateProjectActions();
+    void onNewProject();
+    void onOpenProject();
+    void onSaveProject();
+    void onSaveProjectAs();
+    void showProjectMenu();
+    // Puts the stored settings into both tabs (coefficient and record sizes).
+    void applyStoredSettings();
+    // Empties the results panel; the runs it showed are gone.
+    void clearResults();
 
     // One button of the bar and the shortcut that presses it.
     struct BarButton {
@@ -126,6 +154,12 @@ private:
     QString reportUnavailableReason;
     QPushButton* btnPlan = nullptr;
     PlanView* planView = nullptr;
+    QPushButton* btnProject = nullptr;
+    QAction* actNewProject = nullptr;
+    QAction* actOpenProject = nullptr;
+    QAction* actSaveProject = nullptr;
+    QAction* actSaveProjectAs = nullptr;
+    ProjectController* projectController_ = nullptr;
     ReportGenerator reportGenerator;
     SizingModel* model = nullptr;
     QTranslator translator;

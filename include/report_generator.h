@@ -46,6 +46,8 @@ public:
     explicit ReportGenerator(std::shared_ptr<IDialogHandler> handler = nullptr);
 
     void setDialogHandler(std::shared_ptr<IDialogHandler> handler);
+    // The project the first page names ("Проект: …"); empty for none.
+    void setProjectName(const QString& name) { projectName = name; }
 
     // Prints a finished run with the database parameters, interval class and
     // settings that run used, never what the tabs show now.
@@ -143,4 +145,5 @@ private:
     // whoever owns it, so it never reports through the handler.
     std::shared_ptr<IDialogHandler> dialogHandler;
     QString writtenPath;
+    QString projectName;
 };

@@ -28,13 +28,12 @@ public:
     // Keeps a copy of the report and shows its format and total in MB (and
     // GB from 1024 MB, TB from 1 048 576 MB) as current.
     void displayDetailedResults(const CalculationReport& report);
+    // Shows nothing and forgets the last report (a new or opened project).
+    void clearResults();
 
     // Marks the shown figure: an outdated or failed one is muted and carries a note.
     void setRunState(RunState state);
     RunState runState() const { return state; }
-
-    // Forgets the shown report: the placeholder shows again.
-    void clearResults();
 
 signals:
     void generateDetailedReportRequested(const CalculationReport& report);

@@ -52,6 +52,9 @@ public:
     // its range falls back to the default (logged); unusable sizes pass
     // unchanged, so that the run's own check names them to the user.
     RunSettings runSettings(StorageFormat format) const;
+    // Stores the settings a run of the format reads, as the settings dialog's
+    // save does (coefficient, key section or identifier size, record sizes).
+    void setRunSettings(StorageFormat format, const RunSettings& run);
 
     void setDefaultBases(QMap<QString, double>& target, std::vector<DataTypeConfig>& configs);
     void setDefaultBases4X(std::vector<DataTypeConfig> configs);

@@ -16,7 +16,11 @@ cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Rel
     -DLUMETRA_BUILD_TESTS=OFF -DLUMETRA_BUILD_FUZZERS=ON >/dev/null
 cmake --build "$build" --target lumetra_fuzzers --parallel "$(nproc)" -- --no-print-directory
 
-# Target and its dictionary (empty: none).
+# Target, its dictionary (empty: none) and, after a second colon, extra
+# AddressSanitizer options. Qt 5.15's JSON parser leaks the containers it had built when it
+# meets malformed text (a small leak inside Qt Core, reproducible with
+# QJsonDocument::fromJson alone), so the project reader runs without leak
+# detection; crashes, undefined behaviour and its own checks still count.
 targets=(
     "fuzz_format_number:"
     "fuzz_escape_html:html.dict"
@@ -24,6 +28,7 @@ targets=(
     "fuzz_validate_file_path:file_path.dict"
     "fuzz_validate_content:html.dict"
     "fuzz_settings_reader:settings.dict"
+    "fuzz_project_reader:project.dict:detect_leaks=0"
 )
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/lumetra-fuzz.XXXXXX")"
@@ -40,7 +45,10 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
 for entry in "${targets[@]}"; do
     name="${entry%%:*}"
-    dict="${entry#*:}"
+    rest="${entry#*:}"
+    dict="${rest%%:*}"
+    extra=""
+    [ "$rest" = "$dict" ] || extra="${rest#*:}"
     corpus="$work/$name/corpus"
     mkdir -p "$corpus" "$work/$name/tmp"
     rm -f "$artifacts/$name-"*
@@ -55,7 +63,7 @@ for entry in "${targets[@]}"; do
 
     echo "=== $name (${seconds}s)"
     # The targets' own scratch folders go below the work folder as well.
-    if (cd "$work/$name" && TMPDIR="$work/$name/tmp" "$build/fuzz/$name" "${args[@]}" "$corpus" \
+    if (cd "$work/$name" && TMPDIR="$work/$name/tmp" ASAN_OPTIONS="$ASAN_OPTIONS${extra:+:$extra}" "$build/fuzz/$name" "${args[@]}" "$corpus" \
             >"$work/$name/log" 2>&1); then
         grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$work/$name/log" || true
         echo "    corpus: $(ls "$root/fuzz/corpus/$name" | wc -l) seeds -> $(ls "$corpus" | wc -l) inputs"

@@ -264,6 +264,14 @@ void CalculationTabBase::showPreviousSource()
     loadSourceData(currentSourceIndex - 1);
 }
 
+void CalculationTabBase::showSourceAt(int position)
+{
+    if (position < 1 || position > sourceList.size())
+        return;
+    saveCurrentSourceData();
+    loadSourceData(position - 1);
+}
+
 void CalculationTabBase::loadSourceData(int index)
 {
     if (index < 0 || index >= sourceList.size()) {

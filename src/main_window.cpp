@@ -2,6 +2,7 @@
 
 #include "calculation_tab_3x.h"
 #include "calculation_tab_4x.h"
+#include "project_controller.h"
 #include "report_section.h"
 #include "settings_dialog.h"
 #include "settings_manager.h"
@@ -12,6 +13,13 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -78,6 +86,8 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(QCoreApplication::applicationName() + QStringLiteral(" ") + QStringLiteral("1.0.0.0"));
     setFixedSize(kPreferredWindowSize);
     setWindowIcon(QIcon(QStringLiteral(":/resources/icons/logo.png")));
+    setAcceptDrops(true);
+    setupProjectActions();
     initializeSettings();
     loadQtCatalogue(!englishShown);
 }
@@ -223,6 +233,8 @@ void MainWindow::createButtonBar(QHBoxLayout* layout)
         std::function<void()> handler;
     };
     const Row rows[] = {
+        // Its menu's commands carry the shortcuts.
+        {"btnProject", "project", QKeySequence(), &MainWindow::btnProject, [this]() { showProjectMenu(); }},
         {"btnCalculate", "calc", QKeySequence(Qt::Key_F5), &MainWindow::btnCalculate,
          [this]() { onCalculateButtonClicked(); }},
         {"btnGenerateReport", "report", QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::btnGenerateReport,
@@ -256,6 +268,130 @@ void MainWindow::createButtonBar(QHBoxLayout* layout)
     updateBarTexts();
 }
 
+void MainWindow::setupProjectActions()
+{
+    // Actions only: the menu and the commands behind them are built on first use.
+    // The shortcuts are spelled out: not every platform theme binds Save As.
+    auto addProjectAction = [this](QAction*& action, const char* name, const QKeySequence& key,
+                                   void (MainWindow::*handler)()) {
+        action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    addProjectAction(actNewProject, "actNewProject", QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::onNewProject);
+    addProjectAction(actOpenProject, "actOpenProject", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::onOpenProject);
+    addProjectAction(actSaveProject, "actSaveProject", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::onSaveProject);
+    addProjectAction(actSaveProjectAs, "actSaveProjectAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                     &MainWindow::onSaveProjectAs);
+    retranslateProjectActions();
+}
+
+void MainWindow::retranslateProjectActions()
+{
+    actNewProject->setText(tr("Новый проект"));
+    actOpenProject->setText(tr("Открыть…"));
+    actSaveProject->setText(tr("Сохранить"));
+    actSaveProjectAs->setText(tr("Сохранить как…"));
+    btnProject->setAccessibleName(tr("Проект"));
+    if (projectController_)
+        projectController_->retranslate();
+}
+
+ProjectController* MainWindow::projectController()
+{
+    if (!projectController_)
+        projectController_ = new ProjectController(this);
+    return projectController_;
+}
+
+void MainWindow::showProjectMenu()
+{
+    QMenu* menu = projectController()->menu();
+    // The bar is at the window's foot: the menu opens upwards from the button.
+    menu->popup(btnProject->mapToGlobal(QPoint(0, -menu->sizeHint().height())));
+}
+
+void MainWindow::onNewProject()
+{
+    projectController()->newProject();
+}
+
+void MainWindow::onOpenProject()
+{
+    projectController()->open();
+}
+
+void MainWindow::onSaveProject()
+{
+    projectController()->save();
+}
+
+void MainWindow::onSaveProjectAs()
+{
+    projectController()->saveAs();
+}
+
+bool MainWindow::openProjectFile(const QString& path)
+{
+    return projectController()->openFile(path);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (projectController()->confirmUnsavedChanges())
+        event->accept();
+    else
+        event->ignore();
+}
+
+namespace {
+// The first local project file among dropped URLs, or nothing.
+QString droppedProject(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return QString();
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()
+            && QFileInfo(url.toLocalFile()).suffix().compare(ProjectFile::kFileExtension, Qt::CaseInsensitive) == 0)
+            return url.toLocalFile();
+    }
+    return QString();
+}
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedProject(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString path = droppedProject(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Boxes may follow; let the drag finish first.
+    QTimer::singleShot(0, this, [this, path]() { openProjectFile(path); });
+}
+
+void MainWindow::applyStoredSettings()
+{
+    applyBaseRecordSizes(tab4X, settingsManager->getBases4X());
+    applyBaseRecordSizes(tab3X, settingsManager->getBases3X());
+    tab4X->setCoefString(settingsManager->runSettings(StorageFormat::Format4X).coefString);
+    tab3X->setCoefString(settingsManager->runSettings(StorageFormat::Format3X).coefString);
+}
+
+void MainWindow::clearResults()
+{
+    reportSection->clearResults();
+    showCurrentRun();
+}
+
 QPushButton* MainWindow::createButton(const QString& objectName, const QString& iconName)
 {
     auto* button = new QPushButton(this);
@@ -278,7 +414,7 @@ void MainWindow::updateBarTexts()
     for (const BarButton& entry : barButtons) {
         const QString text = TooltipsManager::getTooltip(entry.tooltipKey);
         const QString keys = entry.shortcut->key().toString(QKeySequence::NativeText);
-        QString toolTip = QStringLiteral("%1 (%2)").arg(text, keys);
+        QString toolTip = keys.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, keys);
         // A disabled report button says why instead.
         if (entry.button == btnGenerateReport && !reportUnavailableReason.isEmpty())
             toolTip = reportUnavailableReason;
@@ -391,6 +527,9 @@ void MainWindow::onGenerateDetailedReport(const CalculationReport& report)
 
     {
         const BusyCursor busy;
+        // The first page names the open project.
+        const bool hasProject = projectController_ && projectController_->session().hasFile();
+        reportGenerator.setProjectName(hasProject ? projectController_->session().displayName() : QString());
         // An earlier report of the same minute is kept; this one is numbered.
         if (!reportGenerator.generatePDF(*run, filePath, ExistingFile::KeepAndNumber))
             return;
@@ -449,6 +588,7 @@ void MainWindow::onSettingsButtonClicked()
     // and both tabs' type tables in place, so nothing is left to do here.
     SettingsDialog dialog(settingsManager, tab4X->getDataTypeConfig(), tab3X->getDataTypeConfig(), this);
     // Changed settings make the last runs outdated.
+    applyStoredSettings();
     tab4X->commitInputs();
     tab3X->commitInputs();
 }
@@ -482,6 +622,7 @@ void MainWindow::retranslateUI()
     reportUnavailableReason.clear();
     updateReportButton();
     updateBarTexts();
+    retranslateProjectActions();
 }
 
 void MainWindow::initializeSettings()
@@ -489,8 +630,7 @@ void MainWindow::initializeSettings()
     settingsManager->initializeDefaults();
     settingsManager->setDefaultBases4X(tab4X->getDataTypeConfig());
     settingsManager->setDefaultBases3X(tab3X->getDataTypeConfig());
-    applyBaseRecordSizes(tab4X, settingsManager->getBases4X());
-    applyBaseRecordSizes(tab3X, settingsManager->getBases3X());
+    applyStoredSettings();
     tab4X->commitInputs();
     tab3X->commitInputs();
 }

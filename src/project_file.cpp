@@ -364,7 +364,7 @@ private:
         const double rounded = range.rounded(raw);
         if (rounded != raw) {
             doc.roundedKeys.append(path);
-            qCDebug(lcProjectFile) << "rounded" << path << raw << "to" << rounded;
+            qCDebug(lcProjectFile, "rounded %s: %.17g to %.17g", qUtf8Printable(path), raw, rounded);
         }
         return rounded;
     }
@@ -516,7 +516,7 @@ ProjectFile::ReadResult ProjectFile::read(const QByteArray& json, const RunSetti
     try {
         Reader(storedSettings, document).readRoot(parsed.object());
     } catch (const Refusal& refusal) {
-        qCInfo(lcProjectFile) << "refused:" << refusal.error.keyPath << refusal.error.reason;
+        qCInfo(lcProjectFile, "refused: %s", qUtf8Printable(refusal.error.text()));
         result.error = refusal.error;
         return result;
     }
@@ -591,7 +591,8 @@ std::optional<ProjectFileError> ProjectFile::writeFile(const QString& path, cons
     QSaveFile file(path);
     auto failed = [&file]() {
         const QString reason = tr("Файл не удалось записать: %1").arg(file.errorString());
-        qCWarning(lcProjectFile) << "not saved:" << file.fileName() << file.errorString();
+        qCWarning(lcProjectFile, "not saved: %s: %s", qUtf8Printable(file.fileName()),
+                  qUtf8Printable(file.errorString()));
         return ProjectFileError{ProjectFileError::Kind::WriteFailed, QString(), reason, QString()};
     };
     // Unbuffered, so that a full disk is reported with its own reason by write().

@@ -348,6 +348,9 @@ QString ReportGenerator::assembleDocument(const CalculationReport& report, const
     // The version is free text of the report; it must not become markup.
     html += QStringLiteral("<h1>") + escapeHtml(reportTitle(version)) + QStringLiteral("</h1>");
     html += createSectionDivider();
+    if (!projectName.isEmpty())
+        html += QStringLiteral("<p><strong>") + QCoreApplication::translate("ReportGenerator", "Проект")
+                + QStringLiteral(":</strong> ") + escapeHtml(projectName) + QStringLiteral("</p>");
     html += QStringLiteral("<p><strong>") + QCoreApplication::translate("ReportGenerator", "Создан")
             + QStringLiteral(":</strong> ")
             + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")) + QStringLiteral("</p>");

@@ -281,6 +281,22 @@ RunSettings SettingsManager::runSettings(StorageFormat format) const
     return run;
 }
 
+void SettingsManager::setRunSettings(StorageFormat format, const RunSettings& run)
+{
+    settings.setValue(settingPath(coefStringSetting(format)), run.coefString);
+    if (format == StorageFormat::Format4X)
+        settings.setValue(kKeySectionSizeKey, run.keySectionSize);
+    else
+        settings.setValue(kAvgItemIdSizeKey, run.avgItemIdSize);
+    // Whole numbers, as the dialog's spin boxes write them.
+    const QString prefix = basesPrefix(storageFormatName(format));
+    for (auto it = run.recordSizes.cbegin(); it != run.recordSizes.cend(); ++it) {
+        if (BASE_TYPE_KEYS.contains(it.key()))
+            settings.setValue(prefix + it.key(), qRound(it.value()));
+    }
+    writeFile(settings);
+}
+
 double SettingsManager::getDefaultValue(QString key) const
 {
     // The save path default is text, not a number.

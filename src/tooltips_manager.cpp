@@ -227,6 +227,7 @@ void TooltipsManager::initializeRussianTooltips()
     m_tooltips["btnGenerateReport"] = QT_TRANSLATE_NOOP("TooltipsManager", "Создать подробный PDF-отчёт с результатами расчётов");
     m_tooltips["btnSettings"] = QT_TRANSLATE_NOOP("TooltipsManager", "Открыть настройки для конфигурации параметров");
     m_tooltips["btnHelp"] = QT_TRANSLATE_NOOP("TooltipsManager", "Открыть документацию");
+    m_tooltips["btnProject"] = QT_TRANSLATE_NOOP("TooltipsManager", "Проект: новый (Ctrl+N), открыть (Ctrl+O), сохранить (Ctrl+S), сохранить как (Ctrl+Shift+S)");
     m_tooltips["btnAddSource"] = QT_TRANSLATE_NOOP("TooltipsManager", "Добавить новый источник данных");
     m_tooltips["btnRemoveSource"] = QT_TRANSLATE_NOOP("TooltipsManager", "Удалить текущий источник данных");
     m_tooltips["btnRemoveSources"] = QT_TRANSLATE_NOOP("TooltipsManager", "Удалить все источники, кроме первого");

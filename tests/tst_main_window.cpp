@@ -275,7 +275,8 @@ private slots:
         QCOMPARE(bar->spacing(), 10);
         QCOMPARE(bar->alignment(), Qt::Alignment(Qt::AlignRight));
 
-        const QList<QWidget*> expected = {panel, button("btnCalculate"), button("btnGenerateReport"), button("btnPlan"),
+        const QList<QWidget*> expected = {panel, button("btnProject"), button("btnCalculate"), button("btnGenerateReport"),
+                                          button("btnPlan"),
                                           button("btnSettings"), button("btnChangeLanguage"), button("btnHelp")};
         QCOMPARE(bar->count(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
@@ -295,6 +296,7 @@ private slots:
         QTest::addColumn<QString>("objectName");
         QTest::addColumn<QString>("iconName");
 
+        QTest::newRow("project") << "btnProject" << "project";
         QTest::newRow("calculate") << "btnCalculate" << "calc";
         QTest::newRow("report") << "btnGenerateReport" << "report";
         QTest::newRow("plan") << "btnPlan" << "plan";

@@ -166,7 +166,7 @@ void TestProjectFile::documentedExampleReads()
     for (StorageFormat format : kStorageFormats) {
         // The built-in inputs; the field a format does not read comes from the store.
         FormatInputs expected = FormatInputs::defaults(format);
-        const RunSettings& stored = storedSettings()[storageFormatIndex(format)];
+        const RunSettings stored = storedSettings()[storageFormatIndex(format)];
         if (format == StorageFormat::Format4X)
             expected.settings.avgItemIdSize = stored.avgItemIdSize;
         else

@@ -163,7 +163,7 @@ void TestTooltipsManager::catalogueHoldsTheExpectedKeys()
         "BodySize", "RecordSize", "activeStorageDepth", "alarmHistoryEnabled", "avgAlarmFrequency",
         "avgAlarmSize", "avgItemIdSize", "btnAddSource", "btnBrowseButton", "btnCalculate",
         "btnCancel", "btnChangeLanguage", "btnGenerateReport", "btnHelp", "btnNextSource",
-        "btnOk", "btnPreviousSource", "btnRemoveSource", "btnRemoveSources", "btnResetSettings",
+        "btnOk", "btnPreviousSource", "btnProject", "btnRemoveSource", "btnRemoveSources", "btnResetSettings",
         "btnSettings", "chunkSize", "compressRatio", "dataTypeAvgLengthColumn", "dataTypeCountColumn",
         "dataTypeFrequencyColumn", "dataTypeNameColumn", "duration", "keySectionSize", "maxCacheSize",
         "openReportFolder", "piecesPerSecond", "recordFrequency", "redundancyScaleFactor", "storageDepth3X",
@@ -173,7 +173,7 @@ void TestTooltipsManager::catalogueHoldsTheExpectedKeys()
     };
     std::sort(expected.begin(), expected.end());
     const std::vector<std::string> keys = TooltipsManager::keys();
-    QCOMPARE(keys.size(), std::size_t(50));
+    QCOMPARE(keys.size(), std::size_t(51));
     QVERIFY(keys == expected);
 
     // The translator matches by source text, so two keys sharing a Russian

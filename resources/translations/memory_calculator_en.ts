@@ -330,6 +330,26 @@ characters (UTF-8):</translation>
         <source>Отчёт недоступен: данные изменились после расчёта. Нажмите «Рассчитать».</source>
         <translation>No report: the inputs have changed since the calculation. Press Calculate.</translation>
     </message>
+    <message>
+        <source>Новый проект</source>
+        <translation>New project</translation>
+    </message>
+    <message>
+        <source>Открыть…</source>
+        <translation>Open…</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Сохранить как…</source>
+        <translation>Save as…</translation>
+    </message>
+    <message>
+        <source>Проект</source>
+        <translation>Project</translation>
+    </message>
 </context>
 <context>
     <name>PlanView</name>
@@ -644,6 +664,77 @@ characters (UTF-8):</translation>
 %1</source>
         <translation>Summary saved to:
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectController</name>
+    <message>
+        <source>Проекты LumetraCalculator (*.lumetra)</source>
+        <translation>LumetraCalculator projects (*.lumetra)</translation>
+    </message>
+    <message>
+        <source>Открыть проект</source>
+        <translation>Open project</translation>
+    </message>
+    <message>
+        <source>Сохранить проект</source>
+        <translation>Save project</translation>
+    </message>
+    <message>
+        <source>Открыть недавние</source>
+        <translation>Open recent</translation>
+    </message>
+    <message>
+        <source>Нет недавних проектов</source>
+        <translation>No recent projects</translation>
+    </message>
+    <message>
+        <source>Несохранённые изменения</source>
+        <translation>Unsaved changes</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения в проекте «%1»?</source>
+        <translation>Save the changes to the project “%1”?</translation>
+    </message>
+    <message>
+        <source>Проект не открыт</source>
+        <translation>Project not opened</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть проект «%1».</source>
+        <translation>The project “%1” could not be opened.</translation>
+    </message>
+    <message>
+        <source>Значения округлены</source>
+        <translation>Values rounded</translation>
+    </message>
+    <message>
+        <source>В проекте «%1» есть значения с большим числом знаков после запятой, чем у полей; они округлены:</source>
+        <translation>The project “%1” holds values with more decimals than their fields; they were rounded:</translation>
+    </message>
+    <message>
+        <source>Настройки проекта</source>
+        <translation>Project settings</translation>
+    </message>
+    <message>
+        <source>Настройки расчёта в проекте «%1» отличаются от сохранённых в программе.</source>
+        <translation>The calculation settings in the project “%1” differ from the settings stored in the program.</translation>
+    </message>
+    <message>
+        <source>Настройки проекта будут сохранены в программе, как при сохранении в окне настроек. С текущими настройками проект будет отмечен как изменённый.</source>
+        <translation>The project&apos;s settings are stored in the program, as saving in the settings window does. With the current settings the project is marked as changed.</translation>
+    </message>
+    <message>
+        <source>Текущие настройки</source>
+        <translation>Current settings</translation>
+    </message>
+    <message>
+        <source>Проект не сохранён</source>
+        <translation>Project not saved</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить проект «%1».</source>
+        <translation>The project “%1” could not be saved.</translation>
     </message>
 </context>
 <context>
@@ -1194,6 +1285,10 @@ characters (UTF-8):</translation>
         <translation>Reason: %1.
 Path: %2</translation>
     </message>
+    <message>
+        <source>Проект</source>
+        <translation>Project</translation>
+    </message>
 </context>
 <context>
     <name>ReportSection</name>
@@ -1662,6 +1757,10 @@ Including&amp;nbsp;timestamp&amp;nbsp;metadata.</translation>
     <message>
         <source>Закрыть окно плана</source>
         <translation>Close the plan window</translation>
+    </message>
+    <message>
+        <source>Проект: новый (Ctrl+N), открыть (Ctrl+O), сохранить (Ctrl+S), сохранить как (Ctrl+Shift+S)</source>
+        <translation>Project: new (Ctrl+N), open (Ctrl+O), save (Ctrl+S), save as (Ctrl+Shift+S)</translation>
     </message>
 </context>
 </TS>

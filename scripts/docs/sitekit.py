@@ -32,6 +32,7 @@ OUTLINE = [
     ("1.1.3.2.", "3X Формат", "3x_format_2.htm"),
     ("1.1.3.3.", "Отчеты", "otchety.htm"),
     ("1.1.4.", "План", "plan.htm"),
+    ("1.1.5.", "Проекты", "proekty.htm"),
     ("1.2.", "Базы данных формата 4x (рекомендованный формат)",
      "bazy_dannykh_formata_4x__rekomendovannyj_format_.htm"),
     ("1.2.1.", "Объём базы данных", "obem_bazy_dannykh.htm"),

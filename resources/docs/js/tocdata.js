@@ -53,6 +53,12 @@ window.LUMETRA_TOC = [
       "t": "План",
       "f": "plan.htm",
       "c": []
+     },
+     {
+      "n": "1.1.5.",
+      "t": "Проекты",
+      "f": "proekty.htm",
+      "c": []
      }
     ]
    },
