@@ -22,6 +22,11 @@ QString stepId(StorageFormat format, const std::string& description);
 // comes from share one id. Empty for a name the table does not hold.
 QString resultId(StorageFormat format, const std::string& name);
 
+// The same ids as static ASCII text ("" when unknown), for writers that
+// print thousands of them.
+const char* stepIdText(StorageFormat format, const std::string& description);
+const char* resultIdText(StorageFormat format, const std::string& name);
+
 inline QString idOf(StorageFormat format, const CalculationStep& step)
 {
     return stepId(format, step.description);

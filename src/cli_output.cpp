@@ -4,38 +4,66 @@
 #include "report_generator.h"
 #include "sizing_summary.h"
 
-#include <QLocale>
-
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
 
 namespace {
 
-QString jsonString(const QString& text)
+// Escapes on the UTF-8 bytes: only ASCII is ever escaped, so every other
+// character passes through unchanged.
+struct EscapeTable {
+    bool escaped[256] = {};
+    constexpr EscapeTable()
+    {
+        for (int c = 0; c < 0x20; ++c)
+            escaped[c] = true;
+        escaped[static_cast<unsigned char>('"')] = true;
+        escaped[static_cast<unsigned char>('\\')] = true;
+    }
+};
+constexpr EscapeTable kEscape;
+
+void appendJsonString(QByteArray& out, std::string_view text)
 {
-    QString quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += QLatin1Char('"');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '"': quoted += QLatin1String("\\\""); break;
-        case '\\': quoted += QLatin1String("\\\\"); break;
-        case '\n': quoted += QLatin1String("\\n"); break;
-        case '\r': quoted += QLatin1String("\\r"); break;
-        case '\t': quoted += QLatin1String("\\t"); break;
-        default:
-            if (c.unicode() < 0x20)
-                quoted += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                quoted += c;
+    out += '"';
+    const char* plain = text.data(); // start of the run not yet copied
+    const char* const end = text.data() + text.size();
+    for (const char* next = plain;; ++next) {
+        while (next != end && !kEscape.escaped[static_cast<unsigned char>(*next)])
+            ++next;
+        out.append(plain, static_cast<int>(next - plain));
+        if (next == end)
+            break;
+        plain = next + 1;
+        switch (*next) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(*next));
+            out += escaped;
+        }
         }
     }
-    quoted += QLatin1Char('"');
-    return quoted;
+    out += '"';
 }
 
-QString jsonString(const std::string& text)
+void appendJsonString(QByteArray& out, const QString& text)
 {
-    return jsonString(QString::fromStdString(text));
+    const QByteArray utf8 = text.toUtf8();
+    appendJsonString(out, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+void appendNumber(QByteArray& out, double value)
+{
+    char buffer[64];
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, static_cast<int>(written.ptr - buffer));
 }
 
 // RFC 4180: a field with a comma, quote or line break is quoted, quotes doubled.
@@ -85,61 +113,76 @@ struct TextLine {
 
 QString CliOutput::number(double value)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    QByteArray text;
+    appendNumber(text, value);
+    return QString::fromLatin1(text);
 }
 
 QByteArray CliOutput::json(const QString& projectName, const QVector<CalculationRun>& runs)
 {
-    QString out;
-    out += QLatin1String("{\"project\": ") + (projectName.isNull() ? QStringLiteral("null") : jsonString(projectName));
-    out += QLatin1String(", \"formats\": [");
+    QByteArray out;
+    out.reserve(4096 + 4096 * runs.size() * 40);
+    const auto field = [&out](const char* name, double value) {
+        out += ", \"";
+        out += name;
+        out += "\": ";
+        appendNumber(out, value);
+    };
+    out += "{\"project\": ";
+    if (projectName.isNull())
+        out += "null";
+    else
+        appendJsonString(out, projectName);
+    out += ", \"formats\": [";
     for (int f = 0; f < runs.size(); ++f) {
         const CalculationRun& run = runs.at(f);
         const StorageFormat format = run.inputs.format;
         const FormatSummary summary = summarizeRun(run);
-        if (f > 0)
-            out += QLatin1String(", ");
-        out += QLatin1String("\n  {\"format\": ") + jsonString(storageFormatName(format));
-        out += QLatin1String(", \"total\": ") + number(summary.total);
-        out += QLatin1String(", \"disk\": ") + number(summary.disk);
-        out += QLatin1String(", \"ram\": ") + number(summary.ram);
-        out += QLatin1String(", \"sources\": [");
+        out += f > 0 ? ",\n  {\"format\": " : "\n  {\"format\": ";
+        appendJsonString(out, storageFormatName(format));
+        field("total", summary.total);
+        field("disk", summary.disk);
+        field("ram", summary.ram);
+        out += ", \"sources\": [";
         for (int s = 0; s < summary.sources.size(); ++s) {
             const SourceSummary& source = summary.sources.at(s);
-            if (s > 0)
-                out += QLatin1Char(',');
-            out += QLatin1String("\n    {\"source\": ") + QString::number(source.number);
-            out += QLatin1String(", \"total\": ") + number(source.total);
-            out += QLatin1String(", \"disk\": ") + number(source.disk);
-            out += QLatin1String(", \"ram\": ") + number(source.ram);
-            out += QLatin1String(",\n     \"results\": [");
+            out += s > 0 ? ",\n    {\"source\": " : "\n    {\"source\": ";
+            out += QByteArray::number(source.number);
+            field("total", source.total);
+            field("disk", source.disk);
+            field("ram", source.ram);
+            out += ",\n     \"results\": [";
             bool first = true;
             for (const MemoryResult* result : ofSource(run.report.results, source.number)) {
-                out += first ? QLatin1String("\n      ") : QLatin1String(",\n      ");
+                out += first ? "\n      {\"id\": " : ",\n      {\"id\": ";
                 first = false;
-                out += QLatin1String("{\"id\": ") + jsonString(FigureIds::idOf(format, *result));
-                out += QLatin1String(", \"name\": ") + jsonString(result->name);
-                out += QLatin1String(", \"value\": ") + number(result->value) + QLatin1Char('}');
+                appendJsonString(out, std::string_view(FigureIds::resultIdText(format, result->name)));
+                out += ", \"name\": ";
+                appendJsonString(out, result->name);
+                field("value", result->value);
+                out += '}';
             }
-            out += QLatin1String("],\n     \"steps\": [");
+            out += "],\n     \"steps\": [";
             first = true;
             for (const CalculationStep* step : ofSource(run.report.steps, source.number)) {
-                out += first ? QLatin1String("\n      ") : QLatin1String(",\n      ");
+                out += first ? "\n      {\"id\": " : ",\n      {\"id\": ";
                 first = false;
-                out += QLatin1String("{\"id\": ") + jsonString(FigureIds::idOf(format, *step));
-                out += QLatin1String(", \"description\": ") + jsonString(step->description);
-                out += QLatin1String(", \"formula\": ") + jsonString(step->formula);
-                out += QLatin1String(", \"value\": ") + number(step->value);
-                out += QLatin1String(", \"unit\": ") + jsonString(step->unit);
-                out += QLatin1String(", \"approximate\": ")
-                    + (step->isApproximate ? QLatin1String("true") : QLatin1String("false")) + QLatin1Char('}');
+                appendJsonString(out, std::string_view(FigureIds::stepIdText(format, step->description)));
+                out += ", \"description\": ";
+                appendJsonString(out, step->description);
+                out += ", \"formula\": ";
+                appendJsonString(out, step->formula);
+                field("value", step->value);
+                out += ", \"unit\": ";
+                appendJsonString(out, step->unit);
+                out += step->isApproximate ? ", \"approximate\": true}" : ", \"approximate\": false}";
             }
-            out += QLatin1String("]}");
+            out += "]}";
         }
-        out += QLatin1String("]}");
+        out += "]}";
     }
-    out += QLatin1String("]}\n");
-    return out.toUtf8();
+    out += "]}\n";
+    return out;
 }
 
 QByteArray CliOutput::csv(const QVector<CalculationRun>& runs)

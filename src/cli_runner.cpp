@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -308,8 +309,13 @@ int runCommandLine(const CommandLineRequest& request, int& argc, char** argv)
     }
 
     if (request.reportPath.isEmpty()) {
-        const QCoreApplication app(argc, argv);
-        installTranslator(request.language);
+        // Only a translation needs the application object; the Russian run
+        // does without and saves its start (locale, codecs).
+        std::optional<QCoreApplication> app;
+        if (request.language != QLatin1String("ru")) {
+            app.emplace(argc, argv);
+            installTranslator(request.language);
+        }
         return CliRunner(request, out, err, in).run();
     }
     // The PDF needs a GUI application; without a display, offscreen serves.

@@ -49,22 +49,32 @@ const FigureEntry kFigures[] = {
 
 namespace FigureIds {
 
-QString stepId(StorageFormat format, const std::string& description)
+const char* stepIdText(StorageFormat format, const std::string& description)
 {
     for (const FigureEntry& entry : kFigures) {
         if (entry.format == format && description == entry.stepDescription)
-            return QString::fromLatin1(entry.id);
+            return entry.id;
     }
-    return QString();
+    return "";
+}
+
+const char* resultIdText(StorageFormat format, const std::string& name)
+{
+    for (const FigureEntry& entry : kFigures) {
+        if (entry.format == format && entry.resultName && name == entry.resultName)
+            return entry.id;
+    }
+    return "";
+}
+
+QString stepId(StorageFormat format, const std::string& description)
+{
+    return QString::fromLatin1(stepIdText(format, description));
 }
 
 QString resultId(StorageFormat format, const std::string& name)
 {
-    for (const FigureEntry& entry : kFigures) {
-        if (entry.format == format && entry.resultName && name == entry.resultName)
-            return QString::fromLatin1(entry.id);
-    }
-    return QString();
+    return QString::fromLatin1(resultIdText(format, name));
 }
 
 } // namespace FigureIds

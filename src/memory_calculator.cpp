@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <charconv>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -111,6 +112,13 @@ std::string formatNumber(double value, int precision)
     // Adding zero turns a negative zero into zero, so no "-0.00" is printed.
     shown += 0.0;
 
+    // to_chars writes what a classic-locale stream writes, at a fraction of
+    // the cost (a run formats thousands of numbers) and whatever the locale.
+    char buffer[512];
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, shown, std::chars_format::fixed, precision);
+    if (written.ec == std::errc())
+        return std::string(buffer, written.ptr);
     std::ostringstream stream;
     stream.imbue(std::locale::classic());
     stream << std::fixed << std::setprecision(precision) << shown;

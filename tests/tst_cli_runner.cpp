@@ -544,24 +544,29 @@ void CliRunnerTest::storedSettingsAreReadNotWritten()
 
 void CliRunnerTest::reportIsTheWindowsPdf_data()
 {
-    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("words");
-    QTest::newRow("Russian") << "ru" << QStringList{"Источник 2", "3X"};
-    QTest::newRow("English") << "en" << QStringList{"Source 2", "3X"};
+    QTest::addColumn<bool>("logged"); // Qt's log on standard error
+    QTest::newRow("Russian") << QStringList{"--language", "ru"} << QStringList{"Источник 2", "3X"} << false;
+    QTest::newRow("English, verbose, Qt's platform option")
+        << QStringList{"--language", "en", "--verbose", "-platform", "offscreen"} << QStringList{"Source 2", "3X"}
+        << true;
 }
 
 void CliRunnerTest::reportIsTheWindowsPdf()
 {
-    QFETCH(QString, language);
+    QFETCH(QStringList, options);
     QFETCH(QStringList, words);
+    QFETCH(bool, logged);
     // The project was saved on the 3X tab: that is the report's format.
     const QString path = writeProject("plant.lumetra", projectJson({plant4X(), plant3X()}, "Plant", true, "3X"));
     const QString pdf = work_->filePath("plant.pdf");
     QVERIFY(LumetraTest::writeFile(pdf, "an older report"));
 
-    const Outcome outcome = run({"--calculate", path, "--report", pdf, "--language", language});
+    const Outcome outcome = run(QStringList{"--calculate", path, "--report", pdf} + options);
     QVERIFY2(outcome.status == 0, outcome.err.constData());
     QVERIFY2(outcome.out.isEmpty(), outcome.out.constData());
+    QCOMPARE(!outcome.err.isEmpty(), logged);
     QVERIFY(LumetraTest::readFile(pdf).startsWith("%PDF-"));
     // Nothing left beside it, and nothing made where the window keeps its files.
     QCOMPARE(QDir(work_->path()).entryList(QDir::Files), (QStringList{"plant.lumetra", "plant.pdf"}));
