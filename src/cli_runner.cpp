@@ -213,6 +213,11 @@ int CliRunner::writeReport(const CalculationRun& run)
         fail(tr("Отчёт не записан: «%1» — это каталог.").arg(path));
         return ReportNotWritten;
     }
+    if (!ReportGenerator::validateFilePath(target.absoluteFilePath())) {
+        fail(tr("Отчёт не записан: путь «%1» не подходит (нужно имя на .pdf без символов < > | ? * \" \\).")
+                 .arg(path));
+        return ReportNotWritten;
+    }
     ReportGenerator generator(std::make_shared<StandardErrorDialogs>(err_));
     if (!generator.generatePDF(run.report, target.absoluteFilePath(), run.database, run.serviceOverhead)) {
         fail(tr("Отчёт не записан: %1").arg(path));

@@ -467,6 +467,8 @@ void CliRunnerTest::exitStatuses_data()
                                               << good << 2 << "3X";
     QTest::newRow("report into a missing folder")
         << QStringList{"--calculate", "project.lumetra", "--report", "absent/r.pdf"} << good << 3 << "absent";
+    QTest::newRow("report not named .pdf")
+        << QStringList{"--calculate", "project.lumetra", "--report", "report.txt"} << good << 3 << "report.txt";
     QTest::newRow("report onto a folder")
         << QStringList{"--calculate", "project.lumetra", "--report", "folder.pdf"} << good << 3 << "folder.pdf";
 }

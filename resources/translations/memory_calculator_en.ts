@@ -231,11 +231,11 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>Отчёт не записан: каталога «%1» нет.</source>
-        <translation>The report was not written: the folder "%1" does not exist.</translation>
+        <translation>The report was not written: the folder &quot;%1&quot; does not exist.</translation>
     </message>
     <message>
         <source>Отчёт не записан: «%1» — это каталог.</source>
-        <translation>The report was not written: "%1" is a folder.</translation>
+        <translation>The report was not written: &quot;%1&quot; is a folder.</translation>
     </message>
     <message>
         <source>Отчёт не записан: %1</source>
@@ -260,6 +260,10 @@ characters (UTF-8):</translation>
     <message>
         <source>Справка: LumetraCalculator --help</source>
         <translation>Help: LumetraCalculator --help</translation>
+    </message>
+    <message>
+        <source>Отчёт не записан: путь «%1» не подходит (нужно имя на .pdf без символов &lt; &gt; | ? * &quot; \).</source>
+        <translation>The report was not written: the path "%1" does not fit (a name ending in .pdf, without the characters &lt; &gt; | ? * " \, is needed).</translation>
     </message>
 </context>
 <context>
