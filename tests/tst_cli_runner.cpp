@@ -452,6 +452,11 @@ void CliRunnerTest::exitStatuses_data()
     deep.database3X.storageDepth = 10;
 
     QTest::newRow("done") << QStringList{"--calculate", "project.lumetra"} << good << 0 << QString();
+    FormatInputs fine = plant4X();
+    fine.sources[0].dataTypes["bool"].frequency = 2.125; // one decimal more than the field holds
+    QTest::newRow("done, a value rounded as the window rounds it")
+        << QStringList{"--calculate", "project.lumetra"} << projectJson({fine}) << 0
+        << "formats.4X.sources[0].dataTypes.bool.frequency";
     QTest::newRow("a source without signals") << QStringList{"--calculate", "project.lumetra"} << projectJson({silent})
                                               << 1 << "formats.3X.sources[1].dataTypes";
     QTest::newRow("active depth beyond the depth")
@@ -485,7 +490,8 @@ void CliRunnerTest::exitStatuses()
     QTEST(outcome.status, "status");
     if (outcome.status == 0) {
         QVERIFY(!outcome.out.isEmpty());
-        QVERIFY(outcome.err.isEmpty());
+        QVERIFY2(QString::fromUtf8(outcome.err).contains(message), outcome.err.constData());
+        QCOMPARE(outcome.err.isEmpty(), message.isEmpty());
         return;
     }
     // A failure prints nothing a script could take for a result.
