@@ -41,10 +41,11 @@ inline constexpr int kMaxSources = 40;
 
 // Database parameters of 4X.
 inline constexpr InputRange kChunkSize{1, 10000, 0};
-inline constexpr InputRange kStorageDepth{1, 10000, 0}; // both formats
+inline constexpr InputRange kStorageDepth4X{1, 10000, 0};
 inline constexpr InputRange kMaxCacheSize{1, 10000, 0};
 
 // Database parameters of 3X.
+inline constexpr InputRange kStorageDepth3X{1, 10000, 0};
 inline constexpr InputRange kActiveStorageDepth{1, 1000, 0};
 inline constexpr InputRange kCompressRatio{0.1, 10.0, 1};
 inline constexpr InputRange kStorageTime{1, 1000000000, 0};

@@ -205,7 +205,7 @@ private:
     void readDatabase4X(const QJsonObject& object, const QString& path, Database4XInputs& db)
     {
         db.chunkSize = integer(object, kChunkSizeKey, path, InputRanges::kChunkSize, db.chunkSize);
-        db.storageDepth = integer(object, kStorageDepthKey, path, InputRanges::kStorageDepth, db.storageDepth);
+        db.storageDepth = integer(object, kStorageDepthKey, path, InputRanges::kStorageDepth4X, db.storageDepth);
         const QJsonValue interval = object.value(kRecordIntervalKey);
         const QString intervalPath = childPath(path, kRecordIntervalKey);
         if (!interval.isUndefined()) {
@@ -220,7 +220,7 @@ private:
 
     void readDatabase3X(const QJsonObject& object, const QString& path, Database3XInputs& db)
     {
-        db.storageDepth = integer(object, kStorageDepthKey, path, InputRanges::kStorageDepth, db.storageDepth);
+        db.storageDepth = integer(object, kStorageDepthKey, path, InputRanges::kStorageDepth3X, db.storageDepth);
         db.activeStorageDepth =
             integer(object, kActiveStorageDepthKey, path, InputRanges::kActiveStorageDepth, db.activeStorageDepth);
         db.compressRatio = number(object, kCompressRatioKey, path, InputRanges::kCompressRatio, db.compressRatio);

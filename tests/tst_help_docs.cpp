@@ -158,7 +158,7 @@ private slots:
             QCOMPARE(modeOf(target), kOwnerReadWrite);
         }
         QCOMPARE(LumetraTest::readFile(markerPath()), kVersion);
-        QStringList expected = QStringList(files) << QStringLiteral(".version");
+        QStringList expected = QStringList(files) << QStringLiteral(".version") << QStringLiteral(".fingerprint");
         expected.sort();
         QCOMPARE(filesBelow(docsFolder()), expected);
     }
@@ -262,7 +262,8 @@ private slots:
             QVERIFY2(modified(target) > kLongAgo, qPrintable(target));
             QCOMPARE(modeOf(target), kOwnerReadWrite);
         }
-        QCOMPARE(LumetraTest::readFile(markerPath()), kVersion);
+        // The copy is incomplete, so no marker says otherwise: the next start tries again.
+        QVERIFY(!QFileInfo::exists(markerPath()));
     }
 
     void docsFolderThatCannotBeCreatedIsLeftAlone()
@@ -426,18 +427,28 @@ private slots:
             QVERIFY2(files.contains(twin), qPrintable(twin));
         }
 
-        // Every top-level topic comes as a screen page and a printable page.
+        // Every top-level topic comes as a screen page and a printable page
+        // that leads back to it; the whole manual is printable only.
+        const QString manual = QStringLiteral("vsya_spravka_print.htm");
         QStringList screenPages;
         QStringList printPages;
         for (const QString& file : files) {
-            if (file.contains('/') || !file.endsWith(QLatin1String(".htm")))
+            if (file.contains('/') || !file.endsWith(QLatin1String(".htm")) || file == manual)
                 continue;
             (file.endsWith(QLatin1String("_print.htm")) ? printPages : screenPages) << file;
         }
+        QVERIFY(files.contains(manual));
         QCOMPARE(screenPages.size(), 29);
         QCOMPARE(printPages.size(), 29);
-        for (const QString& page : screenPages)
-            QVERIFY2(printPages.contains(page.chopped(4) + "_print.htm"), qPrintable(page));
+        const QString manualText = QString::fromUtf8(LumetraTest::readFile(kResourceRoot + "/" + manual));
+        for (const QString& page : screenPages) {
+            const QString twin = page.chopped(4) + "_print.htm";
+            QVERIFY2(printPages.contains(twin), qPrintable(page));
+            const QString twinText = QString::fromUtf8(LumetraTest::readFile(kResourceRoot + "/" + twin));
+            QVERIFY2(twinText.contains(QStringLiteral("href=\"%1\"").arg(page)), qPrintable(twin));
+            if (page != QLatin1String("index.htm") && page != QLatin1String("oglavlenie.htm"))
+                QVERIFY2(manualText.contains(QStringLiteral("id=\"%1\"").arg(page.chopped(4))), qPrintable(page));
+        }
     }
 
     void siteLinksStayInside()

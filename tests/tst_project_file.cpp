@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <functional>
 
 Q_DECLARE_METATYPE(ProjectFileError::Kind)
@@ -255,8 +256,10 @@ void TestProjectFile::editedDocumentsRoundTrip_data()
                 size = kSettingSize.maximum;
         }
         source3X(d, 0).redundancy = static_cast<int>(kRedundancy.maximum);
-        d.inputs(f4).database4X = {10000, 10000, RecordInterval::Above4_5h, 10000};
-        d.inputs(f3).database3X = {10000, 1000, 10.0, 1000000000, 1000000000};
+        d.inputs(f4).database4X = {int(kChunkSize.maximum), int(kStorageDepth4X.maximum), RecordInterval::Above4_5h,
+                                   int(kMaxCacheSize.maximum)};
+        d.inputs(f3).database3X = {int(kStorageDepth3X.maximum), int(kActiveStorageDepth.maximum),
+                                   kCompressRatio.maximum, int(kStorageTime.maximum), int(kDuration.maximum)};
         d.inputs(f4).settings.keySectionSize = static_cast<int>(kSettingSize.maximum);
         d.inputs(f3).settings.avgItemIdSize = static_cast<int>(kSettingSize.maximum);
         d.plan = {kCapacityGB.maximum, kCapacityGB.maximum, kKeepFreePercent.maximum};
@@ -264,22 +267,24 @@ void TestProjectFile::editedDocumentsRoundTrip_data()
     QTest::newRow("every field at its minimum") << DocumentEdit([=](ProjectDocument& d) {
         for (StorageFormat format : kStorageFormats) {
             for (DataTypeInput& input : d.inputs(format).sources[0].dataTypes) {
-                input.count = 0;
+                input.count = int(kSignalCount.minimum);
                 input.frequency = kDataTypeFrequency.minimum;
             }
             d.inputs(format).sources[0].dataTypes[QStringLiteral("string")].stringLength =
                 static_cast<int>(stringLength(format).minimum);
             d.inputs(format).sources[0].alarmFrequency = kAlarmFrequency.minimum;
             d.inputs(format).sources[0].alarmSize = kAlarmSize.minimum;
-            d.inputs(format).settings.coefString = 1;
+            d.inputs(format).settings.coefString = int(kCoefString.minimum);
             for (double& size : d.inputs(format).settings.recordSizes)
                 size = kSettingSize.minimum;
         }
-        d.inputs(f4).database4X = {1, 1, RecordInterval::Below250ms, 1};
-        d.inputs(f3).database3X = {1, 1, kCompressRatio.minimum, 1, 1};
-        d.inputs(f4).settings.keySectionSize = 1;
-        d.inputs(f3).settings.avgItemIdSize = 1;
-        d.plan = {0.0, 0.0, 0.0};
+        d.inputs(f4).database4X = {int(kChunkSize.minimum), int(kStorageDepth4X.minimum), RecordInterval::Below250ms,
+                                   int(kMaxCacheSize.minimum)};
+        d.inputs(f3).database3X = {int(kStorageDepth3X.minimum), int(kActiveStorageDepth.minimum),
+                                   kCompressRatio.minimum, int(kStorageTime.minimum), int(kDuration.minimum)};
+        d.inputs(f4).settings.keySectionSize = int(kSettingSize.minimum);
+        d.inputs(f3).settings.avgItemIdSize = int(kSettingSize.minimum);
+        d.plan = {kCapacityGB.minimum, kCapacityGB.minimum, kKeepFreePercent.minimum};
     });
     QTest::newRow("values at the fields' precision") << DocumentEdit([=](ProjectDocument& d) {
         source4X(d, 0).dataTypes[QStringLiteral("int4")].frequency = 333.33;
@@ -411,9 +416,13 @@ void TestProjectFile::roundedValuesAreNamed_data()
     QTest::addColumn<QByteArray>("members");
     QTest::addColumn<QString>("key");
     QTest::addColumn<double>("expected");
-    QTest::newRow("frequency, third decimal")
-        << QByteArray(R"("formats": {"4X": {"sources": [{"dataTypes": {"int8": {"frequency": 2.346}}}]}})")
-        << "formats.4X.sources[0].dataTypes.int8.frequency" << 2.35;
+    // One decimal more than the field holds: 2.3 and then a 6.
+    const int decimals = InputRanges::kDataTypeFrequency.decimals;
+    const double frequency = 2.3 + 6.0 * std::pow(10.0, -(decimals + 1));
+    QTest::newRow("frequency, one decimal too many")
+        << QByteArray(R"("formats": {"4X": {"sources": [{"dataTypes": {"int8": {"frequency": )"
+                      + QByteArray::number(frequency, 'g', 17) + "}}}]}}")
+        << "formats.4X.sources[0].dataTypes.int8.frequency" << 2.3 + std::pow(10.0, -decimals);
     QTest::newRow("count with a fraction")
         << QByteArray(R"("formats": {"3X": {"sources": [{}, {"dataTypes": {"bool": {"count": 12.6}}}]}})")
         << "formats.3X.sources[1].dataTypes.bool.count" << 13.0;
@@ -487,7 +496,8 @@ void TestProjectFile::refusals_data()
         << projectWith(R"("formats": {"4X": {"sources": [{"dataTypes": {"bool": {"count": -1}}}]}})")
         << Kind::OutOfRange << "formats.4X.sources[0].dataTypes.bool.count" << "0" + ellipsis + "10000000";
     QTest::newRow("frequency below range")
-        << projectWith(R"("formats": {"4X": {"sources": [{"dataTypes": {"int2": {"frequency": 0.5}}}]}})")
+        << projectWith(R"("formats": {"4X": {"sources": [{"dataTypes": {"int2": {"frequency": )"
+                       + QByteArray::number(InputRanges::kDataTypeFrequency.minimum / 2, 'g', 17) + "}}}]}}")
         << Kind::OutOfRange << "formats.4X.sources[0].dataTypes.int2.frequency"
         << InputRanges::kDataTypeFrequency.text();
     QTest::newRow("3X string longer than its field")

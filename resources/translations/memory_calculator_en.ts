@@ -517,6 +517,13 @@ characters (UTF-8):</translation>
     </message>
 </context>
 <context>
+    <name>ProjectSession</name>
+    <message>
+        <source>Без названия</source>
+        <translation>Untitled</translation>
+    </message>
+</context>
+<context>
     <name>ReportGenerator</name>
     <message>
         <source>Критическая ошибка</source>

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks the help site under resources/docs before it is compiled in.
 
-- every page of the outline exists, as a screen page and as its _print twin,
-  and no other page lies at the top level;
+- every page of the outline exists, as a screen page and as its _print twin
+  that links back to it, the whole manual holds every topic in reading order
+  with ids used once, and no other page lies at the top level;
 - every screen page carries the generated blocks, its <title> and <h1> match
   the outline, and it has the search box and the contents panel;
 - every href, src and CSS url() resolves to a file inside the site, and every
@@ -130,7 +131,7 @@ def main():
 
     # Pages of the outline and nothing else at the top level.
     outline_pages = [name for _, _, name in kit.OUTLINE]
-    expected = set(outline_pages) | {kit.print_name(p) for p in outline_pages}
+    expected = set(outline_pages) | {kit.print_name(p) for p in outline_pages} | {kit.MANUAL_PAGE}
     if len(outline_pages) != 29:
         problem("outline", "%d topics instead of 29" % len(outline_pages))
     for page in sorted(expected):
@@ -210,6 +211,22 @@ def main():
                 problem(kit.print_name(page), "printable page lacks the print style sheet")
             if "search-form" in printed or "toc-tree" in printed:
                 problem(kit.print_name(page), "printable page carries navigation")
+            if kit.print_name(page) in parsed and not any(
+                    t == "a" and a.get("href") == page for t, a in parsed[kit.print_name(page)].tags):
+                problem(kit.print_name(page), "printable page does not link back to %s" % page)
+
+    # The whole manual: every topic once, in reading order, no id twice, no scripts.
+    manual = texts.get(kit.MANUAL_PAGE)
+    if manual is not None:
+        sections = re.findall(r'<section class="manual-topic[^"]*" id="([^"]*)"', manual)
+        wanted = [os.path.splitext(name)[0] for _, _, name in kit.topics()]
+        if sections != wanted:
+            problem(kit.MANUAL_PAGE, "topics %s instead of the outline's %s" % (sections, wanted))
+        ids = re.findall(r'\bid="([^"]*)"', manual)
+        for twice in sorted({i for i in ids if ids.count(i) > 1}):
+            problem(kit.MANUAL_PAGE, "id %r used more than once" % twice)
+        if "<script" in manual or "lumetra_print.css" not in manual:
+            problem(kit.MANUAL_PAGE, "carries scripts or lacks the print style sheet")
 
     # References.
     count = 0

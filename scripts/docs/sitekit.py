@@ -13,6 +13,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 DOCS = os.path.join(ROOT, "resources", "docs")
 SEARCH_DIR = "search"
 PRINT_SUFFIX = "_print"
+# Every numbered topic in reading order on one printable page; it has no screen twin.
+MANUAL_PAGE = "vsya_spravka_print.htm"
+MANUAL_TITLE = "Вся справка"
 HELP_VERSION = "1.0.0.0"
 
 # (section number, title, screen-page file). The depth of a topic follows from
@@ -183,6 +186,12 @@ def content_of(text):
     if not m:
         raise ValueError("content markers missing")
     return m.group(1)
+
+
+# The inputs of a worked example, read by the examples test; the printed
+# copies of a page leave it out.
+WORKED_EXAMPLE_DATA_RE = re.compile(
+    r'<script type="application/json" class="worked-example"[^>]*>.*?</script>\n?', re.S)
 
 
 def html_escape(text):

@@ -172,5 +172,11 @@ window.LUMETRA_TOC = [
     ]
    }
   ]
+ },
+ {
+  "n": "",
+  "t": "Вся справка для печати",
+  "f": "vsya_spravka_print.htm",
+  "c": []
  }
 ];
