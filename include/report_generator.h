@@ -99,11 +99,20 @@ public:
     // Logs logText as critical and shows the modal critical box over getParent().
     void showCriticalErrorMessage(const QString& logText, const QString& userText);
 
+    // Where failures are shown: a modal box (the window, the default), or
+    // standard error with the reason, for a run without a window (the command line).
+    enum class FailureOutput { MessageBox, StandardError };
+    void setFailureOutput(FailureOutput output) { failureOutput = output; }
+
     // The application's active window; may be null.
     QWidget* getParent() const;
 
 private:
+    // The one place a failure is shown: the critical box, or standard error.
+    void reportFailure(QWidget* parent, const QString& title, const QString& userText, const QString& reason);
+
     // Held for the owner only: the generator's own boxes must look the same
     // whoever owns it, so it never reports through the handler.
     std::shared_ptr<IDialogHandler> dialogHandler;
+    FailureOutput failureOutput = FailureOutput::MessageBox;
 };

@@ -52,6 +52,8 @@ public:
     // its range falls back to the default (logged); unusable sizes pass
     // unchanged, so that the run's own check names them to the user.
     RunSettings runSettings(StorageFormat format) const;
+    // The same reading from any settings object (the command line reads the file without a store).
+    static RunSettings runSettingsFrom(const QSettings& settings, StorageFormat format);
 
     void setDefaultBases(QMap<QString, double>& target, std::vector<DataTypeConfig>& configs);
     void setDefaultBases4X(std::vector<DataTypeConfig> configs);

@@ -14,28 +14,9 @@
 #include <QTranslator>
 
 #include <cstdio>
-#include <memory>
 #include <optional>
 
 namespace {
-
-// The generator's failures, written to standard error instead of a box.
-class StandardErrorDialogs : public IDialogHandler {
-public:
-    explicit StandardErrorDialogs(QIODevice& err)
-        : err_(err)
-    {
-    }
-    void showError(const QString& title, const QString& message) override { write(title, message); }
-    void showInfo(const QString& title, const QString& message) override { write(title, message); }
-
-private:
-    void write(const QString& title, const QString& message)
-    {
-        err_.write((title + QStringLiteral(": ") + message + QLatin1Char('\n')).toUtf8());
-    }
-    QIODevice& err_;
-};
 
 QString formatKey(const FormatInputs& inputs)
 {
@@ -218,7 +199,9 @@ int CliRunner::writeReport(const CalculationRun& run)
                  .arg(path));
         return ReportNotWritten;
     }
-    ReportGenerator generator(std::make_shared<StandardErrorDialogs>(err_));
+    // There is no window to show a box over: the generator's reasons go to standard error.
+    ReportGenerator generator;
+    generator.setFailureOutput(ReportGenerator::FailureOutput::StandardError);
     if (!generator.generatePDF(run.report, target.absoluteFilePath(), run.database, run.serviceOverhead)) {
         fail(tr("Отчёт не записан: %1").arg(path));
         return ReportNotWritten;
@@ -228,8 +211,7 @@ int CliRunner::writeReport(const CalculationRun& run)
 
 std::optional<ProjectForRun> CliRunner::readProject()
 {
-    const RunSettingsByFormat stored = {StoredRunSettings::read(StorageFormat::Format4X),
-                                        StoredRunSettings::read(StorageFormat::Format3X)};
+    const RunSettingsByFormat stored = StoredRunSettings::read();
     const bool fromStdin = request_.projectFile == QLatin1String("-");
     const QString shownName = fromStdin ? tr("стандартный ввод") : request_.projectFile;
     ProjectFile::ReadResult read;

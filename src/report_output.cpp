@@ -146,8 +146,9 @@ QString ReportGenerator::generateHTML(const CalculationReport& report, const Dat
             throw std::invalid_argument("Сгенерированный HTML-контент является недопустимым.");
         return html;
     } catch (const std::invalid_argument& error) {
-        showCriticalBox(nullptr, QStringLiteral("Критическая ошибка"),
-                              QStringLiteral("Ошибка при генерации PDF отчета."));
+        // This box has always been shown untranslated.
+        reportFailure(nullptr, QStringLiteral("Критическая ошибка"),
+                      QStringLiteral("Ошибка при генерации PDF отчета."), QString::fromUtf8(error.what()));
         qCritical().noquote() << "Не удалось создать HTML (ошибка в generateHTML()):" << QString::fromUtf8(error.what());
         return QString();
     }
@@ -311,7 +312,7 @@ bool ReportGenerator::generatePDF(const CalculationReport& report, const QString
         return written;
     } catch (const std::exception& error) {
         qCritical().noquote() << "Исключение в generatePDF:" << QString::fromUtf8(error.what());
-        showCriticalBox(getParent(), errorTitle(), errorText());
+        reportFailure(getParent(), errorTitle(), errorText(), QString::fromUtf8(error.what()));
         return false;
     } catch (...) {
         showCriticalErrorMessage(QStringLiteral("Неизвестное исключение в generatePDF"), errorText());
@@ -353,7 +354,7 @@ bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& fi
         const auto reportFolderProblem = [this, &folderPath, &userText](const QString& reason) {
             const QString logText = reason + QStringLiteral(" ") + folderPath;
             qDebug().noquote() << logText;
-            showCriticalBox(nullptr, errorTitle(), userText);
+            reportFailure(nullptr, errorTitle(), userText, logText);
             showCriticalErrorMessage(logText, userText);
         };
         if (!folder.exists() && !ReportFileGuard::createFolder(folderPath)) {
@@ -409,7 +410,7 @@ bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& fi
     } catch (const std::exception& error) {
         qCritical().noquote() << "Исключение при создании PDF-файла:" << QString::fromUtf8(error.what());
         cleanupTempFile(tempPath);
-        showCriticalBox(nullptr, errorTitle(), errorText());
+        reportFailure(nullptr, errorTitle(), errorText(), QString::fromUtf8(error.what()));
         return false;
     } catch (...) {
         qCritical() << "Неизвестное исключение при генерации PDF из HTML";
@@ -430,7 +431,21 @@ void ReportGenerator::cleanupTempFile(const QString& filePath) const
 void ReportGenerator::showCriticalErrorMessage(const QString& logText, const QString& userText)
 {
     qCritical().noquote() << logText;
-    showCriticalBox(getParent(), errorTitle(), userText);
+    reportFailure(getParent(), errorTitle(), userText, logText);
+}
+
+void ReportGenerator::reportFailure(QWidget* parent, const QString& title, const QString& userText,
+                                    const QString& reason)
+{
+    if (failureOutput == FailureOutput::MessageBox) {
+        showCriticalBox(parent, title, userText);
+        return;
+    }
+    QString line = title + QStringLiteral(": ") + userText;
+    if (!reason.isEmpty())
+        line += QStringLiteral(" (") + reason + QLatin1Char(')');
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    std::fflush(stderr);
 }
 
 QWidget* ReportGenerator::getParent() const

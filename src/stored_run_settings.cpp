@@ -1,38 +1,26 @@
 #include "stored_run_settings.h"
 
-#include <QDebug>
+#include "settings_file_guard.h"
+#include "settings_manager.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
-
-#include <cmath>
-#include <exception>
-#include <limits>
+#include <QTemporaryFile>
 
 namespace {
 
-// A hand-edited "@Variant(...)" value can throw from inside QSettings; it then
-// reads as absent, as in the settings store.
-QVariant readValue(const QSettings& settings, const QString& key)
-{
-    try {
-        return settings.value(key);
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "Stored value cannot be read, using the default:" << key << error.what();
-        return QVariant();
-    }
-}
+// A settings file is a few hundred bytes; anything far larger is not one.
+constexpr qint64 kMaxSettingsFileSize = 1024 * 1024;
 
-int storedInt(const QSettings& settings, const QString& key, int fallback)
+RunSettingsByFormat readFrom(const QString& iniPath)
 {
-    const QVariant value = readValue(settings, key);
-    if (!value.isValid())
-        return fallback;
-    bool ok = false;
-    const qlonglong number = value.toLongLong(&ok);
-    if (!ok || number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        return 0;
-    return static_cast<int>(number);
+    // Only read: nothing is set, so nothing is ever written back.
+    QSettings settings(iniPath, QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    return {SettingsManager::runSettingsFrom(settings, StorageFormat::Format4X),
+            SettingsManager::runSettingsFrom(settings, StorageFormat::Format3X)};
 }
 
 } // namespace
@@ -44,34 +32,29 @@ QString filePath()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/settings.ini");
 }
 
-RunSettings read(StorageFormat format, const QString& path)
+RunSettingsByFormat read(const QString& path)
 {
-    RunSettings run = RunSettings::defaults(format);
-    if (!QFileInfo(path).isFile())
-        return run;
+    const RunSettingsByFormat defaults = {RunSettings::defaults(StorageFormat::Format4X),
+                                          RunSettings::defaults(StorageFormat::Format3X)};
+    // A FIFO or device would block or never end; a link is followed as the window follows it.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxSettingsFileSize)
+        return defaults;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return defaults;
+    const QByteArray text = file.read(kMaxSettingsFileSize);
+    file.close();
 
-    // Only read: nothing is set, so the destructor's sync writes nothing.
-    const QSettings settings(path, QSettings::IniFormat);
-    const bool is4X = format == StorageFormat::Format4X;
-    run.coefString = storedInt(settings, is4X ? QStringLiteral("Settings/coefString4X")
-                                              : QStringLiteral("Settings/coefString3X"),
-                               run.coefString);
-    run.keySectionSize = storedInt(settings, QStringLiteral("Settings/keySectionSize"), run.keySectionSize);
-    run.avgItemIdSize = storedInt(settings, QStringLiteral("Settings/avgItemIdSize"), run.avgItemIdSize);
-
-    const QString prefix = QStringLiteral("Settings") + storageFormatName(format) + QLatin1Char('/');
-    for (auto it = run.recordSizes.begin(); it != run.recordSizes.end(); ++it) {
-        const QVariant value = readValue(settings, prefix + it.key());
-        if (!value.isValid())
-            continue;
-        bool ok = false;
-        const double size = value.toDouble(&ok);
-        if (ok && std::isfinite(size))
-            it.value() = size;
-        else
-            qWarning().noquote() << "Stored record size is not a number, using the default:" << prefix + it.key();
-    }
-    return run;
+    QByteArray cleaned;
+    if (SettingsFileGuard::findEncodedValues(text, &cleaned).isEmpty())
+        return readFrom(path);
+    // Qt must never decode such values; it reads a cleaned copy instead,
+    // which the temporary folder holds only while it is read.
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(cleaned) != cleaned.size() || !copy.flush())
+        return defaults;
+    return readFrom(copy.fileName());
 }
 
 } // namespace StoredRunSettings

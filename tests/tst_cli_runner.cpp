@@ -20,6 +20,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Outcome {
@@ -188,9 +190,11 @@ private slots:
     void exitStatuses();
     void helpAndVersionNeedNoDisplay_data();
     void helpAndVersionNeedNoDisplay();
+    void storedSettingsAreReadNotWritten_data();
     void storedSettingsAreReadNotWritten();
     void reportIsTheWindowsPdf_data();
     void reportIsTheWindowsPdf();
+    void reportFailureGoesToStandardError();
 
 private:
     // Runs the program in a home of its own (kept in home_), with no display.
@@ -522,12 +526,33 @@ void CliRunnerTest::helpAndVersionNeedNoDisplay()
     QCOMPARE(filesUnder(home_->path()), QStringList());
 }
 
+void CliRunnerTest::storedSettingsAreReadNotWritten_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // empty: a FIFO in the file's place
+    QTest::addColumn<int>("keySectionSize");
+    QTest::addColumn<int>("coefString");
+    QTest::addColumn<double>("int8Size");
+
+    QTest::newRow("the window's settings")
+        << QByteArray("[Settings]\nkeySectionSize=16384\ncoefString4X=2\n\n[Settings4X]\nint8=20\n") << 16384 << 2
+        << 20.0;
+    // The window would take the value out and keep the damaged file aside; read only, it is just left out.
+    QTest::newRow("a value Qt would decode")
+        << QByteArray("[Settings]\nkeySectionSize=16384\n\n[Settings4X]\nint8=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\0)\n")
+        << 16384 << 1 << 13.0;
+    QTest::newRow("a FIFO, which must not block") << QByteArray() << 32768 << 1 << 13.0;
+}
+
 void CliRunnerTest::storedSettingsAreReadNotWritten()
 {
-    // The window's stored settings, with a key section size of its own.
-    const QString ini = home_->filePath(".local/share/Tarnwick/LumetraCalculator/settings.ini");
-    const QByteArray stored = "[Settings]\nkeySectionSize=16384\ncoefString4X=2\n\n[Settings4X]\nint8=20\n";
-    QVERIFY(LumetraTest::writeFile(ini, stored));
+    QFETCH(QByteArray, stored);
+    const QString folder = home_->filePath(".local/share/Tarnwick/LumetraCalculator");
+    const QString ini = folder + "/settings.ini";
+    QVERIFY(QDir().mkpath(folder));
+    if (stored.isEmpty())
+        QCOMPARE(mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    else
+        QVERIFY(LumetraTest::writeFile(ini, stored));
     const QStringList before = filesUnder(home_->path());
     const QDateTime modified = QFileInfo(ini).lastModified();
 
@@ -537,15 +562,19 @@ void CliRunnerTest::storedSettingsAreReadNotWritten()
     QVERIFY2(outcome.status == 0, outcome.err.constData());
 
     FormatInputs expected = inputs;
-    expected.settings.keySectionSize = 16384;
-    expected.settings.coefString = 2;
-    expected.settings.recordSizes["int8"] = 20;
+    QFETCH(int, keySectionSize);
+    QFETCH(int, coefString);
+    QFETCH(double, int8Size);
+    expected.settings.keySectionSize = keySectionSize;
+    expected.settings.coefString = coefString;
+    expected.settings.recordSizes["int8"] = int8Size;
     const FormatSummary summary = summarizeRun(SizingCalculation::calculate(expected));
     const QJsonObject format = QJsonDocument::fromJson(outcome.out).object()["formats"].toArray().at(0).toObject();
     QCOMPARE(format["total"].toDouble(), summary.total);
     QCOMPARE(format["ram"].toDouble(), summary.ram);
 
-    QCOMPARE(LumetraTest::readFile(ini), stored);
+    if (!stored.isEmpty())
+        QCOMPARE(LumetraTest::readFile(ini), stored);
     QCOMPARE(QFileInfo(ini).lastModified(), modified);
     QCOMPARE(filesUnder(home_->path()), before);
 }
@@ -590,6 +619,24 @@ void CliRunnerTest::reportIsTheWindowsPdf()
         QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" in:\n") + text.left(2000)));
     const FormatSummary summary = summarizeRun(SizingCalculation::calculate(plant3X()));
     QVERIFY2(text.contains(ReportGenerator().formatNumber(summary.total, 2)), qPrintable(text.left(2000)));
+}
+
+void CliRunnerTest::reportFailureGoesToStandardError()
+{
+    // A read-only folder: the generator itself refuses, and must say so on
+    // standard error instead of waiting for a box nobody can see.
+    const QString folder = work_->filePath("readonly");
+    QVERIFY(QDir().mkpath(folder));
+    LumetraTest::TmpfsMount mount;
+    if (!mount.mount(folder, "1m") || !mount.makeReadOnly())
+        QSKIP(qPrintable(mount.error()));
+    const QString path = writeProject("plant.lumetra", projectJson({plant4X()}));
+    const Outcome outcome = run({"--calculate", path, "--report", folder + "/r.pdf"});
+    QCOMPARE(outcome.status, 3);
+    QVERIFY(outcome.out.isEmpty());
+    const QString err = QString::fromUtf8(outcome.err);
+    QVERIFY2(err.contains(QStringLiteral("Ошибка при генерации PDF отчета.")), qPrintable(err));
+    QVERIFY2(err.contains(folder), qPrintable(err));
 }
 
 LUMETRA_TEST_MAIN(CliRunnerTest)

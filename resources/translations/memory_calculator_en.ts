@@ -263,7 +263,7 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>Отчёт не записан: путь «%1» не подходит (нужно имя на .pdf без символов &lt; &gt; | ? * &quot; \).</source>
-        <translation>The report was not written: the path "%1" does not fit (a name ending in .pdf, without the characters &lt; &gt; | ? * " \, is needed).</translation>
+        <translation>The report was not written: the path &quot;%1&quot; does not fit (a name ending in .pdf, without the characters &lt; &gt; | ? * &quot; \, is needed).</translation>
     </message>
 </context>
 <context>
