@@ -2,6 +2,7 @@
 #include "command_line.h"
 #include "main_window.h"
 #include "program_fonts.h"
+#include "startup_project.h"
 #include "tooltips_manager.h"
 
 #include <QApplication>
@@ -46,6 +47,9 @@ int main(int argc, char* argv[])
     installProgramFonts();
 
     TooltipsManager::applyAdaptiveStyle();
+
+    // After the look is in place, so that a refusal box looks like the window.
+    StartupProject::open(window, request.projectFile);
 
     return app.exec();
 }

@@ -958,6 +958,19 @@ string type signals</translation>
     </message>
 </context>
 <context>
+    <name>StartupProject</name>
+    <message>
+        <source>Проект не открыт</source>
+        <translation>Project not opened</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не открыт:
+%2</source>
+        <translation>The file "%1" was not opened:
+%2</translation>
+    </message>
+</context>
+<context>
     <name>TooltipsManager</name>
     <message>
         <source>Название типа данных</source>
