@@ -52,7 +52,8 @@ inline constexpr InputRange kStorageTime{1, 1000000000, 0};
 inline constexpr InputRange kDuration{1, 1000000000, 0};
 
 // The settings that enter a run (the settings dialog).
-inline constexpr InputRange kCoefString{1, 2, 0};
+// A UTF-8 character takes one to four bytes.
+inline constexpr InputRange kCoefString{1, 4, 0};
 inline constexpr InputRange kSettingSize{1, 1000000, 0}; // key section, identifier and record sizes
 
 // The plan view: capacities in decimal gigabytes (0 = not given), share kept free.

@@ -1,5 +1,6 @@
 #include "cli_runner.h"
 #include "command_line.h"
+#include "display_check.h"
 #include "main_window.h"
 #include "program_fonts.h"
 #include "startup_project.h"
@@ -28,6 +29,9 @@ int main(int argc, char* argv[])
 
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // Without a display Qt would abort; say instead how to start the window.
+    if (DisplayCheck::reportMissingDisplay(argc, argv))
+        return 1;
     QApplication app(argc, argv);
     // Every standard location used later depends on these two names.
     QCoreApplication::setOrganizationName("Tarnwick");

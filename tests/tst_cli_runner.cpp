@@ -617,8 +617,10 @@ void CliRunnerTest::reportIsTheWindowsPdf()
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     for (const QString& word : words)
         QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" in:\n") + text.left(2000)));
+    // Each source's total as the report rounds it: the figures are the engine's.
     const FormatSummary summary = summarizeRun(SizingCalculation::calculate(plant3X()));
-    QVERIFY2(text.contains(ReportGenerator().formatNumber(summary.total, 2)), qPrintable(text.left(2000)));
+    for (const SourceSummary& source : summary.sources)
+        QVERIFY2(text.contains(ReportGenerator().formatNumber(source.total, 2)), qPrintable(text.right(2000)));
 }
 
 void CliRunnerTest::reportFailureGoesToStandardError()

@@ -511,8 +511,8 @@ void TestProjectFile::refusals_data()
                                        << "0.1" + ellipsis + "10.0";
     QTest::newRow("chunk size") << projectWith(R"("formats": {"4X": {"database": {"chunkSize": 10001}}})")
                                 << Kind::OutOfRange << "formats.4X.database.chunkSize" << "1" + ellipsis + "10000";
-    QTest::newRow("coefficient") << projectWith(R"("settings": {"4X": {"coefString": 3}})") << Kind::OutOfRange
-                                 << "settings.4X.coefString" << "1" + ellipsis + "2";
+    QTest::newRow("coefficient") << projectWith(R"("settings": {"4X": {"coefString": 5}})") << Kind::OutOfRange
+                                 << "settings.4X.coefString" << "1" + ellipsis + "4";
     QTest::newRow("record size") << projectWith(R"("settings": {"3X": {"recordSizes": {"int8": 0}}})")
                                  << Kind::OutOfRange << "settings.3X.recordSizes.int8" << "1" + ellipsis + "1000000";
     QTest::newRow("keep-free share") << projectWith(R"("plan": {"keepFreePercent": 100})") << Kind::OutOfRange
