@@ -129,10 +129,19 @@ void CommandLineTest::qtOptionsAreTakenOut()
 
 void CommandLineTest::helpNamesEveryOption()
 {
+    // The usage text, the manual page (where a dash is written "\-") and the reference all name every option.
     const QString help = CommandLine::helpText();
+    const QString manual = QString::fromUtf8(
+        LumetraTest::readFile(QStringLiteral(LUMETRA_SOURCE_DIR "/resources/linux/LumetraCalculator.1")));
+    const QString reference =
+        QString::fromUtf8(LumetraTest::readFile(QStringLiteral(LUMETRA_SOURCE_DIR "/docs/command-line.md")));
     for (const char* option : {"--help", "--version", "--calculate", "--format", "--output", "--steps", "--report",
-                               "--language", "--verbose"})
+                               "--language", "--verbose"}) {
         QVERIFY2(help.contains(QLatin1String(option)), option);
+        QVERIFY2(manual.contains(QString::fromLatin1(option).replace(QLatin1String("-"), QLatin1String("\\-"))),
+                 option);
+        QVERIFY2(reference.contains(QLatin1Char('`') + QLatin1String(option)), option);
+    }
     QCOMPARE(CommandLine::versionText(), QStringLiteral("LumetraCalculator 1.0.0.0"));
 }
 
