@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -25,12 +27,29 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscape;
 
+// Whether any of the eight bytes at p is a control character, '"' or '\\'
+// (the usual test for a zero byte, on the word and on its xor with each).
+bool wordNeedsEscape(const char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto hasZeroByte = [](std::uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    // Bytes below 0x20: subtracting 0x20 borrows into the high bit of a byte without it set.
+    const std::uint64_t below20 = (word - 0x20 * kOnes) & ~word & kHighs;
+    return below20 | hasZeroByte(word ^ ('"' * kOnes)) | hasZeroByte(word ^ ('\\' * kOnes));
+}
+
 void appendJsonString(QByteArray& out, std::string_view text)
 {
     out += '"';
     const char* plain = text.data(); // start of the run not yet copied
     const char* const end = text.data() + text.size();
     for (const char* next = plain;; ++next) {
+        // Eight bytes at a time while none of them needs an escape.
+        while (end - next >= 8 && !wordNeedsEscape(next))
+            next += 8;
         while (next != end && !kEscape.escaped[static_cast<unsigned char>(*next)])
             ++next;
         out.append(plain, static_cast<int>(next - plain));

@@ -256,7 +256,8 @@ void CliRunnerTest::outputsMatchTheEngine_data()
 
     const FormatInputs four = plant4X();
     const FormatInputs three = plant3X();
-    const QByteArray both = projectJson({four, three}, "Plant \"North\", stage 2");
+    // A name that needs every kind of escape in JSON, and quoting in CSV.
+    const QByteArray both = projectJson({four, three}, "Plant \"North\",\tstage 2 \\ «Ю»");
     for (const char* kind : {"json", "csv"}) {
         const QStringList output{"--output", kind};
         QTest::newRow(qPrintable(QStringLiteral("%1, both formats").arg(kind)))
@@ -359,10 +360,13 @@ void CliRunnerTest::outputsMatchTheEngine()
                 QCOMPARE(stepIndex, int(engine.report.steps.size()));
             }
             const QJsonValue name = document.object().value("project");
-            if (fromStdin && !project.contains("\"name\""))
+            const QJsonValue given = QJsonDocument::fromJson(project).object().value("name");
+            if (!given.isUndefined())
+                QCOMPARE(name.toString(), given.toString());
+            else if (fromStdin)
                 QVERIFY(name.isNull());
             else
-                QVERIFY(name.isString() && !name.toString().isEmpty());
+                QCOMPARE(name.toString(), QStringLiteral("plant"));
             continue;
         }
 
