@@ -14,6 +14,8 @@
 #include <QTranslator>
 
 #include <cstdio>
+
+#include <unistd.h>
 #include <optional>
 
 namespace {
@@ -98,6 +100,16 @@ void installTranslator(const QString& language)
         QCoreApplication::installTranslator(&translator);
 }
 
+// A full disk or a closed pipe must not pass for done.
+int printed(QIODevice& out, QIODevice& err, const QByteArray& text)
+{
+    if (out.write(text) == text.size())
+        return CliRunner::Done;
+    err.write((CliRunner::tr("Результат не записан в стандартный вывод: %1").arg(out.errorString()) + QLatin1Char('\n'))
+                  .toUtf8());
+    return CliRunner::ReportNotWritten;
+}
+
 void setApplicationIdentity()
 {
     // The stored settings' folder depends on these two names.
@@ -173,10 +185,8 @@ int CliRunner::run(const ProjectForRun& project)
         case OutputKind::Json: result = CliOutput::json(project.name, runs); break;
         case OutputKind::Csv: result = CliOutput::csv(runs); break;
         }
-        if (out_.write(result) != result.size()) {
-            fail(tr("Результат не записан в стандартный вывод: %1").arg(out_.errorString()));
+        if (printed(out_, err_, result) != Done)
             return ReportNotWritten;
-        }
     }
     return withReport ? writeReport(runs.first()) : Done;
 }
@@ -265,22 +275,22 @@ int runCommandLine(const CommandLineRequest& request, int& argc, char** argv)
     QFile out;
     QFile err;
     QFile in;
-    out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    in.open(stdin, QIODevice::ReadOnly);
+    // On the descriptors, not the C streams: a stream would take a failed
+    // write into its buffer and report it to nobody.
+    out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    err.open(STDERR_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    in.open(STDIN_FILENO, QIODevice::ReadOnly);
     setApplicationIdentity();
 
     switch (request.mode) {
     case CommandLineMode::Version:
-        out.write((CommandLine::versionText() + QLatin1Char('\n')).toUtf8());
-        return CliRunner::Done;
+        return printed(out, err, (CommandLine::versionText() + QLatin1Char('\n')).toUtf8());
     case CommandLineMode::Help:
     case CommandLineMode::UsageError: {
         const QCoreApplication app(argc, argv);
         installTranslator(request.language);
         if (request.mode == CommandLineMode::Help) {
-            out.write(CommandLine::helpText().toUtf8());
-            return CliRunner::Done;
+            return printed(out, err, CommandLine::helpText().toUtf8());
         }
         // Parsed again now that the messages' language is in place.
         const CommandLineRequest translated = CommandLine::parse(CommandLine::arguments(argc, argv));

@@ -195,6 +195,8 @@ private slots:
     void reportIsTheWindowsPdf_data();
     void reportIsTheWindowsPdf();
     void reportFailureGoesToStandardError();
+    void fullStandardOutputIsAFailure_data();
+    void fullStandardOutputIsAFailure();
 
 private:
     // Runs the program in a home of its own (kept in home_), with no display.
@@ -643,6 +645,27 @@ void CliRunnerTest::reportFailureGoesToStandardError()
     const QString err = QString::fromUtf8(outcome.err);
     QVERIFY2(err.contains(QStringLiteral("Ошибка при генерации PDF отчета.")), qPrintable(err));
     QVERIFY2(err.contains(folder), qPrintable(err));
+}
+
+void CliRunnerTest::fullStandardOutputIsAFailure_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("version") << QStringList{"--version"};
+    QTest::newRow("a short text result") << QStringList{"--calculate", "project.lumetra", "--format", "4X"};
+}
+
+void CliRunnerTest::fullStandardOutputIsAFailure()
+{
+    QFETCH(QStringList, arguments);
+    writeProject("project.lumetra", projectJson({plant4X()}));
+    QProcess process;
+    process.setWorkingDirectory(work_->path());
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(LUMETRA_PROGRAM), arguments);
+    QVERIFY(process.waitForFinished(-1));
+    // A script must not take a result that never arrived for one.
+    QCOMPARE(process.exitCode(), 3);
+    QVERIFY(!process.readAllStandardError().isEmpty());
 }
 
 LUMETRA_TEST_MAIN(CliRunnerTest)
