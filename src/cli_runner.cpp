@@ -13,10 +13,9 @@
 #include <QLoggingCategory>
 #include <QTranslator>
 
-#include <cstdio>
+#include <optional>
 
 #include <unistd.h>
-#include <optional>
 
 namespace {
 
@@ -174,7 +173,8 @@ int CliRunner::run(const ProjectForRun& project)
         }
     }
     if (runs.isEmpty()) {
-        fail(tr("В проекте нет формата %1.").arg(storageFormatName(*only)));
+        fail(only ? tr("В проекте нет формата %1.").arg(storageFormatName(*only))
+                  : tr("В проекте нет ни одного формата."));
         return UsageOrProjectError;
     }
 
@@ -289,9 +289,8 @@ int runCommandLine(const CommandLineRequest& request, int& argc, char** argv)
     case CommandLineMode::UsageError: {
         const QCoreApplication app(argc, argv);
         installTranslator(request.language);
-        if (request.mode == CommandLineMode::Help) {
+        if (request.mode == CommandLineMode::Help)
             return printed(out, err, CommandLine::helpText().toUtf8());
-        }
         // Parsed again now that the messages' language is in place.
         const CommandLineRequest translated = CommandLine::parse(CommandLine::arguments(argc, argv));
         err.write((translated.error + QLatin1Char('\n')

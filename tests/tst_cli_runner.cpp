@@ -478,6 +478,9 @@ void CliRunnerTest::exitStatuses_data()
                                                    << 2 << QString();
     QTest::newRow("not a project") << QStringList{"--calculate", "-"} << QByteArray("{\"type\": \"other\", \"version\": 1}")
                                    << 2 << QString();
+    QTest::newRow("a project without formats")
+        << QStringList{"--calculate", "-"} << QByteArray(R"({"type": "lumetra-calculator-project", "version": 1})")
+        << 2 << "";
     QTest::newRow("format the project lacks") << QStringList{"--calculate", "project.lumetra", "--format", "3X"}
                                               << good << 2 << "3X";
     QTest::newRow("report into a missing folder")

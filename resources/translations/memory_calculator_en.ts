@@ -265,6 +265,10 @@ characters (UTF-8):</translation>
         <source>Отчёт не записан: путь «%1» не подходит (нужно имя на .pdf без символов &lt; &gt; | ? * &quot; \).</source>
         <translation>The report was not written: the path &quot;%1&quot; does not fit (a name ending in .pdf, without the characters &lt; &gt; | ? * &quot; \, is needed).</translation>
     </message>
+    <message>
+        <source>В проекте нет ни одного формата.</source>
+        <translation>The project holds no format.</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -1009,7 +1013,7 @@ string type signals</translation>
     <message>
         <source>Файл «%1» не открыт:
 %2</source>
-        <translation>The file "%1" was not opened:
+        <translation>The file &quot;%1&quot; was not opened:
 %2</translation>
     </message>
 </context>
