@@ -84,14 +84,18 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The help site and the reports folder are opened through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
+# Qt's own Russian texts (standard buttons, file dialogs) are no library:
+# shlibdeps cannot find them.
+set(LUMETRA_DEBIAN_DATA_DEPENDS "qttranslations5-l10n")
 find_program(LUMETRA_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(LUMETRA_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${LUMETRA_DEBIAN_DATA_DEPENDS}")
 else()
     # Without dpkg-dev, name the Qt runtime by hand; libqt5gui5 brings the
     # xcb platform plugin.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5widgets5 (>= 5.15), libqt5printsupport5 (>= 5.15), libc6, libstdc++6, libgcc-s1")
+        "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5widgets5 (>= 5.15), libqt5printsupport5 (>= 5.15), libqt5svg5 (>= 5.15), libc6, libstdc++6, libgcc-s1, ${LUMETRA_DEBIAN_DATA_DEPENDS}")
 endif()
 
 # A source package (make package_source) must not sweep up build trees.

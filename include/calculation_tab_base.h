@@ -169,6 +169,7 @@ protected:
     QPushButton* addButton = nullptr;
     QPushButton* removeButton = nullptr;
     QPushButton* removeAllButton = nullptr;
+    QPushButton* copySourcesButton = nullptr;
     QVector<SourceData> sourceList;
     int currentSourceIndex = -1;
 

@@ -10,20 +10,31 @@
 
 class QTextEdit;
 
-// The results panel of the main window: a one-line summary of the last
-// calculation, and the copy of its detailed report that the report button
-// and a language switch ask for again.
+// The results panel of the main window: a one-line summary of the shown
+// run, named with its format, and the copy of its detailed report that the
+// report button and a language switch ask for again.
 class ReportSection : public QWidget {
     Q_OBJECT
 public:
+    // Whether the shown figure still matches the inputs on screen.
+    enum class RunState { Current, Outdated, Failed };
+
     explicit ReportSection(QWidget* parent = nullptr);
     ~ReportSection() override;
 
     // Shows every result with its size and their sum; plain English text.
     void displayResults(const std::vector<MemoryResult>& results, const QString& title);
 
-    // Keeps a copy of the report and shows its total in MB (and GB from 1024 MB).
+    // Keeps a copy of the report and shows its format and total in MB (and
+    // GB from 1024 MB, TB from 1 048 576 MB) as current.
     void displayDetailedResults(const CalculationReport& report);
+
+    // Marks the shown figure: an outdated or failed one is muted and carries a note.
+    void setRunState(RunState state);
+    RunState runState() const { return state; }
+
+    // Forgets the shown report: the placeholder shows again.
+    void clearResults();
 
 signals:
     void generateDetailedReportRequested(const CalculationReport& report);
@@ -35,8 +46,11 @@ public slots:
 
 private:
     void setupUI();
+    void showStoredReport();
     QString formatDetailedOutput(const CalculationReport& report) const;
+    QString formatTotal(double total) const;
 
     QTextEdit* resultDisplay = nullptr;
     std::unique_ptr<CalculationReport> lastReport;
+    RunState state = RunState::Current;
 };

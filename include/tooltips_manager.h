@@ -32,7 +32,8 @@ public:
 
     // Remembers that the widget shows the key's tooltip, so that
     // retranslateAllTooltipWidgets() can set it again. Registering a widget
-    // again replaces its key. A null widget or an empty key is ignored.
+    // again replaces its key. A null widget or an empty key is ignored. An
+    // icon-only button also takes its tooltip as its accessible name.
     static void registerTooltipWidget(QWidget* widget, const std::string& key);
 
     // Sets the tooltip of every registered, still living widget anew and
@@ -71,6 +72,8 @@ private:
     static void initializeRussianTooltips();
     static void ensureInitialized();
     static void dropDestroyedWidgets();
+    // Gives an icon-only button its tooltip as accessible name and description.
+    static void nameIconButton(QWidget* widget);
 
     static std::map<std::string, const char*> m_tooltips;
     static bool m_initialized;

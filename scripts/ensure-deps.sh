@@ -17,6 +17,8 @@ set -euo pipefail
 set_build=(
     cmake g++ make
     qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
+    # The plan view writes its charts as SVG (Qt SVG).
+    libqt5svg5-dev
     # Qt's own texts (standard buttons, dialogs) in Russian.
     qttranslations5-l10n
 )

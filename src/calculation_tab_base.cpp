@@ -2,6 +2,7 @@
 
 #include "settings_manager.h"
 #include "sizing_model.h"
+#include "source_copy_action.h"
 #include "tooltips_manager.h"
 
 #include <QCheckBox>
@@ -128,6 +129,16 @@ void CalculationTabBase::setupSourceNavigationUI(QFormLayout* layout)
                            ":/resources/icons/delete.png", 16);
     setupAndRegisterButton(removeAllButton, navigation, "delete", "btnRemoveSources",
                            ":/resources/icons/delete_all.png", 24);
+    // Both formats sized for one installation: the other tab's sources here.
+    setupAndRegisterButton(copySourcesButton, navigation, "copySources", "btnCopySources",
+                           ":/resources/icons/copy_sources.png", 20);
+    const QIcon copyIcon(QStringLiteral(":/resources/icons/copy_sources.png"));
+    const QIcon copyPressedIcon(QStringLiteral(":/resources/icons/copy_sources_pressed.png"));
+    connect(copySourcesButton, &QPushButton::pressed, this, [this, copyPressedIcon]() {
+        copySourcesButton->setIcon(copyPressedIcon);
+    });
+    connect(copySourcesButton, &QPushButton::released, this, [this, copyIcon]() { copySourcesButton->setIcon(copyIcon); });
+    connect(copySourcesButton, &QPushButton::clicked, this, [this]() { SourceCopyAction::run(this, *model, format()); });
 
     connect(prevButton, &QPushButton::clicked, this, &CalculationTabBase::showPreviousSource);
     connect(nextButton, &QPushButton::clicked, this, &CalculationTabBase::showNextSource);

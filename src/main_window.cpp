@@ -5,10 +5,13 @@
 #include "report_section.h"
 #include "settings_dialog.h"
 #include "settings_manager.h"
+#include "plan_view.h"
 #include "sizing_model.h"
 #include "tooltips_manager.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
@@ -21,14 +24,20 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QShowEvent>
 #include <QSize>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -53,6 +62,11 @@ bool openUrl(const QUrl& url)
     return opener ? opener(url) : QDesktopServices::openUrl(url);
 }
 
+const QSize kPreferredWindowSize(890, 960);
+
+// Process-wide, not per window: the application has one installed catalogue.
+bool englishShown = false;
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -62,16 +76,89 @@ MainWindow::MainWindow(QWidget* parent)
     settingsManager->initializeReportPath();
     setupUI();
     setWindowTitle(QCoreApplication::applicationName() + QStringLiteral(" ") + QStringLiteral("1.0.0.0"));
-    setFixedSize(890, 960);
+    setFixedSize(kPreferredWindowSize);
     setWindowIcon(QIcon(QStringLiteral(":/resources/icons/logo.png")));
     initializeSettings();
+    loadQtCatalogue(!englishShown);
 }
 
 MainWindow::~MainWindow()
 {
-    // Take the English catalogue out while every widget still exists; the
+    // Take the catalogues out while every widget still exists; the
     // language-change event it causes then reaches a complete window.
     QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::removeTranslator(&qtTranslator);
+}
+
+void MainWindow::loadQtCatalogue(bool russian)
+{
+    QCoreApplication::removeTranslator(&qtTranslator);
+    if (!russian)
+        return;
+    // Optional: without Debian's Qt translations the standard buttons stay English.
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    if (qtTranslator.load(QStringLiteral("qtbase_ru"), folder))
+        QCoreApplication::installTranslator(&qtTranslator);
+}
+
+QSize MainWindow::fittedSize(const QSize& availableArea, const QMargins& frame)
+{
+    const QSize room(availableArea.width() - frame.left() - frame.right(),
+                     availableArea.height() - frame.top() - frame.bottom());
+    return kPreferredWindowSize.boundedTo(room.expandedTo(QSize(1, 1)));
+}
+
+void MainWindow::fitToArea(const QRect& availableArea)
+{
+    QMargins frame;
+    if (const QWindow* handle = windowHandle())
+        frame = handle->frameMargins();
+    const QSize size = fittedSize(availableArea.size(), frame);
+    if (size != this->size() || minimumSize() != maximumSize())
+        setFixedSize(size);
+    if (size != kPreferredWindowSize && !availableArea.contains(frameGeometry()))
+        move(availableArea.topLeft());
+}
+
+void MainWindow::setScreenFitting(bool enabled)
+{
+    fitsScreen = enabled;
+    if (enabled)
+        fitToScreen();
+    else
+        setFixedSize(kPreferredWindowSize);
+}
+
+void MainWindow::fitToScreen()
+{
+    const QScreen* shown = screen();
+    if (fitsScreen && shown)
+        fitToArea(shown->availableGeometry());
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (QWindow* handle = windowHandle())
+        connect(handle, &QWindow::screenChanged, this, &MainWindow::followScreen, Qt::UniqueConnection);
+    followScreen();
+}
+
+void MainWindow::followScreen()
+{
+    // A panel added or a resolution changed later refits the window too.
+    disconnect(screenAreaWatch);
+    if (const QScreen* shown = screen())
+        screenAreaWatch = connect(shown, &QScreen::availableGeometryChanged, this, &MainWindow::fitToScreen);
+    fitToScreen();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // The window manager reports the frame only once the window is mapped.
+    if (isVisible())
+        fitToScreen();
 }
 
 void MainWindow::setupUI()
@@ -82,10 +169,12 @@ void MainWindow::setupUI()
 
     tabWidget = new QTabWidget(centralWidget);
     model = new SizingModel(this);
-    connect(model, &SizingModel::inputsChanged, this, &MainWindow::updateReportButton);
-    connect(model, &SizingModel::runFinished, this, &MainWindow::updateReportButton);
-    connect(model, &SizingModel::runFailed, this, &MainWindow::updateReportButton);
-    connect(model, &SizingModel::runsCleared, this, &MainWindow::updateReportButton);
+    connect(model, &SizingModel::inputsChanged, this, &MainWindow::showCurrentRun);
+    connect(model, &SizingModel::runFinished, this, &MainWindow::showCurrentRun);
+    connect(model, &SizingModel::runFailed, this, &MainWindow::showCurrentRun);
+    connect(model, &SizingModel::runsCleared, this, &MainWindow::showCurrentRun);
+    connect(model, &SizingModel::runFinished, this, &MainWindow::updatePlanButton);
+    connect(model, &SizingModel::runsCleared, this, &MainWindow::updatePlanButton);
 
     tab4X = new CalculationTab4X(settingsManager, tabWidget, model);
     tabWidget->addTab(tab4X, tr("4X Формат"));
@@ -96,8 +185,11 @@ void MainWindow::setupUI()
     tabWidget->addTab(tab3X, tr("3X Формат"));
     connect(tab3X, &CalculationTabBase::calculationPerformed, this, &MainWindow::onCalculation);
     connect(tab3X, &CalculationTabBase::detailedCalculationPerformed, this, &MainWindow::onDetailedCalculation);
+    // Each tab keeps its own run: the panel follows the tab shown.
+    connect(tabWidget, &QTabWidget::currentChanged, this, &MainWindow::showCurrentRun);
 
-    mainLayout->addWidget(tabWidget);
+    // The tab content shrinks and scrolls on a small screen; the bar keeps its height.
+    mainLayout->addWidget(tabWidget, 1);
 
     reportSection = new ReportSection();
     connect(reportSection, &ReportSection::generateDetailedReportRequested, this,
@@ -108,60 +200,92 @@ void MainWindow::setupUI()
     bottomLayout->setSpacing(10);
     bottomLayout->setAlignment(Qt::AlignRight);
     bottomLayout->addWidget(reportSection);
-
-    createAndAddButton(bottomLayout, btnCalculate, QStringLiteral("btnCalculate"), QStringLiteral("calc"),
-                       [this]() { onCalculateButtonClicked(); });
-    createAndAddButton(bottomLayout, btnGenerateReport, QStringLiteral("btnGenerateReport"), QStringLiteral("report"),
-                       [this]() { reportSection->onGenerateDetailedReport(); });
-    // There is nothing to report before the first calculation.
-    btnGenerateReport->setEnabled(false);
-    createAndAddButton(bottomLayout, btnSettings, QStringLiteral("btnSettings"), QStringLiteral("settings"),
-                       [this]() { onSettingsButtonClicked(); });
-
-    btnChangeLanguage = new QPushButton(tr("ENG"), this);
-    btnChangeLanguage->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    btnChangeLanguage->setObjectName(QStringLiteral("btnChangeLanguage"));
-    btnChangeLanguage->setToolTip(TooltipsManager::getTooltip("btnChangeLanguage"));
-    TooltipsManager::registerTooltipWidget(btnChangeLanguage, "btnChangeLanguage");
-    connect(btnChangeLanguage, &QPushButton::clicked, this, &MainWindow::onLanguageButtonClicked);
-    bottomLayout->addWidget(btnChangeLanguage);
-
-    createAndAddButton(bottomLayout, btnHelp, QStringLiteral("btnHelp"), QStringLiteral("reference"),
-                       [this]() { onHelpButtonClicked(); });
+    createButtonBar(bottomLayout);
 
     auto* bottomContainer = new QWidget(centralWidget);
+    bottomContainer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* containerLayout = new QVBoxLayout(bottomContainer);
     containerLayout->setContentsMargins(10, 0, 0, 0);
     containerLayout->addLayout(bottomLayout);
     mainLayout->addWidget(bottomContainer);
     mainLayout->setSpacing(0);
+    updateReportButton();
+}
+
+void MainWindow::createButtonBar(QHBoxLayout* layout)
+{
+    // The bar in its order: a row per button; an empty icon makes a text button.
+    struct Row {
+        const char* objectName; // also the tooltip key
+        const char* icon;
+        QKeySequence shortcut;
+        QPushButton* MainWindow::*member;
+        std::function<void()> handler;
+    };
+    const Row rows[] = {
+        {"btnCalculate", "calc", QKeySequence(Qt::Key_F5), &MainWindow::btnCalculate,
+         [this]() { onCalculateButtonClicked(); }},
+        {"btnGenerateReport", "report", QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::btnGenerateReport,
+         [this]() { reportSection->onGenerateDetailedReport(); }},
+        {"btnPlan", "plan", QKeySequence(Qt::CTRL | Qt::Key_G), &MainWindow::btnPlan, [this]() { onPlanButtonClicked(); }},
+        {"btnSettings", "settings", QKeySequence(Qt::CTRL | Qt::Key_Comma), &MainWindow::btnSettings,
+         [this]() { onSettingsButtonClicked(); }},
+        {"btnChangeLanguage", "", QKeySequence(Qt::CTRL | Qt::Key_L), &MainWindow::btnChangeLanguage,
+         [this]() { onLanguageButtonClicked(); }},
+        {"btnHelp", "reference", QKeySequence(Qt::Key_F1), &MainWindow::btnHelp, [this]() { onHelpButtonClicked(); }},
+    };
+    for (const Row& row : rows) {
+        QPushButton* button = createButton(QString::fromLatin1(row.objectName), QString::fromLatin1(row.icon));
+        this->*row.member = button;
+        connect(button, &QPushButton::clicked, this, row.handler);
+        layout->addWidget(button);
+
+        auto* shortcut = new QShortcut(row.shortcut, this);
+        connect(shortcut, &QShortcut::activated, button, [button]() {
+            // A field being typed in takes its text first, as leaving it would;
+            // click() does nothing while the button is disabled.
+            if (auto* field = qobject_cast<QAbstractSpinBox*>(QApplication::focusWidget()))
+                field->interpretText();
+            button->click();
+        });
+        barButtons.push_back({button, row.objectName, shortcut});
+    }
+    // Nothing to plan before the first successful run.
+    btnPlan->setEnabled(false);
+    btnChangeLanguage->setText(tr("ENG"));
+    updateBarTexts();
 }
 
 QPushButton* MainWindow::createButton(const QString& objectName, const QString& iconName)
 {
-    const QIcon normalIcon(QStringLiteral(":/resources/icons/") + iconName + QStringLiteral(".png"));
-    const QIcon pressedIcon(QStringLiteral(":/resources/icons/") + iconName + QStringLiteral("_pressed.png"));
-    const std::string tooltipKey = objectName.toStdString();
-
     auto* button = new QPushButton(this);
-    button->setToolTip(TooltipsManager::getTooltip(tooltipKey));
-    button->setIcon(normalIcon);
-    button->setIconSize(QSize(24, 24));
     button->setObjectName(objectName);
     button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    TooltipsManager::registerTooltipWidget(button, tooltipKey);
+    if (iconName.isEmpty())
+        return button;
 
+    const QIcon normalIcon(QStringLiteral(":/resources/icons/") + iconName + QStringLiteral(".png"));
+    const QIcon pressedIcon(QStringLiteral(":/resources/icons/") + iconName + QStringLiteral("_pressed.png"));
+    button->setIcon(normalIcon);
+    button->setIconSize(QSize(24, 24));
     connect(button, &QPushButton::pressed, button, [button, pressedIcon]() { button->setIcon(pressedIcon); });
     connect(button, &QPushButton::released, button, [button, normalIcon]() { button->setIcon(normalIcon); });
     return button;
 }
 
-void MainWindow::createAndAddButton(QHBoxLayout* layout, QPushButton*& button, const QString& objectName,
-                                    const QString& iconName, const std::function<void()>& handler)
+void MainWindow::updateBarTexts()
 {
-    button = createButton(objectName, iconName);
-    connect(button, &QPushButton::clicked, this, handler);
-    layout->addWidget(button);
+    for (const BarButton& entry : barButtons) {
+        const QString text = TooltipsManager::getTooltip(entry.tooltipKey);
+        const QString keys = entry.shortcut->key().toString(QKeySequence::NativeText);
+        QString toolTip = QStringLiteral("%1 (%2)").arg(text, keys);
+        // A disabled report button says why instead.
+        if (entry.button == btnGenerateReport && !reportUnavailableReason.isEmpty())
+            toolTip = reportUnavailableReason;
+        entry.button->setToolTip(toolTip);
+        entry.button->setAccessibleName(text);
+        entry.button->setAccessibleDescription(toolTip);
+    }
 }
 
 void MainWindow::onCalculation(const std::vector<MemoryResult>& results)
@@ -169,23 +293,74 @@ void MainWindow::onCalculation(const std::vector<MemoryResult>& results)
     auto* tab = qobject_cast<CalculationTabBase*>(sender());
     if (!tab)
         return;
-    shownFormat = tab->format();
     reportSection->displayResults(results, storageFormatName(tab->format()));
-    updateReportButton();
 }
 
-void MainWindow::onDetailedCalculation(const CalculationReport& report)
+void MainWindow::onDetailedCalculation(const CalculationReport&)
 {
-    const auto format = storageFormatFromName(QString::fromStdString(report.version));
+    showCurrentRun();
+}
+
+std::optional<StorageFormat> MainWindow::currentFormat() const
+{
+    if (const auto* tab = qobject_cast<const CalculationTabBase*>(tabWidget->currentWidget()))
+        return tab->format();
+    return std::nullopt;
+}
+
+void MainWindow::showCurrentRun()
+{
+    if (!btnGenerateReport)
+        return; // the tabs fill the model before the button bar exists
+    const std::optional<StorageFormat> format = currentFormat();
     const CalculationRun* run = format ? model->lastRun(*format) : nullptr;
-    reportSection->displayDetailedResults(run ? run->report : report);
+    if (run) {
+        reportSection->displayDetailedResults(run->report);
+        if (model->lastAttemptFailed(*format))
+            reportSection->setRunState(ReportSection::RunState::Failed);
+        else if (model->isOutdated(*format))
+            reportSection->setRunState(ReportSection::RunState::Outdated);
+    } else {
+        reportSection->clearResults();
+    }
+    updateReportButton();
 }
 
 void MainWindow::updateReportButton()
 {
     if (!btnGenerateReport)
-        return; // the tabs fill the model before the button bar exists
-    btnGenerateReport->setEnabled(shownFormat && model->lastRun(*shownFormat) && !model->isOutdated(*shownFormat));
+        return;
+    const std::optional<StorageFormat> format = currentFormat();
+    QString reason;
+    if (format && model->lastAttemptFailed(*format))
+        reason = tr("Отчёт недоступен: последний расчёт не выполнен. Исправьте данные и нажмите «Рассчитать».");
+    else if (!format || !model->lastRun(*format))
+        reason = tr("Отчёт недоступен: на этой вкладке ещё не было расчёта. Нажмите «Рассчитать».");
+    else if (model->isOutdated(*format))
+        reason = tr("Отчёт недоступен: данные изменились после расчёта. Нажмите «Рассчитать».");
+    btnGenerateReport->setEnabled(reason.isEmpty());
+    if (reason != reportUnavailableReason) {
+        reportUnavailableReason = reason;
+        updateBarTexts();
+    }
+}
+
+void MainWindow::updatePlanButton()
+{
+    if (btnPlan)
+        btnPlan->setEnabled(model->lastRun(StorageFormat::Format4X) || model->lastRun(StorageFormat::Format3X));
+}
+
+void MainWindow::onPlanButtonClicked()
+{
+    if (!planView)
+        planView = new PlanView(model, this);
+    const auto* tab = qobject_cast<CalculationTabBase*>(tabWidget->currentWidget());
+    if (tab && model->lastRun(tab->format()))
+        planView->setCurrentFormat(tab->format());
+    planView->show();
+    planView->raise();
+    planView->activateWindow();
 }
 
 CalculationTabBase* MainWindow::tabOf(StorageFormat format) const
@@ -279,22 +454,19 @@ void MainWindow::onSettingsButtonClicked()
 
 void MainWindow::onLanguageButtonClicked()
 {
-    // Process-wide, not per window: the application has one installed catalogue.
-    static bool isEnglish = false;
-
+    const bool isEnglish = englishShown;
     const QString code = isEnglish ? QStringLiteral("ru") : QStringLiteral("en");
     QCoreApplication::removeTranslator(&translator);
     // Only the English catalogue exists: switching to Russian leaves no
     // translator installed, so the Russian source texts show.
     if (translator.load(QStringLiteral(":/resources/translations/memory_calculator_") + code + QStringLiteral(".qm")))
         QCoreApplication::installTranslator(&translator);
+    loadQtCatalogue(isEnglish);
 
-    if (shownFormat && model->lastRun(*shownFormat))
-        reportSection->displayDetailedResults(model->lastRun(*shownFormat)->report);
     retranslateUI();
     TooltipsManager::retranslateAllTooltipWidgets();
 
-    isEnglish = !isEnglish;
+    englishShown = !isEnglish;
 }
 
 void MainWindow::retranslateUI()
@@ -305,6 +477,10 @@ void MainWindow::retranslateUI()
     tabWidget->setTabText(tabWidget->indexOf(tab3X), tr("3X Формат"));
     reportSection->retranslateUI();
     btnChangeLanguage->setText(tr("ENG"));
+    // The reason the report button waits is in the old language too.
+    reportUnavailableReason.clear();
+    updateReportButton();
+    updateBarTexts();
 }
 
 void MainWindow::initializeSettings()

@@ -58,7 +58,38 @@ void ReportSection::displayResults(const std::vector<MemoryResult>& results, con
 void ReportSection::displayDetailedResults(const CalculationReport& report)
 {
     lastReport = std::make_unique<CalculationReport>(report);
-    resultDisplay->setPlainText(formatDetailedOutput(*lastReport));
+    state = RunState::Current;
+    showStoredReport();
+}
+
+void ReportSection::setRunState(RunState newState)
+{
+    state = newState;
+    if (lastReport)
+        showStoredReport();
+}
+
+void ReportSection::clearResults()
+{
+    lastReport.reset();
+    state = RunState::Current;
+    resultDisplay->clear();
+}
+
+void ReportSection::showStoredReport()
+{
+    const QString total = formatDetailedOutput(*lastReport);
+    if (state == RunState::Current) {
+        resultDisplay->setPlainText(total);
+        return;
+    }
+    // A grey total and a note: a figure that no longer matches the inputs
+    // must not read like a result.
+    const QString note = state == RunState::Failed ? tr("устарело — расчёт не выполнен")
+                                                   : tr("устарело — нажмите «Рассчитать»");
+    resultDisplay->setHtml(QStringLiteral("<span style=\"color:#98a2ad; font-weight:normal;\">%1</span>"
+                                          "&nbsp;&nbsp;<span style=\"color:#b35900; font-size:12px;\">%2</span>")
+                               .arg(total.toHtmlEscaped(), note.toHtmlEscaped()));
 }
 
 void ReportSection::onGenerateDetailedReport()
@@ -73,12 +104,18 @@ void ReportSection::retranslateUI()
     // language too, so no Russian text is left behind in the widget.
     resultDisplay->setPlaceholderText(tr("Общий объем:"));
     if (lastReport)
-        resultDisplay->setPlainText(formatDetailedOutput(*lastReport));
+        showStoredReport();
 }
 
 QString ReportSection::formatDetailedOutput(const CalculationReport& report) const
 {
-    const double total = report.totalSize;
+    // Named with its format, so a figure is never taken for the other tab's.
+    const QString name = report.version.empty() ? QString() : QString::fromStdString(report.version) + QStringLiteral(": ");
+    return name + formatTotal(report.totalSize);
+}
+
+QString ReportSection::formatTotal(double total) const
+{
     if (!std::isfinite(total))
         return QStringLiteral("Invalid value");
     if (total < 0.0)
@@ -86,7 +123,10 @@ QString ReportSection::formatDetailedOutput(const CalculationReport& report) con
 
     QString text = QStringLiteral("%1 %2").arg(QString::number(total, 'f', 2), tr("МБ"));
     // Compared unrounded: 1023.999 shows as 1024.00 MB without a GB part.
-    if (total >= 1024.0)
+    // The same steps as the report's.
+    if (total >= 1048576.0)
+        text += QStringLiteral(" (~%1 %2)").arg(QString::number(total / 1048576.0, 'f', 2), tr("ТБ"));
+    else if (total >= 1024.0)
         text += QStringLiteral(" (~%1 %2)").arg(QString::number(total / 1024.0, 'f', 2), tr("ГБ"));
     return text;
 }

@@ -179,6 +179,9 @@ QWidget* SettingsDialog::createReportsTab()
     browseButton->setIcon(QIcon(QStringLiteral(":/resources/icons/change.png")));
     browseButton->setIconSize(QSize(kBrowseIconSize, kBrowseIconSize));
     browseButton->setToolTip(TooltipsManager::getTooltip("btnBrowseButton"));
+    // Icon only: a screen reader names it by its tooltip.
+    browseButton->setAccessibleName(browseButton->toolTip());
+    browseButton->setAccessibleDescription(browseButton->toolTip());
     // Enter in a field should reach the save button, not open a folder chooser.
     browseButton->setAutoDefault(false);
     connect(browseButton, &QPushButton::clicked, this, &SettingsDialog::onBrowseClicked);

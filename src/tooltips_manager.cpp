@@ -1,5 +1,6 @@
 #include "tooltips_manager.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
@@ -55,6 +56,17 @@ void TooltipsManager::registerTooltipWidget(QWidget* widget, const std::string& 
     // sorts where it was inserted; lookups past it would miss live entries.
     dropDestroyedWidgets();
     registeredTooltipWidgets_.insert(QPointer<QWidget>(widget), key);
+    nameIconButton(widget);
+}
+
+void TooltipsManager::nameIconButton(QWidget* widget)
+{
+    // A button without text says nothing to a screen reader but its tooltip.
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (!button || !button->text().isEmpty())
+        return;
+    button->setAccessibleName(button->toolTip());
+    button->setAccessibleDescription(button->toolTip());
 }
 
 void TooltipsManager::retranslateAllTooltipWidgets()
@@ -65,6 +77,7 @@ void TooltipsManager::retranslateAllTooltipWidgets()
             continue;
         }
         it.key()->setToolTip(getTooltip(it.value()));
+        nameIconButton(it.key());
         ++it;
     }
 }
@@ -116,6 +129,7 @@ QToolButton* TooltipsManager::createHelpButton(const std::string& key, QWidget* 
     button->setToolTip(getTooltip(key));
     button->setFixedSize(kHelpButtonSize, kHelpButtonSize);
     button->setStyleSheet(helpButtonStyleSheet());
+    nameIconButton(button);
     return button;
 }
 
@@ -223,6 +237,20 @@ void TooltipsManager::initializeRussianTooltips()
     m_tooltips["btnResetSettings"] = QT_TRANSLATE_NOOP("TooltipsManager", "Вернуться к значениям по умолчанию");
     m_tooltips["btnChangeLanguage"] = QT_TRANSLATE_NOOP("TooltipsManager", "Сменить язык интерфейса");
     m_tooltips["btnBrowseButton"] = QT_TRANSLATE_NOOP("TooltipsManager", "Выбрать папку для сохранения отчёта");
+
+    // The plan view
+    m_tooltips["btnPlan"] = QT_TRANSLATE_NOOP("TooltipsManager", "Открыть план: диск и ОЗУ сервера, рост базы по дням, запас по ёмкости, сравнение 4X и 3X");
+    m_tooltips["planFormat"] = QT_TRANSLATE_NOOP("TooltipsManager", "Формат, для которого показаны источники, типы данных и запас");
+    m_tooltips["planDiskCapacity"] = QT_TRANSLATE_NOOP("TooltipsManager", "Ёмкость диска, как она указана на оборудовании: в десятичных гигабайтах или терабайтах (1 ГБ = 10⁹ байт); 0 — не задана");
+    m_tooltips["planRamCapacity"] = QT_TRANSLATE_NOOP("TooltipsManager", "Объём оперативной памяти сервера в десятичных гигабайтах или терабайтах (1 ГБ = 10⁹ байт); 0 — не задан");
+    m_tooltips["planKeepFree"] = QT_TRANSLATE_NOOP("TooltipsManager", "Доля диска, которая должна оставаться свободной; база не должна занимать больше остального");
+    m_tooltips["planExportPng"] = QT_TRANSLATE_NOOP("TooltipsManager", "Сохранить график текущей страницы в файл PNG");
+    m_tooltips["planExportSvg"] = QT_TRANSLATE_NOOP("TooltipsManager", "Сохранить график текущей страницы в файл SVG");
+    m_tooltips["planExportCsv"] = QT_TRANSLATE_NOOP("TooltipsManager", "Сохранить таблицу текущей страницы в файл CSV");
+    m_tooltips["planSummaryPdf"] = QT_TRANSLATE_NOOP("TooltipsManager", "Сохранить одностраничную сводку A4 в папку отчётов; существующий файл не заменяется");
+    m_tooltips["planCopyFigures"] = QT_TRANSLATE_NOOP("TooltipsManager", "Скопировать цифры плана в буфер обмена как текст");
+    m_tooltips["btnCopySources"] = QT_TRANSLATE_NOOP("TooltipsManager", "Копировать источники из другого формата: заменить источники этой вкладки типами данных и алармами источников другой вкладки, чтобы сравнить 4X и 3X для одной установки");
+    m_tooltips["planClose"] = QT_TRANSLATE_NOOP("TooltipsManager", "Закрыть окно плана");
 
     // Parameter help
     m_tooltips["utf8Ratio"] = QT_TRANSLATE_NOOP("TooltipsManager",

@@ -74,10 +74,12 @@ QString pdfText(const QString& pdfPath)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QString panelSummary(double total)
+QString panelSummary(const QString& format, double total)
 {
-    QString text = QString::number(total, 'f', 2) + QStringLiteral(" МБ");
-    if (total >= 1024.0)
+    QString text = format + QStringLiteral(": ") + QString::number(total, 'f', 2) + QStringLiteral(" МБ");
+    if (total >= 1048576.0)
+        text += QStringLiteral(" (~") + QString::number(total / 1048576.0, 'f', 2) + QStringLiteral(" ТБ)");
+    else if (total >= 1024.0)
         text += QStringLiteral(" (~") + QString::number(total / 1024.0, 'f', 2) + QStringLiteral(" ГБ)");
     return text;
 }
@@ -242,7 +244,7 @@ class TestExtremeInputs : public QObject {
         QVERIFY(qFuzzyCompare(report.totalSize, sum));
 
         const QString panel = panelText();
-        QCOMPARE(panel, panelSummary(report.totalSize));
+        QCOMPARE(panel, panelSummary(QString::fromStdString(report.version), report.totalSize));
         QVERIFY2(!mentionsNonFinite(panel), qPrintable(panel));
 
         ReportGenerator generator;
@@ -494,8 +496,8 @@ private slots:
         const QString shown = panelText();
         storageTime->setValue(largestT + 1);
         expectTooLarge(tab);
-        // The earlier figures stay on screen.
-        QCOMPARE(panelText(), shown);
+        // The earlier figures stay on screen, marked as outdated.
+        QCOMPARE(panelText(), shown + QStringLiteral("  устарело — расчёт не выполнен"));
     }
 };
 

@@ -438,8 +438,8 @@ private slots:
             (file.endsWith(QLatin1String("_print.htm")) ? printPages : screenPages) << file;
         }
         QVERIFY(files.contains(manual));
-        QCOMPARE(screenPages.size(), 29);
-        QCOMPARE(printPages.size(), 29);
+        QCOMPARE(screenPages.size(), 30);
+        QCOMPARE(printPages.size(), 30);
         const QString manualText = QString::fromUtf8(LumetraTest::readFile(kResourceRoot + "/" + manual));
         for (const QString& page : screenPages) {
             const QString twin = page.chopped(4) + "_print.htm";

@@ -21,21 +21,25 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <memory>
 #include <vector>
 
 namespace {
 
-QString summaryFor(double total)
+QString summaryFor(const QString& format, double total)
 {
-    QString text = QString::number(total, 'f', 2) + QStringLiteral(" МБ");
-    if (total >= 1024.0)
+    QString text = format + QStringLiteral(": ") + QString::number(total, 'f', 2) + QStringLiteral(" МБ");
+    if (total >= 1048576.0)
+        text += QStringLiteral(" (~") + QString::number(total / 1048576.0, 'f', 2) + QStringLiteral(" ТБ)");
+    else if (total >= 1024.0)
         text += QStringLiteral(" (~") + QString::number(total / 1024.0, 'f', 2) + QStringLiteral(" ГБ)");
     return text;
 }
@@ -223,8 +227,11 @@ private slots:
     {
         createWindow();
         QCOMPARE(window->windowTitle(), QStringLiteral("LumetraCalculator 1.0.0.0"));
-        QCOMPARE(window->minimumSize(), QSize(890, 960));
-        QCOMPARE(window->maximumSize(), QSize(890, 960));
+        // 890 × 960 where it fits; the test screen may be smaller (TestMainWindowState).
+        const QSize size = MainWindow::fittedSize(window->screen()->availableGeometry().size(),
+                                                  window->windowHandle()->frameMargins());
+        QCOMPARE(window->minimumSize(), size);
+        QCOMPARE(window->maximumSize(), size);
         QVERIFY(!window->windowIcon().isNull());
 
         QTabWidget* tabWidget = tabs();
@@ -268,7 +275,7 @@ private slots:
         QCOMPARE(bar->spacing(), 10);
         QCOMPARE(bar->alignment(), Qt::Alignment(Qt::AlignRight));
 
-        const QList<QWidget*> expected = {panel, button("btnCalculate"), button("btnGenerateReport"),
+        const QList<QWidget*> expected = {panel, button("btnCalculate"), button("btnGenerateReport"), button("btnPlan"),
                                           button("btnSettings"), button("btnChangeLanguage"), button("btnHelp")};
         QCOMPARE(bar->count(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
@@ -290,6 +297,7 @@ private slots:
 
         QTest::newRow("calculate") << "btnCalculate" << "calc";
         QTest::newRow("report") << "btnGenerateReport" << "report";
+        QTest::newRow("plan") << "btnPlan" << "plan";
         QTest::newRow("settings") << "btnSettings" << "settings";
         QTest::newRow("help") << "btnHelp" << "reference";
     }
@@ -306,13 +314,8 @@ private slots:
         QCOMPARE(btn->iconSize(), QSize(24, 24));
         QCOMPARE(btn->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
         QCOMPARE(btn->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
-        QCOMPARE(btn->toolTip(), TooltipsManager::getTooltip(objectName.toStdString()));
+        // Tooltip texts, shortcuts and accessible names: TestMainWindowState.
         QVERIFY(!btn->toolTip().isEmpty());
-
-        bool registered = false;
-        for (const auto& entry : TooltipsManager::registeredWidgets())
-            registered = registered || (entry.first == btn && entry.second == objectName.toStdString());
-        QVERIFY(registered);
 
         const QImage normal = QIcon(":/resources/icons/" + iconName + ".png").pixmap(24, 24).toImage();
         const QImage pressed = QIcon(":/resources/icons/" + iconName + "_pressed.png").pixmap(24, 24).toImage();
@@ -336,11 +339,7 @@ private slots:
         QCOMPARE(btn->text(), QStringLiteral("ENG"));
         QCOMPARE(btn->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
         QCOMPARE(btn->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
-        QCOMPARE(btn->toolTip(), TooltipsManager::getTooltip("btnChangeLanguage"));
-        bool registered = false;
-        for (const auto& entry : TooltipsManager::registeredWidgets())
-            registered = registered || (entry.first == btn && entry.second == "btnChangeLanguage");
-        QVERIFY(registered);
+        QVERIFY(btn->toolTip().startsWith(TooltipsManager::getTooltip("btnChangeLanguage")));
     }
 
     void calculationReachesPanel_data()
@@ -388,7 +387,7 @@ private slots:
         const double expectedTotal = engineTotal(format, defaultSource(format, expectedCoef), defaultDatabase(format));
         QVERIFY(expectedTotal > 0.0);
         QCOMPARE(report.totalSize, expectedTotal);
-        QCOMPARE(panelText(), summaryFor(expectedTotal));
+        QCOMPARE(panelText(), summaryFor(format, expectedTotal));
 
         // The result list was shown under the sending tab's format first.
         QCOMPARE(captured.panelTextsAtResults.size(), 1);
@@ -421,17 +420,23 @@ private slots:
         QCOMPARE(captured.reports.at(1).sources.front().coefString, 4);
     }
 
-    void reportButtonStaysEnabledAcrossTabs()
+    // Each tab keeps its own run; the button and the panel follow the tab shown.
+    void reportButtonFollowsTheTab()
     {
         createWindow();
         selectTab(QStringLiteral("3X"));
         button("btnCalculate")->click();
         QVERIFY(button("btnGenerateReport")->isEnabled());
+        const QString shown3X = panelText();
         selectTab(QStringLiteral("4X"));
-        QVERIFY(button("btnGenerateReport")->isEnabled());
+        QVERIFY(!button("btnGenerateReport")->isEnabled());
+        QCOMPARE(panelText(), QString());
         button("btnCalculate")->click();
         QVERIFY(button("btnGenerateReport")->isEnabled());
-        QCOMPARE(panelText(), summaryFor(engineTotal("4X", defaultSource("4X", 1), defaultDatabase("4X"))));
+        QCOMPARE(panelText(), summaryFor("4X", engineTotal("4X", defaultSource("4X", 1), defaultDatabase("4X"))));
+        selectTab(QStringLiteral("3X"));
+        QVERIFY(button("btnGenerateReport")->isEnabled());
+        QCOMPARE(panelText(), shown3X);
     }
 
     void invalidRunKeepsPreviousTotal()
@@ -462,7 +467,7 @@ private slots:
 
         QVERIFY(captured.reports.empty());
         QVERIFY(captured.panelTextsAtResults.isEmpty());
-        QCOMPARE(panelText(), shown);
+        QCOMPARE(panelText(), shown + QStringLiteral("  устарело — расчёт не выполнен"));
         // The rejected inputs must not reach a report; the button waits for a good run.
         QVERIFY(!button("btnGenerateReport")->isEnabled());
         QVERIFY(requested.empty());
@@ -513,18 +518,19 @@ private slots:
         QCOMPARE(button("btnChangeLanguage")->text(), QStringLiteral("РУС"));
         QCOMPARE(tabs()->tabText(0), QStringLiteral("4X Format"));
         QCOMPARE(tabs()->tabText(1), QStringLiteral("3X Format"));
-        QCOMPARE(button("btnHelp")->toolTip(), QStringLiteral("Open documentation"));
-        QCOMPARE(button("btnCalculate")->toolTip(), QStringLiteral("Calculate memory volume for the active tab"));
+        QCOMPARE(button("btnHelp")->toolTip(), QStringLiteral("Open documentation (F1)"));
+        QCOMPARE(button("btnCalculate")->toolTip(), QStringLiteral("Calculate memory volume for the active tab (F5)"));
         QCOMPARE(combo->currentIndex(), 2);
         QCOMPARE(combo->currentText(), QStringLiteral("< ~4.5 h"));
         QCOMPARE(panelText(), QString(russianSummary).replace(QStringLiteral("МБ"), QStringLiteral("MB"))
-                                  .replace(QStringLiteral("ГБ"), QStringLiteral("GB")));
+                                  .replace(QStringLiteral("ГБ"), QStringLiteral("GB"))
+                                  .replace(QStringLiteral("ТБ"), QStringLiteral("TB")));
 
         switchLanguage();
         QCOMPARE(button("btnChangeLanguage")->text(), QStringLiteral("ENG"));
         QCOMPARE(tabs()->tabText(0), QStringLiteral("4X Формат"));
         QCOMPARE(tabs()->tabText(1), QStringLiteral("3X Формат"));
-        QCOMPARE(button("btnHelp")->toolTip(), QStringLiteral("Открыть документацию"));
+        QCOMPARE(button("btnHelp")->toolTip(), QStringLiteral("Открыть документацию (F1)"));
         QCOMPARE(combo->currentIndex(), 2);
         QCOMPARE(combo->currentText(), QStringLiteral("< ~4.5 ч"));
         QCOMPARE(panelText(), russianSummary);
@@ -550,7 +556,7 @@ private slots:
         switchLanguage();
         QCOMPARE(button("btnChangeLanguage")->text(), QStringLiteral("ENG"));
         QCOMPARE(tabs()->tabText(0), QStringLiteral("4X Формат"));
-        QCOMPARE(button("btnSettings")->toolTip(), QStringLiteral("Открыть настройки для конфигурации параметров"));
+        QCOMPARE(button("btnSettings")->toolTip(), QStringLiteral("Открыть настройки для конфигурации параметров (Ctrl+,)"));
         QVERIFY(panelText().contains(QStringLiteral(" МБ")));
         bool sourceHeading = false;
         for (QLabel* label : window->getTab4X()->findChildren<QLabel*>())

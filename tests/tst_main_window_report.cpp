@@ -302,18 +302,19 @@ private slots:
         }
     }
 
-    // A report keeps the parameters of its own format even when the user
-    // has switched to the other tab before pressing the report button.
-    void reportAfterSwitchingTabsShowsItsOwnFormat_data()
+    // Each tab keeps its own run: on the other tab the report button waits
+    // for that tab's calculation, and back on the first tab it prints the
+    // first tab's run with its own parameters.
+    void reportPrintsTheCurrentTabsRun_data()
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QStringList>("unexpected");
-        QTest::newRow("4X then 3X tab") << "4X" << QStringList{"444 суток", "< ~1 мин"}
-                                        << QStringList{"777 суток", "Неизвестно"};
-        QTest::newRow("3X then 4X tab") << "3X" << QStringList{"777 суток"} << QStringList{"444 суток"};
+        QTest::newRow("4X, via the 3X tab") << "4X" << QStringList{"444 суток", "< ~1 мин"}
+                                            << QStringList{"777 суток", "Неизвестно"};
+        QTest::newRow("3X, via the 4X tab") << "3X" << QStringList{"777 суток"} << QStringList{"444 суток"};
     }
-    void reportAfterSwitchingTabsShowsItsOwnFormat()
+    void reportPrintsTheCurrentTabsRun()
     {
         QFETCH(QString, format);
         QFETCH(QStringList, expected);
@@ -331,10 +332,13 @@ private slots:
             storageDepth->setValue(depth);
         }
         calculateOn(format);
-        auto* tabs = window->findChild<QTabWidget*>();
-        QVERIFY(tabs);
-        tabs->setCurrentIndex(format == QLatin1String("4X") ? 1 : 0);
+        const int ownTab = format == QLatin1String("4X") ? 0 : 1;
+        tabs()->setCurrentIndex(1 - ownTab);
+        QVERIFY(!button("btnGenerateReport")->isEnabled());
+        button("btnGenerateReport")->click();
+        QVERIFY(reportFiles().isEmpty());
 
+        tabs()->setCurrentIndex(ownTab);
         BoxDetails details;
         expectSuccessBox(QStringLiteral("Ок"), details);
         button("btnGenerateReport")->click();
@@ -342,6 +346,7 @@ private slots:
 
         const QStringList files = reportFiles();
         QCOMPARE(files.size(), 1);
+        QVERIFY2(files.front().startsWith("LumetraCalcReport_" + format + "_"), qPrintable(files.front()));
         const QString text = pdfText(reportsFolder() + "/" + files.front());
         for (const QString& shown : expected)
             QVERIFY2(text.contains(shown), qPrintable(shown + "\n" + text.left(1500)));

@@ -76,19 +76,21 @@ private slots:
         QTest::addColumn<double>("total");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("small") << 300.0 << QStringLiteral("300.00 МБ");
-        QTest::newRow("zero") << 0.0 << QStringLiteral("0.00 МБ");
-        QTest::newRow("rounded to nearest") << 12.345678 << QStringLiteral("12.35 МБ");
-        QTest::newRow("just below 1024, shown rounded") << 1023.999 << QStringLiteral("1024.00 МБ");
-        QTest::newRow("exactly 1024") << 1024.0 << QStringLiteral("1024.00 МБ (~1.00 ГБ)");
-        QTest::newRow("one and a half GB") << 1536.0 << QStringLiteral("1536.00 МБ (~1.50 ГБ)");
-        QTest::newRow("TB range stays in GB") << 2097152.0 << QStringLiteral("2097152.00 МБ (~2048.00 ГБ)");
-        QTest::newRow("no digit grouping") << 123456789.5 << QStringLiteral("123456789.50 МБ (~120563.27 ГБ)");
-        QTest::newRow("negative") << -5.0 << QStringLiteral("0 МБ");
-        QTest::newRow("tiny negative") << -0.001 << QStringLiteral("0 МБ");
-        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("Invalid value");
-        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QStringLiteral("Invalid value");
-        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << QStringLiteral("Invalid value");
+        QTest::newRow("small") << 300.0 << QStringLiteral("4X: 300.00 МБ");
+        QTest::newRow("zero") << 0.0 << QStringLiteral("4X: 0.00 МБ");
+        QTest::newRow("rounded to nearest") << 12.345678 << QStringLiteral("4X: 12.35 МБ");
+        QTest::newRow("just below 1024, shown rounded") << 1023.999 << QStringLiteral("4X: 1024.00 МБ");
+        QTest::newRow("exactly 1024") << 1024.0 << QStringLiteral("4X: 1024.00 МБ (~1.00 ГБ)");
+        QTest::newRow("one and a half GB") << 1536.0 << QStringLiteral("4X: 1536.00 МБ (~1.50 ГБ)");
+        QTest::newRow("just below 1 TB stays in GB") << 1048575.0 << QStringLiteral("4X: 1048575.00 МБ (~1024.00 ГБ)");
+        QTest::newRow("TB from 1048576 MB, as the report") << 1048576.0 << QStringLiteral("4X: 1048576.00 МБ (~1.00 ТБ)");
+        QTest::newRow("two TB") << 2097152.0 << QStringLiteral("4X: 2097152.00 МБ (~2.00 ТБ)");
+        QTest::newRow("no digit grouping") << 123456789.5 << QStringLiteral("4X: 123456789.50 МБ (~117.74 ТБ)");
+        QTest::newRow("negative") << -5.0 << QStringLiteral("4X: 0 МБ");
+        QTest::newRow("tiny negative") << -0.001 << QStringLiteral("4X: 0 МБ");
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("4X: Invalid value");
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QStringLiteral("4X: Invalid value");
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << QStringLiteral("4X: Invalid value");
     }
 
     void summaryText()
@@ -110,7 +112,7 @@ private slots:
         report.results.emplace_back(1, "RAM", 5000.0);
         ReportSection section;
         section.displayDetailedResults(report);
-        QCOMPARE(displayOf(section)->toPlainText(), QStringLiteral("10.00 МБ"));
+        QCOMPARE(displayOf(section)->toPlainText(), QStringLiteral("4X: 10.00 МБ"));
     }
 
     void resultListText_data()
@@ -156,7 +158,7 @@ private slots:
         ReportSection section;
         section.displayResults({{1, "Disk", 5.0}}, QStringLiteral("4X"));
         section.displayDetailedResults(reportWithTotal(5.0));
-        QCOMPARE(displayOf(section)->toPlainText(), QStringLiteral("5.00 МБ"));
+        QCOMPARE(displayOf(section)->toPlainText(), QStringLiteral("4X: 5.00 МБ"));
     }
 
     void clickBeforeAnyReportEmitsNothing()
@@ -214,7 +216,7 @@ private slots:
         section.displayDetailedResults(reportWithTotal(1536.0));
         section.displayResults({{1, "Disk", 5.0}}, QStringLiteral("4X"));
         section.retranslateUI();
-        QCOMPARE(displayOf(section)->toPlainText(), QStringLiteral("1536.00 МБ (~1.50 ГБ)"));
+        QCOMPARE(displayOf(section)->toPlainText(), QStringLiteral("4X: 1536.00 МБ (~1.50 ГБ)"));
     }
 
     void englishCatalogue_data()
@@ -223,12 +225,14 @@ private slots:
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("russian");
 
-        QTest::newRow("2048") << 2048.0 << QStringLiteral("2048.00 MB (~2.00 GB)")
-                              << QStringLiteral("2048.00 МБ (~2.00 ГБ)");
-        QTest::newRow("small") << 300.0 << QStringLiteral("300.00 MB") << QStringLiteral("300.00 МБ");
-        QTest::newRow("negative") << -5.0 << QStringLiteral("0 MB") << QStringLiteral("0 МБ");
-        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("Invalid value")
-                             << QStringLiteral("Invalid value");
+        QTest::newRow("2048") << 2048.0 << QStringLiteral("4X: 2048.00 MB (~2.00 GB)")
+                              << QStringLiteral("4X: 2048.00 МБ (~2.00 ГБ)");
+        QTest::newRow("small") << 300.0 << QStringLiteral("4X: 300.00 MB") << QStringLiteral("4X: 300.00 МБ");
+        QTest::newRow("3 TB") << 3145728.0 << QStringLiteral("4X: 3145728.00 MB (~3.00 TB)")
+                              << QStringLiteral("4X: 3145728.00 МБ (~3.00 ТБ)");
+        QTest::newRow("negative") << -5.0 << QStringLiteral("4X: 0 MB") << QStringLiteral("4X: 0 МБ");
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("4X: Invalid value")
+                             << QStringLiteral("4X: Invalid value");
     }
 
     void englishCatalogue()

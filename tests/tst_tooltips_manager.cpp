@@ -167,11 +167,13 @@ void TestTooltipsManager::catalogueHoldsTheExpectedKeys()
         "btnSettings", "chunkSize", "compressRatio", "dataTypeAvgLengthColumn", "dataTypeCountColumn",
         "dataTypeFrequencyColumn", "dataTypeNameColumn", "duration", "keySectionSize", "maxCacheSize",
         "openReportFolder", "piecesPerSecond", "recordFrequency", "redundancyScaleFactor", "storageDepth3X",
-        "storageDepth4X", "storageTime", "utf8Ratio",
+        "storageDepth4X", "storageTime", "utf8Ratio", "btnPlan", "planFormat", "planDiskCapacity",
+        "planRamCapacity", "planKeepFree", "planExportPng", "planExportSvg", "planExportCsv", "planSummaryPdf",
+        "planCopyFigures", "planClose", "btnCopySources",
     };
     std::sort(expected.begin(), expected.end());
     const std::vector<std::string> keys = TooltipsManager::keys();
-    QCOMPARE(keys.size(), std::size_t(38));
+    QCOMPARE(keys.size(), std::size_t(50));
     QVERIFY(keys == expected);
 
     // The translator matches by source text, so two keys sharing a Russian

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>BarChart</name>
+    <message>
+        <source>Нет данных</source>
+        <translation>No data</translation>
+    </message>
+</context>
+<context>
     <name>CalculationTab3X</name>
     <message>
         <source>Оценка объема базы данных версии 3x</source>
@@ -169,6 +176,17 @@ characters (UTF-8):</translation>
     </message>
 </context>
 <context>
+    <name>ChartWidget</name>
+    <message>
+        <source>Не удалось построить изображение PNG</source>
+        <translation>Could not draw the PNG image</translation>
+    </message>
+    <message>
+        <source>Не удалось построить изображение SVG</source>
+        <translation>Could not draw the SVG image</translation>
+    </message>
+</context>
+<context>
     <name>CliOutput</name>
     <message>
         <source>МБ</source>
@@ -210,6 +228,10 @@ characters (UTF-8):</translation>
 <context>
     <name>CliRunner</name>
     <message>
+        <source>Результат не записан в стандартный вывод: %1</source>
+        <translation>The result was not written to standard output: %1</translation>
+    </message>
+    <message>
         <source>Отчёт пишется для одного формата, а проект содержит оба: укажите --format 4X или --format 3X.</source>
         <translation>A report covers one format, and the project holds both: give --format 4X or --format 3X.</translation>
     </message>
@@ -226,16 +248,20 @@ characters (UTF-8):</translation>
         <translation>The project holds no %1 format.</translation>
     </message>
     <message>
-        <source>Результат не записан в стандартный вывод: %1</source>
-        <translation>The result was not written to standard output: %1</translation>
+        <source>В проекте нет ни одного формата.</source>
+        <translation>The project holds no format.</translation>
     </message>
     <message>
         <source>Отчёт не записан: каталога «%1» нет.</source>
-        <translation>The report was not written: the folder &quot;%1&quot; does not exist.</translation>
+        <translation>The report was not written: the folder "%1" does not exist.</translation>
     </message>
     <message>
         <source>Отчёт не записан: «%1» — это каталог.</source>
-        <translation>The report was not written: &quot;%1&quot; is a folder.</translation>
+        <translation>The report was not written: "%1" is a folder.</translation>
+    </message>
+    <message>
+        <source>Отчёт не записан: путь «%1» не подходит (нужно имя на .pdf без символов &lt; &gt; | ? * &quot; \).</source>
+        <translation>The report was not written: the path "%1" does not fit (a name ending in .pdf, without the characters &lt; &gt; | ? * " \, is needed).</translation>
     </message>
     <message>
         <source>Отчёт не записан: %1</source>
@@ -261,14 +287,6 @@ characters (UTF-8):</translation>
         <source>Справка: LumetraCalculator --help</source>
         <translation>Help: LumetraCalculator --help</translation>
     </message>
-    <message>
-        <source>Отчёт не записан: путь «%1» не подходит (нужно имя на .pdf без символов &lt; &gt; | ? * &quot; \).</source>
-        <translation>The report was not written: the path &quot;%1&quot; does not fit (a name ending in .pdf, without the characters &lt; &gt; | ? * &quot; \, is needed).</translation>
-    </message>
-    <message>
-        <source>В проекте нет ни одного формата.</source>
-        <translation>The project holds no format.</translation>
-    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -278,11 +296,11 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>Показать версию программы и выйти.</source>
-        <translation>Show the program&apos;s version and exit.</translation>
+        <translation>Show the program's version and exit.</translation>
     </message>
     <message>
         <source>Рассчитать проект без окна; «-» читает проект со стандартного ввода.</source>
-        <translation>Calculate the project without a window; &quot;-&quot; reads the project from standard input.</translation>
+        <translation>Calculate the project without a window; "-" reads the project from standard input.</translation>
     </message>
     <message>
         <source>ФАЙЛ</source>
@@ -326,11 +344,11 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>Выводить журнал Qt в стандартный поток ошибок.</source>
-        <translation>Write Qt&apos;s log to standard error.</translation>
+        <translation>Write Qt's log to standard error.</translation>
     </message>
     <message>
         <source>Неизвестный язык «%1»: ожидается ru или en.</source>
-        <translation>Unknown language &quot;%1&quot;: expected ru or en.</translation>
+        <translation>Unknown language "%1": expected ru or en.</translation>
     </message>
     <message>
         <source>Параметр --%1 действует только вместе с --calculate.</source>
@@ -342,7 +360,7 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>После --calculate нужен файл проекта или «-».</source>
-        <translation>--calculate needs a project file or &quot;-&quot;.</translation>
+        <translation>--calculate needs a project file or "-".</translation>
     </message>
     <message>
         <source>Лишний аргумент: %1</source>
@@ -350,31 +368,15 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>Неизвестный формат «%1»: ожидается 4X или 3X.</source>
-        <translation>Unknown format &quot;%1&quot;: expected 4X or 3X.</translation>
+        <translation>Unknown format "%1": expected 4X or 3X.</translation>
     </message>
     <message>
         <source>Неизвестный вид результата «%1»: ожидается text, json или csv.</source>
-        <translation>Unknown kind of output &quot;%1&quot;: expected text, json or csv.</translation>
+        <translation>Unknown kind of output "%1": expected text, json or csv.</translation>
     </message>
     <message>
         <source>После --report нужен путь к PDF-файлу.</source>
         <translation>--report needs the path of a PDF file.</translation>
-    </message>
-    <message>
-        <source>Расчёт дискового пространства и оперативной памяти архивной базы данных Lumetra.</source>
-        <translation>Calculates the disk space and RAM of the Lumetra archive database.</translation>
-    </message>
-    <message>
-        <source>Без параметров открывается окно программы; с файлом проекта — окно с этим проектом.</source>
-        <translation>Without options the program&apos;s window opens; with a project file, the window with that project.</translation>
-    </message>
-    <message>
-        <source>Параметры:</source>
-        <translation>Options:</translation>
-    </message>
-    <message>
-        <source>Коды завершения: 0 — готово; 1 — расчёт отклонил входные данные; 2 — ошибка в параметрах или файл проекта не прочитан; 3 — отчёт не записан.</source>
-        <translation>Exit status: 0 done; 1 the calculation rejected the inputs; 2 usage error or the project file was not read; 3 the report was not written.</translation>
     </message>
     <message>
         <source>Использование:</source>
@@ -383,6 +385,22 @@ characters (UTF-8):</translation>
     <message>
         <source>параметры</source>
         <translation>options</translation>
+    </message>
+    <message>
+        <source>Расчёт дискового пространства и оперативной памяти архивной базы данных Lumetra.</source>
+        <translation>Calculates the disk space and RAM of the Lumetra archive database.</translation>
+    </message>
+    <message>
+        <source>Без параметров открывается окно программы; с файлом проекта — окно с этим проектом.</source>
+        <translation>Without options the program's window opens; with a project file, the window with that project.</translation>
+    </message>
+    <message>
+        <source>Параметры:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>Коды завершения: 0 — готово; 1 — расчёт отклонил входные данные; 2 — ошибка в параметрах или файл проекта не прочитан; 3 — отчёт не записан.</source>
+        <translation>Exit status: 0 done; 1 the calculation rejected the inputs; 2 usage error or the project file was not read; 3 the report was not written.</translation>
     </message>
 </context>
 <context>
@@ -397,6 +415,45 @@ characters (UTF-8):</translation>
     <message>
         <source>LumetraCalculator: нет графического дисплея (не заданы DISPLAY и WAYLAND_DISPLAY). Запустите программу из графического сеанса рабочего стола или под xvfb-run: xvfb-run LumetraCalculator</source>
         <translation>LumetraCalculator: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set). Start the program from a desktop session or under xvfb-run: xvfb-run LumetraCalculator</translation>
+    </message>
+</context>
+<context>
+    <name>GrowthChart</name>
+    <message>
+        <source>День %1 · %2</source>
+        <translation>Day %1 · %2</translation>
+    </message>
+    <message>
+        <source>Заполнение диска по дням</source>
+        <translation>Disk use by day</translation>
+    </message>
+    <message>
+        <source>Нет расчёта</source>
+        <translation>No calculation</translation>
+    </message>
+    <message>
+        <source>ТБ</source>
+        <translation>TB</translation>
+    </message>
+    <message>
+        <source>ГБ</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>МБ</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Сутки от начала записи</source>
+        <translation>Days since recording began</translation>
+    </message>
+    <message>
+        <source>Предел диска: %1</source>
+        <translation>Disk limit: %1</translation>
+    </message>
+    <message>
+        <source>%1 (глубина %2 сут)</source>
+        <translation>%1 (depth %2 days)</translation>
     </message>
 </context>
 <context>
@@ -442,6 +499,333 @@ characters (UTF-8):</translation>
     <message>
         <source>Открыть каталог</source>
         <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>Отчёт недоступен: последний расчёт не выполнен. Исправьте данные и нажмите «Рассчитать».</source>
+        <translation>No report: the last calculation failed. Correct the inputs and press Calculate.</translation>
+    </message>
+    <message>
+        <source>Отчёт недоступен: на этой вкладке ещё не было расчёта. Нажмите «Рассчитать».</source>
+        <translation>No report: this tab has not been calculated yet. Press Calculate.</translation>
+    </message>
+    <message>
+        <source>Отчёт недоступен: данные изменились после расчёта. Нажмите «Рассчитать».</source>
+        <translation>No report: the inputs have changed since the calculation. Press Calculate.</translation>
+    </message>
+</context>
+<context>
+    <name>PlanView</name>
+    <message>
+        <source>Папка отчётов не задана</source>
+        <translation>No reports folder is set</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку %1</source>
+        <translation>Could not create the folder %1</translation>
+    </message>
+    <message>
+        <source>Все имена файла %1 заняты</source>
+        <translation>Every name for the file %1 is taken</translation>
+    </message>
+    <message>
+        <source>МБ</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>ТБ</source>
+        <translation>TB</translation>
+    </message>
+    <message>
+        <source>ГБ</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>План</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>Формат для источников, роста и запаса:</source>
+        <translation>Format for sources, growth and headroom:</translation>
+    </message>
+    <message>
+        <source>Источники</source>
+        <translation>Sources</translation>
+    </message>
+    <message>
+        <source>Типы данных</source>
+        <translation>Data types</translation>
+    </message>
+    <message>
+        <source>Рост и запас</source>
+        <translation>Growth and headroom</translation>
+    </message>
+    <message>
+        <source>Доля типов данных в числе значений, записываемых в секунду (по введённым данным). Это доля значений, а не байтов: строка занимает больше места, чем логическое значение.</source>
+        <translation>Share of each data type in the values written per second (from the inputs). It is a share of values, not of bytes: a string takes more space than a boolean.</translation>
+    </message>
+    <message>
+        <source>Ёмкость диска:</source>
+        <translation>Disk capacity:</translation>
+    </message>
+    <message>
+        <source>Ёмкость ОЗУ:</source>
+        <translation>RAM capacity:</translation>
+    </message>
+    <message>
+        <source>Оставлять свободным на диске:</source>
+        <translation>Keep free on the disk:</translation>
+    </message>
+    <message>
+        <source>ГБ (10⁹ байт)</source>
+        <translation>GB (10⁹ bytes)</translation>
+    </message>
+    <message>
+        <source>ТБ (10¹² байт)</source>
+        <translation>TB (10¹² bytes)</translation>
+    </message>
+    <message>
+        <source>График в PNG…</source>
+        <translation>Chart to PNG…</translation>
+    </message>
+    <message>
+        <source>График в SVG…</source>
+        <translation>Chart to SVG…</translation>
+    </message>
+    <message>
+        <source>Таблица в CSV…</source>
+        <translation>Table to CSV…</translation>
+    </message>
+    <message>
+        <source>Сводка PDF</source>
+        <translation>PDF summary</translation>
+    </message>
+    <message>
+        <source>Копировать цифры</source>
+        <translation>Copy figures</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>%1 (данные изменены после расчёта)</source>
+        <translation>%1 (inputs changed since the run)</translation>
+    </message>
+    <message>
+        <source>Показатель</source>
+        <translation>Figure</translation>
+    </message>
+    <message>
+        <source>Разница 4X − 3X</source>
+        <translation>Difference 4X − 3X</translation>
+    </message>
+    <message>
+        <source>Диск сервера (база данных)</source>
+        <translation>Server disk (database)</translation>
+    </message>
+    <message>
+        <source>ОЗУ сервера</source>
+        <translation>Server RAM</translation>
+    </message>
+    <message>
+        <source>«Общий объем» панели результатов</source>
+        <translation>Results panel&apos;s “Total size”</translation>
+    </message>
+    <message>
+        <source>Источников</source>
+        <translation>Sources</translation>
+    </message>
+    <message>
+        <source>Сигналов</source>
+        <translation>Signals</translation>
+    </message>
+    <message>
+        <source>Глубина хранения, сут</source>
+        <translation>Storage depth, days</translation>
+    </message>
+    <message>
+        <source>Нет успешного расчёта: выполните расчёт на вкладке 4X или 3X.</source>
+        <translation>No successful run: calculate on the 4X or 3X tab.</translation>
+    </message>
+    <message>
+        <source>Диск и ОЗУ — то, что нужно серверу. «Общий объем» — число панели результатов: для 4X в него служебные файлы входят дважды, а к диску прибавлена граница ОЗУ.</source>
+        <translation>Disk and RAM are what the server needs. “Total size” is the results panel&apos;s figure: for 4X it counts the service files twice and adds the RAM bound to the disk.</translation>
+    </message>
+    <message>
+        <source>Сравнение 4X с 3X появится, когда обе вкладки рассчитаны для своих текущих данных.</source>
+        <translation>The 4X against 3X comparison appears once both tabs are calculated for their current inputs.</translation>
+    </message>
+    <message>
+        <source>Источник</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Значений в секунду</source>
+        <translation>Values per second</translation>
+    </message>
+    <message>
+        <source>Диск</source>
+        <translation>Disk</translation>
+    </message>
+    <message>
+        <source>Доля диска, %</source>
+        <translation>Share of disk, %</translation>
+    </message>
+    <message>
+        <source>Источник %1</source>
+        <translation>Source %1</translation>
+    </message>
+    <message>
+        <source>Тип данных</source>
+        <translation>Data type</translation>
+    </message>
+    <message>
+        <source>Доля значений, %</source>
+        <translation>Share of values, %</translation>
+    </message>
+    <message>
+        <source>День</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>%1, МБ</source>
+        <translation>%1, MB</translation>
+    </message>
+    <message>
+        <source>Остальные (%1)</source>
+        <translation>Others (%1)</translation>
+    </message>
+    <message>
+        <source>Источники по объёму диска, %1</source>
+        <translation>Sources by disk size, %1</translation>
+    </message>
+    <message>
+        <source>Источники по объёму диска</source>
+        <translation>Sources by disk size</translation>
+    </message>
+    <message>
+        <source>Доля значений в секунду по типам данных (не байтов)</source>
+        <translation>Share of values per second by data type (not bytes)</translation>
+    </message>
+    <message>
+        <source>%1: ёмкость диска не задана; нужно %2.</source>
+        <translation>%1: no disk capacity given; %2 needed.</translation>
+    </message>
+    <message>
+        <source>%1: диск помещается на полной глубине (%2 сут): нужно %3 из %4, свободно %5 (%6 %).</source>
+        <translation>%1: the disk fits at full depth (%2 days): %3 needed of %4, %5 free (%6 %).</translation>
+    </message>
+    <message>
+        <source>%1: диск дойдёт до предела %2 (ёмкость без %3 % запаса) в день %4 от начала записи, %5; на полной глубине нужно %6.</source>
+        <translation>%1: the disk reaches its limit of %2 (capacity less %3 % kept free) on day %4 of recording, %5; full depth needs %6.</translation>
+    </message>
+    <message>
+        <source>%1: ёмкость ОЗУ не задана; нужно %2.</source>
+        <translation>%1: no RAM capacity given; %2 needed.</translation>
+    </message>
+    <message>
+        <source>%1: ОЗУ хватает: нужно %2 из %3, свободно %4 (%5 %).</source>
+        <translation>%1: the RAM suffices: %2 needed of %3, %4 free (%5 %).</translation>
+    </message>
+    <message>
+        <source>%1: ОЗУ не хватает: нужно %2, есть %3, недостаёт %4.</source>
+        <translation>%1: not enough RAM: %2 needed, %3 present, %4 short.</translation>
+    </message>
+    <message>
+        <source>не задана</source>
+        <translation>not given</translation>
+    </message>
+    <message>
+        <source>= %1 в единицах программы (1 МБ = 1 048 576 байт)</source>
+        <translation>= %1 in the program&apos;s units (1 MB = 1,048,576 bytes)</translation>
+    </message>
+    <message>
+        <source>План LumetraCalculator, %1</source>
+        <translation>LumetraCalculator plan, %1</translation>
+    </message>
+    <message>
+        <source>Нет успешного расчёта</source>
+        <translation>No successful run</translation>
+    </message>
+    <message>
+        <source>Крупнейшие источники, %1:</source>
+        <translation>Largest sources, %1:</translation>
+    </message>
+    <message>
+        <source>Сохранить график</source>
+        <translation>Save chart</translation>
+    </message>
+    <message>
+        <source>Изображение SVG (*.svg)</source>
+        <translation>SVG image (*.svg)</translation>
+    </message>
+    <message>
+        <source>Изображение PNG (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить график в %1:
+%2</source>
+        <translation>Could not save the chart to %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу</source>
+        <translation>Save table</translation>
+    </message>
+    <message>
+        <source>Таблица CSV (*.csv)</source>
+        <translation>CSV table (*.csv)</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить таблицу в %1:
+%2</source>
+        <translation>Could not save the table to %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Сводка LumetraCalculator</source>
+        <translation>LumetraCalculator summary</translation>
+    </message>
+    <message>
+        <source>Сводка: диск и ОЗУ сервера</source>
+        <translation>Summary: server disk and RAM</translation>
+    </message>
+    <message>
+        <source>LumetraCalculator, %1</source>
+        <translation>LumetraCalculator, %1</translation>
+    </message>
+    <message>
+        <source>Запас по ёмкости</source>
+        <translation>Headroom</translation>
+    </message>
+    <message>
+        <source>Крупнейшие источники, %1</source>
+        <translation>Largest sources, %1</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить сводку:
+%1</source>
+        <translation>Could not save the summary:
+%1</translation>
+    </message>
+    <message>
+        <source>Успех</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>Сводка сохранена в:
+%1</source>
+        <translation>Summary saved to:
+%1</translation>
     </message>
 </context>
 <context>
@@ -903,6 +1287,18 @@ characters (UTF-8):</translation>
         <source>ГБ</source>
         <translation>GB</translation>
     </message>
+    <message>
+        <source>устарело — расчёт не выполнен</source>
+        <translation>outdated — calculation failed</translation>
+    </message>
+    <message>
+        <source>устарело — нажмите «Рассчитать»</source>
+        <translation>outdated — press Calculate</translation>
+    </message>
+    <message>
+        <source>ТБ</source>
+        <translation>TB</translation>
+    </message>
 </context>
 <context>
     <name>SettingsDialog</name>
@@ -1005,6 +1401,67 @@ string type signals</translation>
     </message>
 </context>
 <context>
+    <name>SourceCopyAction</name>
+    <message>
+        <source>число сигналов %1</source>
+        <translation>signal count of %1</translation>
+    </message>
+    <message>
+        <source>частота %1</source>
+        <translation>frequency of %1</translation>
+    </message>
+    <message>
+        <source>длина строки %1</source>
+        <translation>string length of %1</translation>
+    </message>
+    <message>
+        <source>частота алармов</source>
+        <translation>alarm frequency</translation>
+    </message>
+    <message>
+        <source>размер аларма</source>
+        <translation>alarm size</translation>
+    </message>
+    <message>
+        <source>Источник %1, %2: %3 → %4</source>
+        <translation>Source %1, %2: %3 → %4</translation>
+    </message>
+    <message>
+        <source>Копирование источников</source>
+        <translation>Copying sources</translation>
+    </message>
+    <message>
+        <source>Заменить источники вкладки %1 источниками вкладки %2 (%3)?</source>
+        <translation>Replace the sources of the %1 tab with the sources of the %2 tab (%3)?</translation>
+    </message>
+    <message>
+        <source>Копируются типы данных и алармы. Параметры базы данных вкладки остаются прежними; кратность резервирования 3X становится 1.</source>
+        <translation>The data types and alarms are copied. The tab&apos;s database parameters stay as they are; the 3X redundancy factor becomes 1.</translation>
+    </message>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Скопировано источников: %1.</source>
+        <translation>Sources copied: %1.</translation>
+    </message>
+    <message>
+        <source>Значения вне допустимых диапазонов вкладки %1 приведены к границам:
+%2</source>
+        <translation>Values outside the ranges of the %1 tab were brought to the nearest limit:
+%2</translation>
+    </message>
+    <message>
+        <source>Ок</source>
+        <translation>Ok</translation>
+    </message>
+</context>
+<context>
     <name>StartupProject</name>
     <message>
         <source>Проект не открыт</source>
@@ -1013,7 +1470,7 @@ string type signals</translation>
     <message>
         <source>Файл «%1» не открыт:
 %2</source>
-        <translation>The file &quot;%1&quot; was not opened:
+        <translation>The file "%1" was not opened:
 %2</translation>
     </message>
 </context>
@@ -1221,6 +1678,54 @@ of each individual history element has a fixed size of 40 bytes.</translation>
         <source>&lt;b&gt;Размер&amp;nbsp;отдельной&amp;nbsp;записи,&amp;nbsp;байт&lt;/b&gt;&lt;br&gt;&lt;br&gt;С&amp;nbsp;учетом&amp;nbsp;метки&amp;nbsp;времени.</source>
         <translation>&lt;b&gt;Individual&amp;nbsp;record&amp;nbsp;size,&amp;nbsp;bytes&lt;/b&gt;&lt;br&gt;&lt;br&gt;
 Including&amp;nbsp;timestamp&amp;nbsp;metadata.</translation>
+    </message>
+    <message>
+        <source>Открыть план: диск и ОЗУ сервера, рост базы по дням, запас по ёмкости, сравнение 4X и 3X</source>
+        <translation>Open the plan: server disk and RAM, database growth by day, headroom, 4X against 3X</translation>
+    </message>
+    <message>
+        <source>Формат, для которого показаны источники, типы данных и запас</source>
+        <translation>The format whose sources, data types and headroom are shown</translation>
+    </message>
+    <message>
+        <source>Ёмкость диска, как она указана на оборудовании: в десятичных гигабайтах или терабайтах (1 ГБ = 10⁹ байт); 0 — не задана</source>
+        <translation>Disk capacity as printed on the hardware, in decimal gigabytes or terabytes (1 GB = 10⁹ bytes); 0 means not given</translation>
+    </message>
+    <message>
+        <source>Объём оперативной памяти сервера в десятичных гигабайтах или терабайтах (1 ГБ = 10⁹ байт); 0 — не задан</source>
+        <translation>The server&apos;s RAM in decimal gigabytes or terabytes (1 GB = 10⁹ bytes); 0 means not given</translation>
+    </message>
+    <message>
+        <source>Доля диска, которая должна оставаться свободной; база не должна занимать больше остального</source>
+        <translation>Share of the disk to keep free; the database must not take more than the rest</translation>
+    </message>
+    <message>
+        <source>Сохранить график текущей страницы в файл PNG</source>
+        <translation>Save the current page&apos;s chart as a PNG file</translation>
+    </message>
+    <message>
+        <source>Сохранить график текущей страницы в файл SVG</source>
+        <translation>Save the current page&apos;s chart as an SVG file</translation>
+    </message>
+    <message>
+        <source>Сохранить таблицу текущей страницы в файл CSV</source>
+        <translation>Save the current page&apos;s table as a CSV file</translation>
+    </message>
+    <message>
+        <source>Сохранить одностраничную сводку A4 в папку отчётов; существующий файл не заменяется</source>
+        <translation>Save a one-page A4 summary into the reports folder; an existing file is never replaced</translation>
+    </message>
+    <message>
+        <source>Скопировать цифры плана в буфер обмена как текст</source>
+        <translation>Copy the plan&apos;s figures to the clipboard as text</translation>
+    </message>
+    <message>
+        <source>Копировать источники из другого формата: заменить источники этой вкладки типами данных и алармами источников другой вкладки, чтобы сравнить 4X и 3X для одной установки</source>
+        <translation>Copy sources from the other format: replace this tab&apos;s sources with the data types and alarms of the other tab&apos;s sources, to compare 4X and 3X for one installation</translation>
+    </message>
+    <message>
+        <source>Закрыть окно плана</source>
+        <translation>Close the plan window</translation>
     </message>
 </context>
 </TS>

@@ -132,8 +132,8 @@ def main():
     # Pages of the outline and nothing else at the top level.
     outline_pages = [name for _, _, name in kit.OUTLINE]
     expected = set(outline_pages) | {kit.print_name(p) for p in outline_pages} | {kit.MANUAL_PAGE}
-    if len(outline_pages) != 29:
-        problem("outline", "%d topics instead of 29" % len(outline_pages))
+    if len(outline_pages) != 30:
+        problem("outline", "%d topics instead of 30" % len(outline_pages))
     for page in sorted(expected):
         if page not in file_set:
             problem(page, "missing")

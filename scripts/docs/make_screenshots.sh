@@ -16,11 +16,13 @@ command -v pdftoppm >/dev/null || { echo "pdftoppm is missing (package poppler-u
 
 # Configure every time: an older build folder may predate the tools folder.
 cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" --target docs_screenshots -j "$(nproc)"
+cmake --build "$build" --target docs_screenshots plan_preview -j "$(nproc)"
 
 # One device pixel per pixel, whatever the desktop's scaling.
 env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_ENABLE_HIGHDPI_SCALING \
     QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \
     "$build/tools/docs_screenshots/docs_screenshots" "$output"
+env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_ENABLE_HIGHDPI_SCALING \
+    QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/tools/plan_preview/plan_preview" --docs "$output"
 
 python3 "$root/scripts/docs/build_site.py"

@@ -39,7 +39,7 @@ constexpr int kExampleStringLength = 10;
 constexpr int kExampleInt8Count = 100;
 constexpr double kExampleInt8Frequency = 2.57;
 constexpr int kExampleStorageDepth = 30;
-const QString kExampleTotal = QStringLiteral("71578.07 МБ (~69.90 ГБ)");
+const QString kExampleTotal = QStringLiteral("4X: 71578.07 МБ (~69.90 ГБ)");
 
 // Captions the tool finds its inputs by.
 const QString kStringRow = QStringLiteral("string:");
@@ -90,7 +90,7 @@ ScreenshotSession::~ScreenshotSession() = default;
 bool ScreenshotSession::run()
 {
     return showWindow() && tab4X() && tab3X() && resultsPanel() && reportSaved() && reportPages()
-        && settingsDialog();
+        && settingsDialog() && resultsOutdated();
 }
 
 bool ScreenshotSession::showWindow()
@@ -98,6 +98,7 @@ bool ScreenshotSession::showWindow()
     // The same order as the program's start: the window is shown first and
     // takes the style sheet, the fonts and the tooltip style while visible.
     window = std::make_unique<MainWindow>();
+    window->setScreenFitting(false);
     window->show();
 
     const QString styleSheet = readStyleSheet(QStringLiteral(":/resources/styles/styles.qss"));
@@ -258,6 +259,29 @@ bool ScreenshotSession::settingsDialog()
         dialog->reject();
         return saved;
     });
+}
+
+bool ScreenshotSession::resultsOutdated()
+{
+    if (!selectTab(0))
+        return false;
+    auto* storageDepth = WidgetFinder(window->getTab4X()).fieldBeside<QSpinBox>(kStorageDepth4X);
+    auto* report = window->findChild<QPushButton*>(QStringLiteral("btnGenerateReport"));
+    auto* display = window->getReportSection()->findChild<QTextEdit*>();
+    if (!storageDepth || !report || !display) {
+        qCritical() << "The depth field, the report button or the result field is missing";
+        return false;
+    }
+    // Any edit after the run marks its figure.
+    storageDepth->setValue(storageDepth->value() + 1);
+    settle();
+    const QString expected = kExampleTotal + QStringLiteral("  устарело — нажмите «Рассчитать»");
+    if (display->toPlainText() != expected || report->isEnabled()) {
+        qCritical().noquote() << "The edited example reads" << display->toPlainText() << "instead of" << expected
+                              << "with the report button disabled";
+        return false;
+    }
+    return writer.savePart(window->getReportSection()->parentWidget(), QStringLiteral("results_outdated.png"));
 }
 
 bool ScreenshotSession::fillExample4X()

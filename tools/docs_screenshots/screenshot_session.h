@@ -28,6 +28,7 @@ private:
     bool reportSaved();
     bool reportPages();
     bool settingsDialog();
+    bool resultsOutdated();
 
     bool fillExample4X();
     bool selectTab(int index);
