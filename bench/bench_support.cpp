@@ -1,6 +1,7 @@
 #include "bench_support.h"
 
 #include "calculation_tab_base.h"
+#include "program_fonts.h"
 #include "report_paginator.h"
 #include "tooltips_manager.h"
 
@@ -9,8 +10,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QFont>
-#include <QFontDatabase>
 #include <QMarginsF>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -83,12 +82,7 @@ void applyProgramLook()
         stream.setCodec("UTF-8");
         qApp->setStyleSheet(stream.readAll());
     }
-    const int regularId = QFontDatabase::addApplicationFont(QStringLiteral(":/resources/Roboto-Regular.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/resources/Roboto-Bold.ttf"));
-    const QStringList families = QFontDatabase::applicationFontFamilies(regularId);
-    QFont font(families.isEmpty() ? QString() : families.first());
-    font.setPointSize(9);
-    QApplication::setFont(font);
+    installProgramFonts();
     TooltipsManager::applyAdaptiveStyle();
 }
 

@@ -2,7 +2,7 @@
 # Builds the benchmarks (Release, in build-bench/) and runs them under a
 # private Xvfb display.
 #
-#   bench/run.sh [startup] [report] [memory] [plan]     (no argument: all four)
+#   bench/run.sh [startup] [report] [memory] [plan] [cli]     (no argument: all five)
 #
 # LUMETRA_BENCH_CPUS     CPUs to pin everything to with taskset, like a
 #                        two-core machine (default: the last two CPUs;
@@ -22,13 +22,14 @@ fi
 runs="${LUMETRA_BENCH_RUNS:-30}"
 reps="${LUMETRA_BENCH_REPS:-5}"
 parts=("$@")
-[ ${#parts[@]} -eq 0 ] && parts=(startup report memory plan)
+[ ${#parts[@]} -eq 0 ] && parts=(startup report memory plan cli)
 
 "$root/scripts/ensure-deps.sh" bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLUMETRA_BUILD_TESTS=OFF \
       -DLUMETRA_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target bench_startup bench_startup_empty \
-      bench_startup_program bench_report bench_memory bench_plan -- --no-print-directory >/dev/null
+      bench_startup_program bench_report bench_memory bench_plan bench_cli LumetraCalculator \
+      -- --no-print-directory >/dev/null
 
 pin=()
 if [ -n "$cpus" ] && command -v taskset >/dev/null 2>&1; then
@@ -77,8 +78,13 @@ for part in "${parts[@]}"; do
     plan)
         "${pin[@]}" "$build/bench/bench_plan" "$runs"
         ;;
+    cli)
+        # Runs without the display on purpose, as a script would.
+        "${pin[@]}" "$build/bench/bench_cli" "$build/LumetraCalculator" \
+            "$root/examples/power_station_40_sources.lumetra" "$runs"
+        ;;
     *)
-        echo "unknown part: $part (startup, report, memory, plan)" >&2
+        echo "unknown part: $part (startup, report, memory, plan, cli)" >&2
         exit 2
         ;;
     esac

@@ -10,6 +10,8 @@
 //   later start  the program, with the help site unpacked by an earlier run
 //   first start  the program in a fresh temporary HOME, so it unpacks the help
 
+#include "process_timing.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -31,8 +33,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
 constexpr int kTimeoutMs = 30000;
@@ -43,79 +43,11 @@ struct Sample {
     double instructions = 0.0; // user space, 0 when the counter is unavailable
 };
 
-// Counts the user-space instructions of this process and of every child it
-// starts afterwards; a child's count is added when it has ended. The driver
-// itself only waits meanwhile, so the difference is the child's.
-class ChildInstructions {
-public:
-    ChildInstructions()
-    {
-        perf_event_attr attr;
-        std::memset(&attr, 0, sizeof attr);
-        attr.size = sizeof attr;
-        attr.type = PERF_TYPE_HARDWARE;
-        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
-        attr.exclude_kernel = 1;
-        attr.exclude_hv = 1;
-        attr.inherit = 1;
-        fd_ = static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
-    }
-    ~ChildInstructions()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    ChildInstructions(const ChildInstructions&) = delete;
-    ChildInstructions& operator=(const ChildInstructions&) = delete;
-
-    double read() const
-    {
-        long long count = 0;
-        if (fd_ < 0 || ::read(fd_, &count, sizeof count) != static_cast<ssize_t>(sizeof count))
-            return 0.0;
-        return static_cast<double>(count);
-    }
-
-private:
-    int fd_ = -1;
-};
-
-const ChildInstructions& childInstructions()
-{
-    static const ChildInstructions counter;
-    return counter;
-}
-
-long long monotonicNs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-std::string makeTempDir(const char* stem)
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) {
-        std::perror("mkdtemp");
-        std::exit(2);
-    }
-    return pattern;
-}
-
 // The caller's environment with every per-user location under `home`.
 std::vector<std::string> environmentFor(const std::string& home, const std::string& runtimeDir)
 {
-    static const char* const kReplaced[] = {"HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=",
-                                            "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="};
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        const bool replaced = std::any_of(std::begin(kReplaced), std::end(kReplaced),
-                                          [&text](const char* prefix) { return text.rfind(prefix, 0) == 0; });
-        if (!replaced)
-            env.push_back(text);
-    }
+    std::vector<std::string> env = environmentWithout(
+        {"HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME=", "XDG_RUNTIME_DIR=", "QT_QPA_PLATFORM="});
     env.push_back("HOME=" + home);
     env.push_back("XDG_CONFIG_HOME=" + home + "/.config");
     env.push_back("XDG_DATA_HOME=" + home + "/.local/share");
@@ -128,37 +60,11 @@ std::vector<std::string> environmentFor(const std::string& home, const std::stri
 // Starts the probe and waits for its "frame <ns> <kB>" line.
 Sample runOnce(const std::string& program, const std::string& home, const std::string& runtimeDir)
 {
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-        std::perror("pipe");
-        std::exit(2);
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
-    std::vector<std::string> env = environmentFor(home, runtimeDir);
-    std::vector<char*> envp;
-    for (std::string& entry : env)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string programCopy = program;
-    char* argv[] = {programCopy.data(), nullptr};
-
-    pid_t pid = 0;
-    const double instructionsBefore = childInstructions().read();
-    const long long started = monotonicNs();
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (spawned != 0) {
-        std::fprintf(stderr, "cannot start %s: %s\n", program.c_str(), std::strerror(spawned));
-        std::exit(2);
-    }
+    const SpawnedProcess process = spawnWithOutputPipe(program, {}, environmentFor(home, runtimeDir));
+    const pid_t pid = process.pid;
 
     std::string output;
-    pollfd reader {pipeFds[0], POLLIN, 0};
+    pollfd reader {process.output, POLLIN, 0};
     while (output.find('\n') == std::string::npos) {
         if (poll(&reader, 1, kTimeoutMs) <= 0) {
             std::fprintf(stderr, "%s showed no frame within %d ms\n", program.c_str(), kTimeoutMs);
@@ -167,15 +73,15 @@ Sample runOnce(const std::string& program, const std::string& home, const std::s
             std::exit(3);
         }
         char buffer[256];
-        const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+        const ssize_t got = read(process.output, buffer, sizeof buffer);
         if (got <= 0)
             break;
         output.append(buffer, static_cast<std::size_t>(got));
     }
-    close(pipeFds[0]);
+    close(process.output);
     int status = 0;
     waitpid(pid, &status, 0);
-    const double instructions = childInstructions().read() - instructionsBefore;
+    const double instructions = childInstructions().read() - process.instructionsBefore;
 
     long long frameNs = 0;
     long peakKb = 0;
@@ -183,22 +89,7 @@ Sample runOnce(const std::string& program, const std::string& home, const std::s
         std::fprintf(stderr, "%s ended without a frame (status %d)\n", program.c_str(), status);
         std::exit(3);
     }
-    return {static_cast<double>(frameNs - started) / 1e6, peakKb, instructions};
-}
-
-template <typename T>
-T median(std::vector<T> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-template <typename T>
-T quantile(std::vector<T> values, double q)
-{
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
+    return {static_cast<double>(frameNs - process.startedNs) / 1e6, peakKb, instructions};
 }
 
 void printTime(const char* label, const std::vector<Sample>& samples)

@@ -136,14 +136,23 @@ public:
     // Logs logText and shows the one failure box: its fixed title and text,
     // the reason (in the interface's language) and the path as informative text.
     void reportFailure(const QString& logText, const QString& reason, const QString& path);
+    // Where failures are shown: a modal box (the window, the default), or
+    // standard error with the reason, for a run without a window (the command line).
+    enum class FailureOutput { MessageBox, StandardError };
+    void setFailureOutput(FailureOutput output) { failureOutput = output; }
 
     // The application's active window; may be null.
     QWidget* getParent() const;
 
 private:
+    // The one place a failure is shown: the critical box with its detail, or
+    // standard error.
+    void showFailure(QWidget* parent, const QString& title, const QString& userText, const QString& detail);
+
     // Held for the owner only: the generator's own boxes must look the same
     // whoever owns it, so it never reports through the handler.
     std::shared_ptr<IDialogHandler> dialogHandler;
     QString writtenPath;
     QString projectName;
+    FailureOutput failureOutput = FailureOutput::MessageBox;
 };

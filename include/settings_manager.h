@@ -55,6 +55,8 @@ public:
     // Stores the settings a run of the format reads, as the settings dialog's
     // save does (coefficient, key section or identifier size, record sizes).
     void setRunSettings(StorageFormat format, const RunSettings& run);
+    // The same reading from any settings object (the command line reads the file without a store).
+    static RunSettings runSettingsFrom(const QSettings& settings, StorageFormat format);
 
     void setDefaultBases(QMap<QString, double>& target, std::vector<DataTypeConfig>& configs);
     void setDefaultBases4X(std::vector<DataTypeConfig> configs);

@@ -1,11 +1,12 @@
+#include "cli_runner.h"
+#include "command_line.h"
 #include "display_check.h"
 #include "main_window.h"
+#include "program_fonts.h"
 #include "tooltips_manager.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QFont>
-#include <QFontDatabase>
 #include <QTextStream>
 
 QString loadStyleSheet(const QString& path)
@@ -20,6 +21,11 @@ QString loadStyleSheet(const QString& path)
 
 int main(int argc, char* argv[])
 {
+    // Read before any application object: the modes without a window need none.
+    const CommandLineRequest request = CommandLine::parse(CommandLine::arguments(argc, argv));
+    if (request.mode != CommandLineMode::Window)
+        return runCommandLine(request, argc, argv);
+
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     // Without a display Qt would abort; say instead how to start the window.
@@ -41,14 +47,13 @@ int main(int argc, char* argv[])
     if (!styleSheet.isEmpty())
         app.setStyleSheet(styleSheet);
 
-    const int regularId = QFontDatabase::addApplicationFont(":/resources/Roboto-Regular.ttf");
-    QFontDatabase::addApplicationFont(":/resources/Roboto-Bold.ttf");
-    const QStringList families = QFontDatabase::applicationFontFamilies(regularId);
-    QFont font(families.isEmpty() ? QString() : families.first());
-    font.setPointSize(9);
-    QApplication::setFont(font);
+    installProgramFonts();
 
     TooltipsManager::applyAdaptiveStyle();
+
+    // After the look is in place, so that a refusal box looks like the window.
+    if (!request.projectFile.isEmpty())
+        window.openProjectFile(request.projectFile);
 
     return app.exec();
 }

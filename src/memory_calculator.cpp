@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -96,6 +97,31 @@ MemoryResult::MemoryResult(int sourceIndex, std::string name, double value)
 namespace MemoryCalc {
 namespace Utils {
 
+namespace {
+
+// 10^15 and below are exact doubles, so last / factor is the nearest double
+// to the decimal and prints as its digits.
+constexpr int kMaxExactPrecision = 15;
+
+// "-12.345" from -12345 and 3.
+std::string wholeWithPoint(long long whole, int precision)
+{
+    char digits[32];
+    const unsigned long long magnitude =
+        whole < 0 ? 0ULL - static_cast<unsigned long long>(whole) : static_cast<unsigned long long>(whole);
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, magnitude);
+    std::string text(digits, written.ptr);
+    if (static_cast<int>(text.size()) <= precision)
+        text.insert(0, static_cast<std::size_t>(precision) + 1 - text.size(), '0');
+    if (precision > 0)
+        text.insert(text.size() - static_cast<std::size_t>(precision), 1, '.');
+    if (whole < 0)
+        text.insert(0, 1, '-');
+    return text;
+}
+
+} // namespace
+
 std::string formatNumber(double value, int precision)
 {
     if (precision < 0)
@@ -108,12 +134,24 @@ std::string formatNumber(double value, int precision)
         const double nearest = std::round(scaled);
         // A value that only misses the last decimal by representation noise
         // keeps it; anything else is rounded up so the estimate never shrinks.
-        shown = std::fabs(scaled - nearest) < kRoundingTolerance ? nearest / factor : std::ceil(scaled) / factor;
+        const double last = std::fabs(scaled - nearest) < kRoundingTolerance ? nearest : std::ceil(scaled);
+        // Below 2^52 the text of last / factor is the digits of last with the
+        // point put in: written directly, as a run formats thousands of numbers.
+        if (precision <= kMaxExactPrecision)
+            return wholeWithPoint(static_cast<long long>(last), precision);
+        shown = last / factor;
     }
 
     // Adding zero turns a negative zero into zero, so no "-0.00" is printed.
     shown += 0.0;
 
+    // to_chars writes what a classic-locale stream writes, at a fraction of
+    // the cost (a run formats thousands of numbers) and whatever the locale.
+    char buffer[512];
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, shown, std::chars_format::fixed, precision);
+    if (written.ec == std::errc())
+        return std::string(buffer, written.ptr);
     std::ostringstream stream;
     stream.imbue(std::locale::classic());
     stream << std::fixed << std::setprecision(precision) << shown;

@@ -355,14 +355,15 @@ private:
         const QJsonValue value = parent.value(key);
         if (value.isUndefined())
             return fallback;
-        const QString path = childPath(parentPath, key);
+        // The path is only spelled out when it is reported: a project has thousands of numbers.
         if (!value.isDouble())
-            wrongType(path, ProjectFile::tr("Ожидается число"), range.text());
+            wrongType(childPath(parentPath, key), ProjectFile::tr("Ожидается число"), range.text());
         const double raw = value.toDouble();
         if (!range.contains(raw))
-            outOfRange(path, raw, range.text());
+            outOfRange(childPath(parentPath, key), raw, range.text());
         const double rounded = range.rounded(raw);
         if (rounded != raw) {
+            const QString path = childPath(parentPath, key);
             doc.roundedKeys.append(path);
             qCDebug(lcProjectFile, "rounded %s: %.17g to %.17g", qUtf8Printable(path), raw, rounded);
         }

@@ -234,8 +234,9 @@ QString ReportGenerator::generateHTML(const CalculationReport& report, const Dat
             throw std::invalid_argument("Сгенерированный HTML-контент является недопустимым.");
         return html;
     } catch (const std::invalid_argument& error) {
-        showCriticalBox(nullptr, QStringLiteral("Критическая ошибка"), QStringLiteral("Ошибка при генерации PDF отчета."),
-                        reasonText(kBadDocument));
+        // This box has always been shown untranslated.
+        showFailure(nullptr, QStringLiteral("Критическая ошибка"), QStringLiteral("Ошибка при генерации PDF отчета."),
+                    reasonText(kBadDocument));
         qCritical().noquote() << "Не удалось создать HTML (ошибка в generateHTML()):" << QString::fromUtf8(error.what());
         return QString();
     }
@@ -521,7 +522,21 @@ void ReportGenerator::cleanupTempFile(const QString& filePath) const
 void ReportGenerator::showCriticalErrorMessage(const QString& logText, const QString& userText)
 {
     qCritical().noquote() << logText;
-    showCriticalBox(getParent(), errorTitle(), userText);
+    showFailure(getParent(), errorTitle(), userText, QString());
+}
+
+void ReportGenerator::showFailure(QWidget* parent, const QString& title, const QString& userText,
+                                  const QString& detail)
+{
+    if (failureOutput == FailureOutput::MessageBox) {
+        showCriticalBox(parent, title, userText, detail);
+        return;
+    }
+    QString line = title + QStringLiteral(": ") + userText;
+    if (!detail.isEmpty())
+        line += QStringLiteral(" (") + QString(detail).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char(')');
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    std::fflush(stderr);
 }
 
 void ReportGenerator::reportFailure(const QString& logText, const QString& reason, const QString& path)
@@ -530,7 +545,7 @@ void ReportGenerator::reportFailure(const QString& logText, const QString& reaso
     const QString detail = path.isEmpty()
         ? QCoreApplication::translate("ReportGenerator", "Причина: %1.").arg(reason)
         : QCoreApplication::translate("ReportGenerator", "Причина: %1.\nПуть: %2").arg(reason, path);
-    showCriticalBox(getParent(), errorTitle(), errorText(), detail);
+    showFailure(getParent(), errorTitle(), errorText(), detail);
 }
 
 QWidget* ReportGenerator::getParent() const

@@ -89,6 +89,37 @@ int storedInt(const QSettings& settings, const QString& key)
     }
     return static_cast<int>(value);
 }
+
+// A key the file lacks reads as its default, as the window has it after
+// initializeDefaults; only a reading without a store meets one.
+int storedIntOrDefault(const QSettings& settings, SettingKey key)
+{
+    const QString path = settingPath(key);
+    return holdsKey(settings, path) ? storedInt(settings, path) : settingDefinition(key).defaultValue;
+}
+
+QMap<QString, double> storedBases(const QSettings& settings, const QString& format,
+                                  const QMap<QString, double>& defaults)
+{
+    const QString prefix = basesPrefix(format);
+    QMap<QString, double> bases;
+    for (const QString& typeKey : SettingsManager::BASE_TYPE_KEYS) {
+        const double fallback = defaults.value(typeKey, 0.0);
+        const QString key = prefix + typeKey;
+        double size = fallback;
+        if (holdsKey(settings, key)) {
+            // A hand-edited file must not turn a record size into 0 unnoticed.
+            bool ok = false;
+            const double stored = readValue(settings, key).toDouble(&ok);
+            if (ok && std::isfinite(stored))
+                size = stored;
+            else
+                qWarning().noquote() << "Stored record size is not a number, using the default:" << key;
+        }
+        bases.insert(typeKey, size);
+    }
+    return bases;
+}
 } // namespace
 
 QString SettingsManager::settingsFilePath()
@@ -261,9 +292,14 @@ QMap<QString, QVariant> SettingsManager::tableDefaults()
 
 RunSettings SettingsManager::runSettings(StorageFormat format) const
 {
+    return runSettingsFrom(settings, format);
+}
+
+RunSettings SettingsManager::runSettingsFrom(const QSettings& settings, StorageFormat format)
+{
     RunSettings run = RunSettings::defaults(format);
     const SettingKey coefKey = coefStringSetting(format);
-    const int coefString = storedInt(settings, settingPath(coefKey));
+    const int coefString = storedIntOrDefault(settings, coefKey);
     if (settingInRange(coefKey, coefString)) {
         run.coefString = coefString;
     } else {
@@ -272,12 +308,12 @@ RunSettings SettingsManager::runSettings(StorageFormat format) const
                              << settingPath(coefKey) << coefString;
         run.coefString = settingDefinition(coefKey).defaultValue;
     }
-    run.keySectionSize = getKeySectionSize();
-    run.avgItemIdSize = getAvgItemIdSize();
+    run.keySectionSize = storedIntOrDefault(settings, SettingKey::KeySectionSize);
+    run.avgItemIdSize = storedIntOrDefault(settings, SettingKey::AvgItemIdSize);
     QMap<QString, double> builtIn;
     for (const DataTypeConfig& config : dataTypeTable(format))
         builtIn.insert(config.key, config.recordSize);
-    run.recordSizes = getBases(storageFormatName(format), builtIn);
+    run.recordSizes = storedBases(settings, storageFormatName(format), builtIn);
     return run;
 }
 
@@ -324,24 +360,7 @@ void SettingsManager::setDefaultBases3X(std::vector<DataTypeConfig> configs)
 
 QMap<QString, double> SettingsManager::getBases(QString format, const QMap<QString, double>& defaults) const
 {
-    const QString prefix = basesPrefix(format);
-    QMap<QString, double> bases;
-    for (const QString& typeKey : BASE_TYPE_KEYS) {
-        const double fallback = defaults.value(typeKey, 0.0);
-        const QString key = prefix + typeKey;
-        double size = fallback;
-        if (holdsKey(settings, key)) {
-            // A hand-edited file must not turn a record size into 0 unnoticed.
-            bool ok = false;
-            const double stored = readValue(settings, key).toDouble(&ok);
-            if (ok && std::isfinite(stored))
-                size = stored;
-            else
-                qWarning().noquote() << "Stored record size is not a number, using the default:" << key;
-        }
-        bases.insert(typeKey, size);
-    }
-    return bases;
+    return storedBases(settings, format, defaults);
 }
 
 QMap<QString, double> SettingsManager::getBases4X() const

@@ -195,6 +195,223 @@ characters (UTF-8):</translation>
     </message>
 </context>
 <context>
+    <name>CliOutput</name>
+    <message>
+        <source>МБ</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Итого</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Диск</source>
+        <translation>Disk</translation>
+    </message>
+    <message>
+        <source>ОЗУ</source>
+        <translation>RAM</translation>
+    </message>
+    <message>
+        <source>Проект: %1</source>
+        <translation>Project: %1</translation>
+    </message>
+    <message>
+        <source>Формат %1</source>
+        <translation>Format %1</translation>
+    </message>
+    <message>
+        <source>Источник %1</source>
+        <translation>Source %1</translation>
+    </message>
+    <message>
+        <source>Итого по источнику</source>
+        <translation>Source total</translation>
+    </message>
+    <message>
+        <source>Итого %1</source>
+        <translation>Total %1</translation>
+    </message>
+</context>
+<context>
+    <name>CliRunner</name>
+    <message>
+        <source>Результат не записан в стандартный вывод: %1</source>
+        <translation>The result was not written to standard output: %1</translation>
+    </message>
+    <message>
+        <source>Отчёт пишется для одного формата, а проект содержит оба: укажите --format 4X или --format 3X.</source>
+        <translation>A report covers one format, and the project holds both: give --format 4X or --format 3X.</translation>
+    </message>
+    <message>
+        <source>Формат %1, источник %2</source>
+        <translation>Format %1, source %2</translation>
+    </message>
+    <message>
+        <source>Формат %1, параметры базы данных</source>
+        <translation>Format %1, database parameters</translation>
+    </message>
+    <message>
+        <source>В проекте нет формата %1.</source>
+        <translation>The project holds no %1 format.</translation>
+    </message>
+    <message>
+        <source>В проекте нет ни одного формата.</source>
+        <translation>The project holds no format.</translation>
+    </message>
+    <message>
+        <source>Отчёт не записан: каталога «%1» нет.</source>
+        <translation>The report was not written: the folder &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Отчёт не записан: «%1» — это каталог.</source>
+        <translation>The report was not written: &quot;%1&quot; is a folder.</translation>
+    </message>
+    <message>
+        <source>Отчёт не записан: путь «%1» не подходит (нужно имя на .pdf без символов &lt; &gt; | ? * &quot; \).</source>
+        <translation>The report was not written: the path &quot;%1&quot; does not fit (a name ending in .pdf, without the characters &lt; &gt; | ? * &quot; \, is needed).</translation>
+    </message>
+    <message>
+        <source>Отчёт не записан: %1</source>
+        <translation>The report was not written: %1</translation>
+    </message>
+    <message>
+        <source>стандартный ввод</source>
+        <translation>standard input</translation>
+    </message>
+    <message>
+        <source>Проект не открыт (%1): больше %2 МБ</source>
+        <translation>The project was not opened (%1): larger than %2 MB</translation>
+    </message>
+    <message>
+        <source>Проект не открыт (%1): %2</source>
+        <translation>The project was not opened (%1): %2</translation>
+    </message>
+    <message>
+        <source>Значения округлены до точности полей (%1): %2</source>
+        <translation>Values rounded to the precision of their fields (%1): %2</translation>
+    </message>
+    <message>
+        <source>Справка: LumetraCalculator --help</source>
+        <translation>Help: LumetraCalculator --help</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Показать эту справку и выйти.</source>
+        <translation>Show this help and exit.</translation>
+    </message>
+    <message>
+        <source>Показать версию программы и выйти.</source>
+        <translation>Show the program&apos;s version and exit.</translation>
+    </message>
+    <message>
+        <source>Рассчитать проект без окна; «-» читает проект со стандартного ввода.</source>
+        <translation>Calculate the project without a window; &quot;-&quot; reads the project from standard input.</translation>
+    </message>
+    <message>
+        <source>ФАЙЛ</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>Рассчитать только этот формат: 4X или 3X.</source>
+        <translation>Calculate only this format: 4X or 3X.</translation>
+    </message>
+    <message>
+        <source>ФОРМАТ</source>
+        <translation>FORMAT</translation>
+    </message>
+    <message>
+        <source>Вид результата: text (по умолчанию), json или csv.</source>
+        <translation>Kind of output: text (default), json or csv.</translation>
+    </message>
+    <message>
+        <source>ВИД</source>
+        <translation>KIND</translation>
+    </message>
+    <message>
+        <source>В текстовом виде показать каждый шаг расчёта с формулой.</source>
+        <translation>In text output, show every calculation step with its formula.</translation>
+    </message>
+    <message>
+        <source>Записать PDF-отчёт одного формата в этот файл (с --calculate).</source>
+        <translation>Write the PDF report of one format to this file (with --calculate).</translation>
+    </message>
+    <message>
+        <source>ОТЧЁТ.pdf</source>
+        <translation>REPORT.pdf</translation>
+    </message>
+    <message>
+        <source>Язык отчёта и сообщений: ru (по умолчанию) или en.</source>
+        <translation>Language of the report and the messages: ru (default) or en.</translation>
+    </message>
+    <message>
+        <source>ЯЗЫК</source>
+        <translation>LANGUAGE</translation>
+    </message>
+    <message>
+        <source>Выводить журнал Qt в стандартный поток ошибок.</source>
+        <translation>Write Qt&apos;s log to standard error.</translation>
+    </message>
+    <message>
+        <source>Неизвестный язык «%1»: ожидается ru или en.</source>
+        <translation>Unknown language &quot;%1&quot;: expected ru or en.</translation>
+    </message>
+    <message>
+        <source>Параметр --%1 действует только вместе с --calculate.</source>
+        <translation>The option --%1 works only together with --calculate.</translation>
+    </message>
+    <message>
+        <source>В окне открывается только один проект.</source>
+        <translation>The window opens only one project.</translation>
+    </message>
+    <message>
+        <source>После --calculate нужен файл проекта или «-».</source>
+        <translation>--calculate needs a project file or &quot;-&quot;.</translation>
+    </message>
+    <message>
+        <source>Лишний аргумент: %1</source>
+        <translation>Unexpected argument: %1</translation>
+    </message>
+    <message>
+        <source>Неизвестный формат «%1»: ожидается 4X или 3X.</source>
+        <translation>Unknown format &quot;%1&quot;: expected 4X or 3X.</translation>
+    </message>
+    <message>
+        <source>Неизвестный вид результата «%1»: ожидается text, json или csv.</source>
+        <translation>Unknown kind of output &quot;%1&quot;: expected text, json or csv.</translation>
+    </message>
+    <message>
+        <source>После --report нужен путь к PDF-файлу.</source>
+        <translation>--report needs the path of a PDF file.</translation>
+    </message>
+    <message>
+        <source>Использование:</source>
+        <translation>Usage:</translation>
+    </message>
+    <message>
+        <source>параметры</source>
+        <translation>options</translation>
+    </message>
+    <message>
+        <source>Расчёт дискового пространства и оперативной памяти архивной базы данных Lumetra.</source>
+        <translation>Calculates the disk space and RAM of the Lumetra archive database.</translation>
+    </message>
+    <message>
+        <source>Без параметров открывается окно программы; с файлом проекта — окно с этим проектом.</source>
+        <translation>Without options the program&apos;s window opens; with a project file, the window with that project.</translation>
+    </message>
+    <message>
+        <source>Параметры:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>Коды завершения: 0 — готово; 1 — расчёт отклонил входные данные; 2 — ошибка в параметрах или файл проекта не прочитан; 3 — отчёт не записан.</source>
+        <translation>Exit status: 0 done; 1 the calculation rejected the inputs; 2 usage error or the project file was not read; 3 the report was not written.</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseConfig</name>
     <message>
         <source>Неверная конфигурация базы данных: проверьте глубину и степень сжатия</source>
