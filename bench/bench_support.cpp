@@ -1,15 +1,12 @@
 #include "bench_support.h"
 
 #include "calculation_tab_base.h"
-#include "tooltips_manager.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QFont>
-#include <QFontDatabase>
 #include <QMarginsF>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -18,7 +15,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QTextStream>
 #include <QTimer>
 
 #include <cstdio>
@@ -72,23 +68,6 @@ void closeModalBoxes()
             modal->close();
     });
     timer->start(200);
-}
-
-void applyProgramLook()
-{
-    QFile styles(QStringLiteral(":/resources/styles/styles.qss"));
-    if (styles.open(QFile::ReadOnly | QFile::Text)) {
-        QTextStream stream(&styles);
-        stream.setCodec("UTF-8");
-        qApp->setStyleSheet(stream.readAll());
-    }
-    const int regularId = QFontDatabase::addApplicationFont(QStringLiteral(":/resources/Roboto-Regular.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/resources/Roboto-Bold.ttf"));
-    const QStringList families = QFontDatabase::applicationFontFamilies(regularId);
-    QFont font(families.isEmpty() ? QString() : families.first());
-    font.setPointSize(9);
-    QApplication::setFont(font);
-    TooltipsManager::applyAdaptiveStyle();
 }
 
 void fillSources(CalculationTabBase* tab, int count)

@@ -1,21 +1,8 @@
+#include "after_first_frame.h"
+#include "app_style.h"
 #include "main_window.h"
-#include "tooltips_manager.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QFont>
-#include <QFontDatabase>
-#include <QTextStream>
-
-QString loadStyleSheet(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QFile::ReadOnly | QFile::Text))
-        return QString();
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    return stream.readAll();
-}
 
 int main(int argc, char* argv[])
 {
@@ -28,23 +15,14 @@ int main(int argc, char* argv[])
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName("org.tarnwick.LumetraCalculator");
 
-    extractDocsIfNeeded();
-
+    // Before the first widget, so that every text is measured once, in it.
+    applyApplicationFont();
     MainWindow window;
+    // Built but not shown yet: every widget is polished once, with the final look.
+    applyApplicationStyle(app);
+    // Nothing reads the unpacked help before the user asks for it.
+    runAfterFirstFrame(&window, extractDocsIfNeeded);
     window.show();
-
-    const QString styleSheet = loadStyleSheet(":/resources/styles/styles.qss");
-    if (!styleSheet.isEmpty())
-        app.setStyleSheet(styleSheet);
-
-    const int regularId = QFontDatabase::addApplicationFont(":/resources/Roboto-Regular.ttf");
-    QFontDatabase::addApplicationFont(":/resources/Roboto-Bold.ttf");
-    const QStringList families = QFontDatabase::applicationFontFamilies(regularId);
-    QFont font(families.isEmpty() ? QString() : families.first());
-    font.setPointSize(9);
-    QApplication::setFont(font);
-
-    TooltipsManager::applyAdaptiveStyle();
 
     return app.exec();
 }
