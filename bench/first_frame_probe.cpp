@@ -1,9 +1,7 @@
-// Linked into a start-up bench program: as soon as the first top-level window
-// has painted its first frame, prints on stdout
+// Linked into a start-up bench program: ends the process as soon as the first
+// top-level window has painted its first frame, and prints on stdout
 //     frame <CLOCK_MONOTONIC ns> <VmHWM kB>
-// and ends the process once the work queued by then (the steps the program
-// leaves for after the first frame) has run. The driver compares that time
-// with the moment it started the process.
+// The driver compares that time with the moment it started the process.
 // Nothing in the program itself changes: the probe hooks in when the
 // application object is built.
 
@@ -12,7 +10,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
-#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -28,7 +25,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (reported || event->type() != QEvent::Expose)
+        if (event->type() != QEvent::Expose)
             return false;
         auto* window = qobject_cast<QWindow*>(watched);
         if (!window || window->parent())
@@ -45,15 +42,9 @@ protected:
         const long long ns = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
         std::printf("frame %lld %ld\n", ns, LumetraBench::peakResidentKb());
         std::fflush(stdout);
-        reported = true;
-        // Queued after whatever the paint queued; tear-down is not start-up,
-        // so leave without it.
-        QTimer::singleShot(0, QCoreApplication::instance(), [] { _exit(0); });
-        return true;
+        // Tear-down is not start-up; leave without it.
+        _exit(0);
     }
-
-private:
-    bool reported = false;
 };
 
 void installFirstFrameProbe()

@@ -32,6 +32,8 @@ install(FILES ${LUMETRA_ICON_DIR}/src/logo.svg
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/scalable/apps
     RENAME ${LUMETRA_APP_ID}.svg)
 
+include(${CMAKE_CURRENT_LIST_DIR}/ProjectMime.cmake)
+
 # The Roboto fonts are compiled in, so their Apache-2.0 notice travels along.
 install(FILES ${LUMETRA_LINUX_DIR}/copyright ${PROJECT_SOURCE_DIR}/resources/Roboto-LICENSE.txt
     DESTINATION ${LUMETRA_PACKAGE_DOCDIR})

@@ -3,10 +3,12 @@
 // calculators is a real number.
 
 #include "fuzz_support.h"
-#include "calculation_tab_base.h"
+#include "data_type_table.h"
+#include "settings_file_guard.h"
 #include "settings_manager.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -35,9 +37,9 @@ QString settingsFile()
 }
 
 // Smaller than the real tables, so that some types fall back to 0.
-std::vector<CalculationTabBase::DataTypeConfig> smallTable(double base)
+std::vector<DataTypeConfig> smallTable(double base)
 {
-    std::vector<CalculationTabBase::DataTypeConfig> table(3);
+    std::vector<DataTypeConfig> table(3);
     table[0].key = QStringLiteral("string");
     table[0].recordSize = base;
     table[1].key = QStringLiteral("int4");
@@ -71,6 +73,20 @@ bool insideSandbox(const QString& path)
     return resolved.startsWith(sandbox() + QLatin1Char('/'));
 }
 
+QByteArray readSettingsFile()
+{
+    QFile file(settingsFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The store keeps a copy of every damaged file it repairs; one run makes thousands.
+void removeDamagedCopies()
+{
+    QDir folder(QFileInfo(settingsFile()).absolutePath());
+    for (const QString& copy : folder.entryList({QStringLiteral("settings.ini.damaged-*")}, QDir::Files))
+        folder.remove(copy);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -84,14 +100,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    // Qt restores "@Variant(...)" values with QDataStream, trusting what the
-    // bytes claim. The store survives a claimed size it cannot allocate
-    // (tests/tst_settings_manager.cpp), but some of Qt's own GUI types crash
-    // inside their stream operators, out of the store's reach; the program
-    // never writes such values, so leave them out and look for anything else.
-    if (QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<int>(size)).contains("@Variant("))
-        return 0;
-
     const QString fileName = settingsFile();
     {
         QFile file(fileName);
@@ -108,16 +116,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     SettingsManager manager;
 
+    // Values Qt would decode with QDataStream ("@Variant(...)", trusting the
+    // sizes the bytes claim) never reach it: the store took them out first.
+    const QByteArray stored = readSettingsFile();
+    FUZZ_CHECK(SettingsFileGuard::findEncodedValues(stored).isEmpty(), QString::fromLatin1(stored.toHex()));
+
     const QString savePath = manager.getReportsSavePath();
-    if (savePath.isEmpty()) {
-        FUZZ_CHECK(manager.getReportsFullPath().isEmpty(), savePath);
+    if (savePath.isEmpty() || QDir::isRelativePath(savePath)) {
+        // Either would resolve against the working directory.
+        FUZZ_CHECK(manager.getReportsFullPath() == SettingsManager::getDefaultReportPath() + QStringLiteral("/Reports"),
+                   savePath);
     } else if (insideSandbox(savePath)) {
-        // The store creates the folders it names; relative ones land in the
-        // working directory, so that is the sandbox for the call.
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(sandbox());
         FUZZ_CHECK(manager.getReportsFullPath() == savePath + QStringLiteral("/Reports"), savePath);
-        QDir::setCurrent(previous);
     }
 
     manager.getAvgItemIdSize();
@@ -144,5 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(manager.getDefaultBases(x3).value(QStringLiteral("string")) == 21, x3);
     checkBases(manager, x4, manager.getBases4X(), manager.getDefaultBases(x4));
     checkBases(manager, x3, manager.getBases3X(), manager.getDefaultBases(x3));
+
+    // The writes QSettings defers to the event loop, as in the program.
+    manager.setKeySectionSize(1024);
+    QCoreApplication::processEvents();
+    removeDamagedCopies();
     return 0;
 }

@@ -17,19 +17,18 @@ class SettingsManager;
 class CalculationTab3X : public CalculationTabBase {
     Q_OBJECT
 public:
-    explicit CalculationTab3X(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr);
+    explicit CalculationTab3X(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr,
+                              SizingModel* model = nullptr);
+
+    StorageFormat format() const override { return StorageFormat::Format3X; }
 
     void retranslateUI() override;
-    DatabaseConfig getDatabaseConfig() const override;
     double getDefaultRecordSize() const override;
 
 protected:
     void setupUI(QFormLayout* layout) override;
-    // Throws std::invalid_argument when T × the source's record sizes does
-    // not fit the 64-bit uncompressed size.
-    SourceConfig createSourceConfig(const SourceMetrics& metrics, const SourceData& source) const override;
-    DatabaseConfig createDatabaseConfig() const override;
-    const MemoryCalculator* getCalculator() const override;
+    void writeDatabaseInputs(FormatInputs& inputs) const override;
+    void showDatabaseInputs(const FormatInputs& inputs) override;
     void setEnabledRedundancy(QSpinBox* box) override;
 
     QSpinBox* storageDepthSpinBox = nullptr;

@@ -16,10 +16,12 @@ class SettingsManager;
 class CalculationTab4X : public CalculationTabBase {
     Q_OBJECT
 public:
-    explicit CalculationTab4X(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr);
+    explicit CalculationTab4X(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr,
+                              SizingModel* model = nullptr);
+
+    StorageFormat format() const override { return StorageFormat::Format4X; }
 
     void retranslateUI() override;
-    DatabaseConfig getDatabaseConfig() const override;
 
     // Bytes added to every record by the selected interval (2 to 5).
     int getServiceOverhead() const override;
@@ -27,9 +29,8 @@ public:
 
 protected:
     void setupUI(QFormLayout* layout) override;
-    SourceConfig createSourceConfig(const SourceMetrics& metrics, const SourceData& source) const override;
-    DatabaseConfig createDatabaseConfig() const override;
-    const MemoryCalculator* getCalculator() const override;
+    void writeDatabaseInputs(FormatInputs& inputs) const override;
+    void showDatabaseInputs(const FormatInputs& inputs) override;
     void setEnabledRedundancy(QSpinBox* box) override;
 
     void fillComboBox();

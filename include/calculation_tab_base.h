@@ -3,6 +3,7 @@
 #include "data_type_table.h"
 #include "memory_calculator.h"
 #include "sizing_inputs.h"
+#include "storage_format.h"
 
 #include <QMap>
 #include <QObject>
@@ -26,6 +27,7 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class SettingsManager;
+class SizingModel;
 
 // Keeps the mouse wheel from changing input values while the user scrolls.
 class WheelEventFilter : public QObject {
@@ -37,8 +39,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// Abstract input tab: the source list with paging, the per-source rows and
-// the calculation run. Each storage format derives its own tab from it.
+// Abstract input tab: a view and editor of one format's inputs in the
+// SizingModel. It pages through the sources, pushes every edit into the model
+// and runs the format's calculation through it. Each storage format derives
+// its own tab from it.
 class CalculationTabBase : public QWidget {
     Q_OBJECT
 public:
@@ -46,21 +50,10 @@ public:
     using DataTypeConfig = ::DataTypeConfig;
 
     // Stored values of one data-type row of one source.
-    struct DataTypeWidgetsData {
-        int count = 0;
-        double frequency = 0.0;
-        int stringLength = 0;
-    };
+    using DataTypeWidgetsData = ::DataTypeInput;
 
     // One data source as the tab keeps it in memory.
-    struct SourceData {
-        int sourceIndex = 0;
-        int redundancyScaleFactor = 1;
-        QMap<QString, DataTypeWidgetsData> dataTypeValues;
-        bool alarmsEnabled = false;
-        double alarmFrequency = 0.0;
-        double avgAlarmDataSize = 0.0;
-    };
+    using SourceData = ::SourceInputs;
 
     // Figures derived from one source's rows.
     using SourceMetrics = ::SourceMetrics;
@@ -72,12 +65,24 @@ public:
         QSpinBox* lengthSpinBox = nullptr;
     };
 
-    explicit CalculationTabBase(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr);
+    // Without a model the tab keeps one of its own.
+    explicit CalculationTabBase(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr,
+                                SizingModel* model = nullptr);
     ~CalculationTabBase() override;
 
-    virtual void retranslateUI();
-    virtual DatabaseConfig getDatabaseConfig() const = 0;
+    virtual StorageFormat format() const = 0;
+    SizingModel* getModel() const { return model; }
 
+    virtual void retranslateUI();
+    // The database record the shown inputs would calculate with.
+    DatabaseConfig getDatabaseConfig() const;
+
+    // The shown inputs: every source, the database parameters and the run settings.
+    FormatInputs currentInputs() const;
+    // Stores the shown source and hands the inputs to the model.
+    void commitInputs();
+
+    // Calculates through the model; a rejection is shown in a critical box.
     void performCalculation();
 
     std::vector<DataTypeConfig>& getDataTypeConfig();
@@ -106,10 +111,20 @@ public slots:
 
 protected:
     virtual void setupUI(QFormLayout* layout) = 0;
-    virtual SourceConfig createSourceConfig(const SourceMetrics& metrics, const SourceData& source) const = 0;
-    virtual DatabaseConfig createDatabaseConfig() const = 0;
-    virtual const MemoryCalculator* getCalculator() const = 0;
+    // The database parameters between the widgets and the inputs.
+    virtual void writeDatabaseInputs(FormatInputs& inputs) const = 0;
+    virtual void showDatabaseInputs(const FormatInputs& inputs) = 0;
+    // The format's calculator; tests hand in one of their own.
+    virtual const MemoryCalculator* getCalculator() const;
     virtual void setEnabledRedundancy(QSpinBox* box) = 0;
+
+    SourceConfig createSourceConfig(const SourceMetrics& metrics, const SourceData& source) const;
+    DatabaseConfig createDatabaseConfig() const;
+
+    // Pushes an edit into the model unless the tab itself is filling its widgets.
+    void onInputEdited();
+    // Shows what the model holds after someone else changed it.
+    void showModelInputs();
 
     void setupBaseUI();
     void setupSourceNavigationUI(QFormLayout* layout);
@@ -125,20 +140,24 @@ protected:
     void saveCurrentSourceData();
 
     // Every input of a tab: strong focus, no wheel, no context menu, fixed width.
-    void configureInput(QAbstractSpinBox* spinBox, const QString& suffix) const;
-    QSpinBox* createSpinBox(int value, int min, int max, const QString& suffix) const;
-    QSpinBox* createSpinBox(int value, const QString& suffix) const;
+    // Each edit reaches the model at once.
+    void configureInput(QAbstractSpinBox* spinBox, const QString& suffix);
+    QSpinBox* createSpinBox(int value, int min, int max, const QString& suffix);
+    QSpinBox* createSpinBox(int value, const QString& suffix);
     QDoubleSpinBox* createDoubleSpinBox(double value, double min, double max, int decimals,
-                                        const QString& suffix) const;
+                                        const QString& suffix);
     void addGeneralLabel(QFormLayout* layout);
     void setupRedundancySection(QFormLayout* layout);
     void setupDataTypeHeaders(QFormLayout* layout);
     void setupDataTypeRows(QFormLayout* layout);
     void setupAlarmSection(QFormLayout* layout);
     QLabel* addHeaderWithTooltip(QHBoxLayout* layout, const char* text, const std::string& tooltipKey, int width);
-    void addAlarmConfig(SourceConfig& config, const SourceData& source) const;
 
     std::shared_ptr<SettingsManager> settingsManager;
+    SizingModel* model = nullptr;
+    // True while the tab writes to its own widgets or to the model.
+    bool updatingWidgets = false;
+    bool committing = false;
     std::vector<DataTypeConfig> dataTypeConfigs;
     QLabel* titleLabel = nullptr;
     WheelEventFilter* wheelFilter = nullptr;

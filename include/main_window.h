@@ -1,7 +1,9 @@
 #pragma once
 
+#include "help_extractor.h"
 #include "memory_calculator.h"
 #include "report_generator.h"
+#include "storage_format.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -10,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CalculationTab3X;
@@ -21,10 +24,7 @@ class QTabWidget;
 class QUrl;
 class ReportSection;
 class SettingsManager;
-
-// Unpacks the compiled-in help site to the application-data location when
-// the unpacked copy is missing or belongs to another version.
-void extractDocsIfNeeded();
+class SizingModel;
 
 // The single window: one input tab per database format, the results panel
 // and the button bar, the language switch, and the glue that carries a
@@ -38,6 +38,8 @@ public:
     CalculationTab4X* getTab4X() const { return tab4X; }
     CalculationTab3X* getTab3X() const { return tab3X; }
     ReportSection* getReportSection() const { return reportSection; }
+    // The inputs of both formats and their last runs; the tabs edit it.
+    SizingModel* getModel() const { return model; }
 
     // Hands a local-file URL to the desktop; returns whether that worked.
     using UrlOpener = std::function<bool(const QUrl&)>;
@@ -65,6 +67,9 @@ private:
     void retranslateUI();
     void initializeSettings();
     void applyBaseRecordSizes(CalculationTabBase* tab, const QMap<QString, double>& sizes);
+    // The report button prints the shown run only while its inputs still hold.
+    void updateReportButton();
+    CalculationTabBase* tabOf(StorageFormat format) const;
     QString getFileName(const QString& version) const;
 
     QTabWidget* tabWidget = nullptr;
@@ -77,7 +82,9 @@ private:
     QPushButton* btnSettings = nullptr;
     QPushButton* btnChangeLanguage = nullptr;
     ReportGenerator reportGenerator;
-    std::unique_ptr<CalculationReport> lastReport;
+    SizingModel* model = nullptr;
+    // The format whose run the results panel shows.
+    std::optional<StorageFormat> shownFormat;
     QTranslator translator;
     std::shared_ptr<SettingsManager> settingsManager;
 };

@@ -1,9 +1,11 @@
 #pragma once
 
 // Detailed report: turns a finished calculation report into an HTML document
-// and prints it to an A4 landscape PDF file.
+// (report_document.cpp) and prints it to an A4 landscape PDF file
+// (report_output.cpp).
 
 #include "memory_calculator.h"
+#include "sizing_inputs.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +32,10 @@ public:
 
     void setDialogHandler(std::shared_ptr<IDialogHandler> handler);
 
+    // Prints a finished run with the database parameters, interval class and
+    // settings that run used, never what the tabs show now.
+    bool generatePDF(const CalculationRun& run, const QString& filePath);
+
     // Checks path and report, builds the document and prints it to filePath.
     // Every failure is logged, shown in one fixed critical box and gives false.
     bool generatePDF(const CalculationReport& report, const QString& filePath, const DatabaseConfig& dbConfig,
@@ -41,6 +47,11 @@ public:
 
     // The whole document, or an empty string after a failure.
     QString generateHTML(const CalculationReport& report, const DatabaseConfig& dbConfig, int serviceOverhead);
+    QString generateHTML(const CalculationRun& run);
+
+    // The document of a report already checked; no check, no box.
+    QString assembleDocument(const CalculationReport& report, const DatabaseConfig& dbConfig,
+                             int serviceOverhead) const;
 
     // Document frame.
     QString createHTMLHeader() const;
@@ -92,6 +103,7 @@ public:
     QWidget* getParent() const;
 
 private:
+    // Held for the owner only: the generator's own boxes must look the same
+    // whoever owns it, so it never reports through the handler.
     std::shared_ptr<IDialogHandler> dialogHandler;
-    DatabaseConfig databaseConfig;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage_format.h"
+
 #include "calculation_tab_base.h"
 
 #include <QDialog>
@@ -67,7 +69,7 @@ private:
     QSpinBox* createSpinBox(const QString& rowKey, int min, int max, double value);
     void setReportPath(const QString& path);
 
-    void resetDataFormat(QMap<QString, QSpinBox*>& spinBoxes, const QString& format, const QString& secondKey);
+    void resetDataFormat(QMap<QString, QSpinBox*>& spinBoxes, StorageFormat format, const QString& secondKey);
     void updateDataTypeConfigs(std::vector<CalculationTabBase::DataTypeConfig>& configs,
                                const QMap<QString, QSpinBox*>& spinBoxes);
 
@@ -78,6 +80,8 @@ private:
     QMap<QString, QSpinBox*> spinBoxes4X;
     QMap<QString, QSpinBox*> spinBoxes3X;
     QTabWidget* tabWidget = nullptr;
+    QWidget* page4X = nullptr;
+    QWidget* page3X = nullptr;
     QLineEdit* reportPathEdit = nullptr;
     WheelEventFilter* wheelFilter = nullptr;
     std::shared_ptr<SettingsManager> settingsManager;

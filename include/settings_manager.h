@@ -1,6 +1,8 @@
 #pragma once
 
-#include "calculation_tab_base.h"
+#include "data_type_table.h"
+#include "sizing_inputs.h"
+#include "storage_format.h"
 
 #include <QMap>
 #include <QObject>
@@ -46,9 +48,14 @@ public:
 
     double getDefaultValue(QString key) const;
 
-    void setDefaultBases(QMap<QString, double>& target, std::vector<CalculationTabBase::DataTypeConfig>& configs);
-    void setDefaultBases4X(std::vector<CalculationTabBase::DataTypeConfig> configs);
-    void setDefaultBases3X(std::vector<CalculationTabBase::DataTypeConfig> configs);
+    // The settings a run of the format reads. A string coefficient outside
+    // its range falls back to the default (logged); unusable sizes pass
+    // unchanged, so that the run's own check names them to the user.
+    RunSettings runSettings(StorageFormat format) const;
+
+    void setDefaultBases(QMap<QString, double>& target, std::vector<DataTypeConfig>& configs);
+    void setDefaultBases4X(std::vector<DataTypeConfig> configs);
+    void setDefaultBases3X(std::vector<DataTypeConfig> configs);
 
     QMap<QString, double> getBases(QString format, const QMap<QString, double>& defaults) const;
     QMap<QString, double> getBases4X() const;
@@ -69,8 +76,11 @@ private:
     // (or a crash right after) sees it.
     void store(const QString& key, const QVariant& value);
 
+    // The numeric defaults of the settings table.
+    static QMap<QString, QVariant> tableDefaults();
+
     QSettings settings;
-    QMap<QString, QVariant> defaultValues;
+    QMap<QString, QVariant> defaultValues = tableDefaults();
     QMap<QString, double> defaultBases4X;
     QMap<QString, double> defaultBases3X;
 };

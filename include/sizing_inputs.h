@@ -159,5 +159,7 @@ const MemoryCalculator& calculator(StorageFormat format);
 // translated message when an input is rejected or a figure is not finite;
 // then nothing is returned.
 CalculationRun calculate(const FormatInputs& inputs);
+// The same with another engine for the format (a test seam).
+CalculationRun calculate(const FormatInputs& inputs, const MemoryCalculator& engine);
 
 } // namespace SizingCalculation

@@ -33,7 +33,8 @@ public:
 
     // Calculates the format's current inputs. On success the run is kept and
     // returned; a rejection (CalculationError) is remembered and rethrown.
-    const CalculationRun& calculate(StorageFormat format);
+    // engine replaces the format's calculator (tests); null takes the format's own.
+    const CalculationRun& calculate(StorageFormat format, const MemoryCalculator* engine = nullptr);
 
     // Forgets every run (a new or opened project).
     void clearRuns();

@@ -9,7 +9,7 @@ packages=(
     libqt5svg5-dev
     xvfb xauth poppler-utils
     clang libclang-rt-14-dev
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream dpkg-dev shared-mime-info libxml2-utils
     libbenchmark-dev
 )
 

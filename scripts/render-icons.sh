@@ -7,7 +7,8 @@
 # and NAME@2x.png at twice it, which Qt picks on high-DPI screens. The logo is
 # the exception: one 256 px window icon plus the hicolor theme sizes that the
 # installation copies; logo_small.svg, drawn with bolder shapes, gives the
-# theme sizes below 32 px.
+# theme sizes below 32 px. mime_project.svg is the project file's icon: it
+# goes to the theme sizes only (hicolor/<N>x<N>/mime_project.png).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 src="$root/resources/icons/src"
@@ -24,13 +25,13 @@ render() { # svg size png
     rsvg-convert --format=png --width="$2" --height="$2" --output="$3" "$1"
 }
 
-render_theme() { # svg size...
-    local svg="$1" size dir
-    shift
+render_theme() { # svg name size...
+    local svg="$1" name="$2" size dir
+    shift 2
     for size in "$@"; do
         dir="$out/hicolor/${size}x${size}"
         mkdir -p "$dir"
-        render "$svg" "$size" "$dir/lumetracalculator.png"
+        render "$svg" "$size" "$dir/$name.png"
     done
 }
 
@@ -45,9 +46,11 @@ for svg in "$src"/*.svg; do
     name="$(basename "$svg" .svg)"
     if [ "$name" = logo ]; then
         render "$svg" 256 "$out/logo.png"
-        render_theme "$svg" "${large_sizes[@]}"
+        render_theme "$svg" lumetracalculator "${large_sizes[@]}"
     elif [ "$name" = logo_small ]; then
-        render_theme "$svg" "${small_sizes[@]}"
+        render_theme "$svg" lumetracalculator "${small_sizes[@]}"
+    elif [ "$name" = mime_project ]; then
+        render_theme "$svg" mime_project "${small_sizes[@]}" "${large_sizes[@]}"
     else
         size="$(display_size "$svg")"
         [ -n "$size" ] || { echo "$svg: no width on the <svg> element" >&2; exit 1; }

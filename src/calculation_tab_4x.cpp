@@ -1,6 +1,5 @@
 #include "calculation_tab_4x.h"
 
-#include "settings_manager.h"
 #include "tooltips_manager.h"
 
 #include <QComboBox>
@@ -32,17 +31,11 @@ const IntervalChoice kIntervalChoices[] = {
 };
 constexpr int kDefaultIntervalIndex = 1;
 
-// The 4X format ignores these fields of the database record.
-constexpr int kActiveStorageDepth = 3;
-constexpr double kCompressRatio = 1.0;
-constexpr int kStorageTime = 1;
-constexpr double kDuration = 0.0;
-constexpr double kAvgItemIdSize = 40.0;
-
 } // namespace
 
-CalculationTab4X::CalculationTab4X(std::shared_ptr<SettingsManager> settings, QWidget* parent)
-    : CalculationTabBase(std::move(settings), parent)
+CalculationTab4X::CalculationTab4X(std::shared_ptr<SettingsManager> settings, QWidget* parent,
+                                   SizingModel* model)
+    : CalculationTabBase(std::move(settings), parent, model)
 {
     dataTypeConfigs = kDataTypeConfigs4X;
     setupBaseUI();
@@ -53,6 +46,7 @@ void CalculationTab4X::setupUI(QFormLayout* layout)
 {
     recordIntervalLabel = new QLabel(tr(kRecordIntervalText));
     recordIntervalComboBox = new QComboBox;
+    recordIntervalComboBox->setObjectName(QStringLiteral("recordInterval"));
     fillComboBox();
     recordIntervalComboBox->setCurrentIndex(kDefaultIntervalIndex);
     recordIntervalComboBox->setFocusPolicy(Qt::StrongFocus);
@@ -60,22 +54,27 @@ void CalculationTab4X::setupUI(QFormLayout* layout)
     recordIntervalComboBox->setFixedWidth(180);
     // The default delegate ignores the style sheet's item padding and colours.
     recordIntervalComboBox->setItemDelegate(new QStyledItemDelegate(recordIntervalComboBox));
+    connect(recordIntervalComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &CalculationTab4X::onInputEdited);
 
     setupSourceNavigationUI(layout);
     createSourceUI(layout);
     addGeneralLabel(layout);
 
     chunkSizeSpinBox = createSpinBox(128, 1, 10000, QString());
+    chunkSizeSpinBox->setObjectName(QStringLiteral("chunkSize"));
     chunkSizeLabel = new QLabel(tr(kChunkSizeText));
     TooltipsManager::addParameterWithHelp(layout, chunkSizeLabel, chunkSizeSpinBox, "chunkSize");
 
     storageDepthSpinBox = createSpinBox(1000, 1, 10000, QString());
+    storageDepthSpinBox->setObjectName(QStringLiteral("storageDepth"));
     storageDepthLabel = new QLabel(tr(kStorageDepthText));
     TooltipsManager::addParameterWithHelp(layout, storageDepthLabel, storageDepthSpinBox, "storageDepth4X");
 
     TooltipsManager::addParameterWithHelp(layout, recordIntervalLabel, recordIntervalComboBox, "recordFrequency");
 
     maxCacheSizeSpinBox = createSpinBox(128, 1, 10000, QString());
+    maxCacheSizeSpinBox->setObjectName(QStringLiteral("maxCacheSize"));
     maxCacheSizeLabel = new QLabel(tr(kMaxCacheSizeText));
     TooltipsManager::addParameterWithHelp(layout, maxCacheSizeLabel, maxCacheSizeSpinBox, "maxCacheSize");
 }
@@ -105,45 +104,23 @@ void CalculationTab4X::setEnabledRedundancy(QSpinBox* box)
         box->setEnabled(false);
 }
 
-DatabaseConfig CalculationTab4X::createDatabaseConfig() const
+void CalculationTab4X::writeDatabaseInputs(FormatInputs& inputs) const
 {
-    DatabaseConfig config;
-    config.storageDepth = storageDepthSpinBox->value();
-    config.activeStorageDepth = kActiveStorageDepth;
-    config.compressRatio = kCompressRatio;
-    config.chunkSize = chunkSizeSpinBox->value();
-    config.storageTime = kStorageTime;
-    config.duration = kDuration;
-    config.avgItemIdSize = kAvgItemIdSize;
-    if (settingsManager)
-        config.keySectionSize = settingsManager->getKeySectionSize();
-    config.maxSize = maxCacheSizeSpinBox->value();
-    return config;
+    Database4XInputs& database = inputs.database4X;
+    database.chunkSize = chunkSizeSpinBox->value();
+    database.storageDepth = storageDepthSpinBox->value();
+    database.recordInterval = recordIntervalFromOverhead(getServiceOverhead());
+    database.maxCacheSize = maxCacheSizeSpinBox->value();
 }
 
-DatabaseConfig CalculationTab4X::getDatabaseConfig() const
+void CalculationTab4X::showDatabaseInputs(const FormatInputs& inputs)
 {
-    return createDatabaseConfig();
-}
-
-SourceConfig CalculationTab4X::createSourceConfig(const SourceMetrics& metrics, const SourceData& source) const
-{
-    SourceConfig config;
-    config.itemCount = metrics.totalSignals;
-    config.redundancyScaleFactor = 1;
-    config.piecesPerSecond = metrics.totalFrequency;
-    config.avgRecordSize = metrics.avgRecordSize;
-    config.uncompressedSize = 0;
-    config.coefString = getCoefString();
-    config.sourceIndex = source.sourceIndex;
-    addAlarmConfig(config, source);
-    return config;
-}
-
-const MemoryCalculator* CalculationTab4X::getCalculator() const
-{
-    static const MemoryCalculator4X calculator{};
-    return &calculator;
+    const Database4XInputs& database = inputs.database4X;
+    chunkSizeSpinBox->setValue(database.chunkSize);
+    storageDepthSpinBox->setValue(database.storageDepth);
+    const int index = recordIntervalComboBox->findData(serviceOverhead(database.recordInterval));
+    recordIntervalComboBox->setCurrentIndex(index >= 0 ? index : kDefaultIntervalIndex);
+    maxCacheSizeSpinBox->setValue(database.maxCacheSize);
 }
 
 void CalculationTab4X::retranslateUI()
@@ -159,10 +136,14 @@ void CalculationTab4X::retranslateUI()
         maxCacheSizeLabel->setText(tr(kMaxCacheSizeText));
 
     if (recordIntervalComboBox) {
+        // Refilling passes through an empty list; that is no edit of the user's.
+        const bool wasUpdating = updatingWidgets;
+        updatingWidgets = true;
         const int index = recordIntervalComboBox->currentIndex();
         recordIntervalComboBox->clear();
         fillComboBox();
         recordIntervalComboBox->setCurrentIndex(index);
+        updatingWidgets = wasUpdating;
     }
 
     CalculationTabBase::retranslateUI();

@@ -1,9 +1,11 @@
 #include "calculation_tab_base.h"
 
 #include "settings_manager.h"
+#include "sizing_model.h"
 #include "tooltips_manager.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDebug>
 #include <QDoubleSpinBox>
 #include <QEvent>
@@ -49,23 +51,6 @@ constexpr int kInputWidth = 180;
 constexpr int kRowLabelWidth = 150;
 constexpr int kMaxSignalCount = 10000000;
 
-// Hand-edited record sizes can push the figures past the range of a double;
-// such a report must not reach the screen.
-bool reportIsFinite(const CalculationReport& report)
-{
-    if (!std::isfinite(report.totalSize))
-        return false;
-    for (const CalculationStep& step : report.steps) {
-        if (!std::isfinite(step.value))
-            return false;
-    }
-    for (const MemoryResult& result : report.results) {
-        if (!std::isfinite(result.value))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool WheelEventFilter::eventFilter(QObject* watched, QEvent* event)
@@ -75,11 +60,17 @@ bool WheelEventFilter::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-CalculationTabBase::CalculationTabBase(std::shared_ptr<SettingsManager> settings, QWidget* parent)
+CalculationTabBase::CalculationTabBase(std::shared_ptr<SettingsManager> settings, QWidget* parent,
+                                       SizingModel* sharedModel)
     : QWidget(parent)
     , settingsManager(std::move(settings))
+    , model(sharedModel ? sharedModel : new SizingModel(this))
     , wheelFilter(new WheelEventFilter(this))
 {
+    connect(model, &SizingModel::inputsChanged, this, [this](StorageFormat changed) {
+        if (changed == format() && !committing)
+            showModelInputs();
+    });
 }
 
 CalculationTabBase::~CalculationTabBase() = default;
@@ -196,18 +187,9 @@ void CalculationTabBase::addSourceGroup()
     saveCurrentSourceData();
 
     ++sourceCounter;
-    SourceData source;
-    source.sourceIndex = sourceCounter;
-    source.redundancyScaleFactor = 1;
-    for (const DataTypeConfig& config : dataTypeConfigs)
-        source.dataTypeValues.insert(config.key,
-                                     {config.defaultCount, config.defaultFrequency, config.defaultLength});
-    source.alarmsEnabled = false;
-    source.alarmFrequency = 1.0;
-    source.avgAlarmDataSize = 100.0;
-
-    sourceList.append(source);
+    sourceList.append(SourceInputs::withDefaults(format(), sourceCounter));
     loadSourceData(sourceList.size() - 1);
+    commitInputs();
 }
 
 void CalculationTabBase::removeSourceGroup()
@@ -218,6 +200,7 @@ void CalculationTabBase::removeSourceGroup()
     // The shown source goes with its unsaved edits; nothing is stored first.
     sourceList.removeAt(currentSourceIndex);
     loadSourceData(qMin(currentSourceIndex, sourceList.size() - 1));
+    commitInputs();
 }
 
 void CalculationTabBase::removeAllSources()
@@ -237,8 +220,9 @@ void CalculationTabBase::removeAllSources()
     while (sourceList.size() > 1)
         sourceList.removeLast();
     sourceCounter = 1;
-    sourceList.first().sourceIndex = 1;
+    sourceList.first().number = 1;
     loadSourceData(0);
+    commitInputs();
 }
 
 void CalculationTabBase::showNextSource()
@@ -266,14 +250,16 @@ void CalculationTabBase::loadSourceData(int index)
 
     currentSourceIndex = index;
     const SourceData& source = sourceList.at(index);
+    const bool wasUpdating = updatingWidgets;
+    updatingWidgets = true;
 
     if (sourceGroupBox)
-        sourceGroupBox->setTitle(tr(kSourceTitleText).arg(source.sourceIndex));
+        sourceGroupBox->setTitle(tr(kSourceTitleText).arg(source.number));
     if (redundancySpinBox)
-        redundancySpinBox->setValue(source.redundancyScaleFactor);
+        redundancySpinBox->setValue(source.redundancy);
 
     for (const DataTypeConfig& config : dataTypeConfigs) {
-        const DataTypeWidgetsData values = source.dataTypeValues.value(config.key, DataTypeWidgetsData{});
+        const DataTypeWidgetsData values = source.dataTypes.value(config.key, DataTypeWidgetsData{});
         const DataTypeWidgets widgets = dataTypeWidgets.value(config.key);
         if (widgets.countSpinBox)
             widgets.countSpinBox->setValue(values.count);
@@ -290,9 +276,10 @@ void CalculationTabBase::loadSourceData(int index)
         alarmFrequencySpinBox->setEnabled(source.alarmsEnabled);
     }
     if (alarmSizeSpinBox) {
-        alarmSizeSpinBox->setValue(source.avgAlarmDataSize);
+        alarmSizeSpinBox->setValue(source.alarmSize);
         alarmSizeSpinBox->setEnabled(source.alarmsEnabled);
     }
+    updatingWidgets = wasUpdating;
 
     updateSourceDisplay();
     updateButtonsState();
@@ -305,11 +292,11 @@ void CalculationTabBase::saveCurrentSourceData()
 
     SourceData& source = sourceList[currentSourceIndex];
     if (redundancySpinBox)
-        source.redundancyScaleFactor = redundancySpinBox->value();
+        source.redundancy = redundancySpinBox->value();
 
     for (const DataTypeConfig& config : dataTypeConfigs) {
         const DataTypeWidgets widgets = dataTypeWidgets.value(config.key);
-        DataTypeWidgetsData& values = source.dataTypeValues[config.key];
+        DataTypeWidgetsData& values = source.dataTypes[config.key];
         if (widgets.countSpinBox)
             values.count = widgets.countSpinBox->value();
         if (widgets.frequencySpinBox)
@@ -317,14 +304,61 @@ void CalculationTabBase::saveCurrentSourceData()
         values.stringLength = (config.isString && widgets.lengthSpinBox) ? widgets.lengthSpinBox->value() : 0;
     }
 
+    // Kept while alarm history is off, so that switching it on brings them
+    // back; the calculation itself uses 0 for them then.
     source.alarmsEnabled = alarmCheckBox && alarmCheckBox->isChecked();
-    if (source.alarmsEnabled) {
-        source.alarmFrequency = alarmFrequencySpinBox ? alarmFrequencySpinBox->value() : 0.0;
-        source.avgAlarmDataSize = alarmSizeSpinBox ? alarmSizeSpinBox->value() : 0.0;
-    } else {
-        source.alarmFrequency = 0.0;
-        source.avgAlarmDataSize = 0.0;
+    if (alarmFrequencySpinBox)
+        source.alarmFrequency = alarmFrequencySpinBox->value();
+    if (alarmSizeSpinBox)
+        source.alarmSize = alarmSizeSpinBox->value();
+}
+
+FormatInputs CalculationTabBase::currentInputs() const
+{
+    FormatInputs inputs = model->inputs(format());
+    inputs.format = format();
+    inputs.sources = sourceList;
+    writeDatabaseInputs(inputs);
+    inputs.settings.coefString = coefString;
+    if (settingsManager) {
+        inputs.settings.keySectionSize = settingsManager->getKeySectionSize();
+        inputs.settings.avgItemIdSize = settingsManager->getAvgItemIdSize();
     }
+    inputs.settings.recordSizes.clear();
+    for (const DataTypeConfig& config : dataTypeConfigs)
+        inputs.settings.recordSizes.insert(config.key, config.recordSize);
+    return inputs;
+}
+
+void CalculationTabBase::commitInputs()
+{
+    committing = true;
+    saveCurrentSourceData();
+    model->setInputs(currentInputs());
+    committing = false;
+}
+
+void CalculationTabBase::onInputEdited()
+{
+    if (updatingWidgets || committing || currentSourceIndex < 0)
+        return;
+    commitInputs();
+}
+
+void CalculationTabBase::showModelInputs()
+{
+    const FormatInputs& inputs = model->inputs(format());
+    if (inputs.sources.isEmpty())
+        return;
+    const bool wasUpdating = updatingWidgets;
+    updatingWidgets = true;
+    sourceList = inputs.sources;
+    sourceCounter = 0;
+    for (const SourceData& source : qAsConst(sourceList))
+        sourceCounter = qMax(sourceCounter, source.number);
+    showDatabaseInputs(inputs);
+    loadSourceData(qBound(0, currentSourceIndex, sourceList.size() - 1));
+    updatingWidgets = wasUpdating;
 }
 
 void CalculationTabBase::updateSourceDisplay()
@@ -360,7 +394,7 @@ void CalculationTabBase::retranslateUI()
     if (sourceSectionLabel)
         sourceSectionLabel->setText(tr(kSourceSectionText));
     if (sourceGroupBox && currentSourceIndex >= 0 && currentSourceIndex < sourceList.size())
-        sourceGroupBox->setTitle(tr(kSourceTitleText).arg(sourceList.at(currentSourceIndex).sourceIndex));
+        sourceGroupBox->setTitle(tr(kSourceTitleText).arg(sourceList.at(currentSourceIndex).number));
 
     const std::pair<QLabel*, const char*> labels[] = {
         {redundancyLabel, kRedundancyText},         {dataTypeSectionLabel, kDataTypeSectionText},
@@ -407,16 +441,23 @@ double CalculationTabBase::getDefaultRecordSize() const
     return 9.0;
 }
 
+const MemoryCalculator* CalculationTabBase::getCalculator() const
+{
+    return &SizingCalculation::calculator(format());
+}
+
 // ---------------------------------------------------------------------------
 // Rows of the source group box
 
-void CalculationTabBase::configureInput(QAbstractSpinBox* spinBox, const QString& suffix) const
+void CalculationTabBase::configureInput(QAbstractSpinBox* spinBox, const QString& suffix)
 {
-    if (!suffix.isEmpty()) {
-        if (auto* intBox = qobject_cast<QSpinBox*>(spinBox))
-            intBox->setSuffix(suffix);
-        else if (auto* doubleBox = qobject_cast<QDoubleSpinBox*>(spinBox))
-            doubleBox->setSuffix(suffix);
+    if (auto* intBox = qobject_cast<QSpinBox*>(spinBox)) {
+        intBox->setSuffix(suffix);
+        connect(intBox, qOverload<int>(&QSpinBox::valueChanged), this, &CalculationTabBase::onInputEdited);
+    } else if (auto* doubleBox = qobject_cast<QDoubleSpinBox*>(spinBox)) {
+        doubleBox->setSuffix(suffix);
+        connect(doubleBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+                &CalculationTabBase::onInputEdited);
     }
     spinBox->setFocusPolicy(Qt::StrongFocus);
     spinBox->installEventFilter(wheelFilter);
@@ -425,7 +466,7 @@ void CalculationTabBase::configureInput(QAbstractSpinBox* spinBox, const QString
     spinBox->setFixedWidth(kInputWidth);
 }
 
-QSpinBox* CalculationTabBase::createSpinBox(int value, int min, int max, const QString& suffix) const
+QSpinBox* CalculationTabBase::createSpinBox(int value, int min, int max, const QString& suffix)
 {
     auto* spinBox = new QSpinBox;
     spinBox->setRange(min, max);
@@ -434,13 +475,13 @@ QSpinBox* CalculationTabBase::createSpinBox(int value, int min, int max, const Q
     return spinBox;
 }
 
-QSpinBox* CalculationTabBase::createSpinBox(int value, const QString& suffix) const
+QSpinBox* CalculationTabBase::createSpinBox(int value, const QString& suffix)
 {
     return createSpinBox(value, 0, kMaxSignalCount, suffix);
 }
 
 QDoubleSpinBox* CalculationTabBase::createDoubleSpinBox(double value, double min, double max, int decimals,
-                                                        const QString& suffix) const
+                                                        const QString& suffix)
 {
     auto* spinBox = new QDoubleSpinBox;
     // Decimals first: setRange and setValue round to the current number of decimals.
@@ -460,6 +501,7 @@ void CalculationTabBase::addGeneralLabel(QFormLayout* layout)
 void CalculationTabBase::setupRedundancySection(QFormLayout* layout)
 {
     redundancySpinBox = createSpinBox(1, 1, 10, QString());
+    redundancySpinBox->setObjectName(QStringLiteral("redundancy"));
     redundancyLabel = new QLabel(tr(kRedundancyText));
     TooltipsManager::addParameterWithHelp(layout, redundancyLabel, redundancySpinBox, "redundancyScaleFactor");
     setEnabledRedundancy(redundancySpinBox);
@@ -495,10 +537,13 @@ void CalculationTabBase::setupDataTypeRows(QFormLayout* layout)
         DataTypeWidgets widgets;
         widgets.countSpinBox = createSpinBox(config.defaultCount, QString());
         widgets.frequencySpinBox = createDoubleSpinBox(config.defaultFrequency, 1.0, 1000.0, 2, QString());
+        widgets.countSpinBox->setObjectName(QStringLiteral("count_") + config.key);
+        widgets.frequencySpinBox->setObjectName(QStringLiteral("frequency_") + config.key);
         row->addWidget(widgets.countSpinBox);
         row->addWidget(widgets.frequencySpinBox);
         if (config.isString) {
             widgets.lengthSpinBox = createSpinBox(config.defaultLength, config.minLength, config.maxLength, QString());
+            widgets.lengthSpinBox->setObjectName(QStringLiteral("length_") + config.key);
             row->addWidget(widgets.lengthSpinBox);
         } else {
             // Keeps the columns aligned with the string row.
@@ -517,15 +562,18 @@ void CalculationTabBase::setupAlarmSection(QFormLayout* layout)
     layout->addRow(alarmSectionLabel);
 
     alarmCheckBox = new QCheckBox;
+    alarmCheckBox->setObjectName(QStringLiteral("alarmsEnabled"));
     alarmEnableLabel = new QLabel(tr(kAlarmEnableText));
     TooltipsManager::addParameterWithHelp(layout, alarmEnableLabel, alarmCheckBox, "alarmHistoryEnabled");
 
     alarmFrequencySpinBox = createDoubleSpinBox(1.0, 1.0, 10000.0, 2, QString());
+    alarmFrequencySpinBox->setObjectName(QStringLiteral("alarmFrequency"));
     alarmFrequencyLabel = new QLabel(tr(kAlarmFrequencyText));
     alarmFrequencySpinBox->setEnabled(false);
     TooltipsManager::addParameterWithHelp(layout, alarmFrequencyLabel, alarmFrequencySpinBox, "avgAlarmFrequency");
 
     alarmSizeSpinBox = createDoubleSpinBox(100.0, 1.0, 10000.0, 2, QString());
+    alarmSizeSpinBox->setObjectName(QStringLiteral("alarmSize"));
     alarmSizeLabel = new QLabel(tr(kAlarmSizeText));
     alarmSizeSpinBox->setEnabled(false);
     TooltipsManager::addParameterWithHelp(layout, alarmSizeLabel, alarmSizeSpinBox, "avgAlarmSize");
@@ -535,6 +583,7 @@ void CalculationTabBase::setupAlarmSection(QFormLayout* layout)
             alarmFrequencySpinBox->setEnabled(checked);
         if (alarmSizeSpinBox)
             alarmSizeSpinBox->setEnabled(checked);
+        onInputEdited();
     });
 }
 
@@ -546,48 +595,13 @@ QLabel* CalculationTabBase::addHeaderWithTooltip(QHBoxLayout* layout, const char
     return label;
 }
 
-void CalculationTabBase::addAlarmConfig(SourceConfig& config, const SourceData& source) const
-{
-    config.alarmsEnabled = source.alarmsEnabled;
-    if (source.alarmsEnabled) {
-        config.avgAlarmDataSize = source.avgAlarmDataSize;
-        config.alarmFrequency = source.alarmFrequency;
-    } else {
-        config.avgAlarmDataSize = 0.0;
-        config.alarmFrequency = 0.0;
-    }
-}
-
 // ---------------------------------------------------------------------------
-// Source metrics
+// Named steps of a run, each one call of the calculation on the shown inputs
 
 std::pair<CalculationTabBase::SourceMetrics, std::vector<DataTypeInfo>>
 CalculationTabBase::calculateSourceMetricsAndReportData(const SourceData& source) const
 {
-    SourceMetrics metrics;
-    std::vector<DataTypeInfo> entries;
-    const int overhead = getServiceOverhead();
-
-    for (const DataTypeConfig& config : dataTypeConfigs) {
-        const auto it = source.dataTypeValues.constFind(config.key);
-        if (it == source.dataTypeValues.constEnd() || it->count < 1)
-            continue;
-
-        const int stringPart = config.isString ? it->stringLength * getCoefString() : 0;
-        const double recordSize = stringPart + config.recordSize + overhead;
-
-        metrics.totalSignals += it->count;
-        metrics.totalRecordSize += recordSize * it->count;
-        metrics.totalFrequency += it->count * it->frequency;
-
-        const QString name = config.displayName.isEmpty() ? config.key : config.displayName;
-        entries.emplace_back(source.sourceIndex, name.toStdString(), it->count, recordSize, it->frequency,
-                             config.key == QLatin1String("string") ? it->stringLength : 0);
-    }
-
-    metrics.avgRecordSize =
-        metrics.totalSignals > 0 ? metrics.totalRecordSize / metrics.totalSignals : getDefaultRecordSize();
-    return {metrics, entries};
+    return SizingCalculation::sourceMetrics(currentInputs(), source);
 }
 
 CalculationTabBase::SourceMetrics CalculationTabBase::calculateSourceMetrics(const SourceData& source) const
@@ -595,40 +609,34 @@ CalculationTabBase::SourceMetrics CalculationTabBase::calculateSourceMetrics(con
     return calculateSourceMetricsAndReportData(source).first;
 }
 
+SourceConfig CalculationTabBase::createSourceConfig(const SourceMetrics& metrics, const SourceData& source) const
+{
+    return SizingCalculation::sourceConfig(currentInputs(), source, metrics);
+}
+
+DatabaseConfig CalculationTabBase::createDatabaseConfig() const
+{
+    return SizingCalculation::databaseConfig(currentInputs());
+}
+
+DatabaseConfig CalculationTabBase::getDatabaseConfig() const
+{
+    return createDatabaseConfig();
+}
+
 // ---------------------------------------------------------------------------
 // Calculation run
 
 void CalculationTabBase::performCalculation()
 {
+    // Both tabs log under the 3X tab's name: log watchers and the tests
+    // match these lines as they always read.
     try {
-        saveCurrentSourceData();
-        const DatabaseConfig databaseConfig = createDatabaseConfig();
-        const MemoryCalculator* calculator = getCalculator();
-
-        // Owned by this run alone; listeners copy what they keep.
-        auto report = std::make_unique<CalculationReport>();
-        report->version = calculator->getVersion();
-
-        std::vector<SourceConfig> sourceConfigs;
-        sourceConfigs.reserve(static_cast<std::size_t>(sourceList.size()));
-        for (const SourceData& source : qAsConst(sourceList)) {
-            const auto [metrics, entries] = calculateSourceMetricsAndReportData(source);
-            sourceConfigs.push_back(createSourceConfig(metrics, source));
-            report->dataTypes.insert(report->dataTypes.end(), entries.begin(), entries.end());
-        }
-
-        for (const SourceConfig& sourceConfig : sourceConfigs)
-            calculator->calculateWithReport(*report, sourceConfig, databaseConfig);
-
-        report->sources = sourceConfigs;
-
-        if (!reportIsFinite(*report))
-            throw std::invalid_argument(
-                tr("Результат расчёта не является конечным числом: проверьте введённые значения и настройки.")
-                    .toStdString());
-
-        emit calculationPerformed(report->results);
-        emit detailedCalculationPerformed(*report);
+        commitInputs();
+        // A copy: a listener may start another run, which replaces the model's.
+        const CalculationReport report = model->calculate(format(), getCalculator()).report;
+        emit calculationPerformed(report.results);
+        emit detailedCalculationPerformed(report);
     } catch (const std::invalid_argument& e) {
         qCritical().noquote() << "Ошибка валидации в CalculationTab3X::performCalculation():" << e.what();
         QMessageBox::critical(this, tr("Ошибка валидации"), QString::fromUtf8(e.what()));

@@ -1,4 +1,3 @@
-#include "after_first_frame.h"
 #include "app_style.h"
 #include "main_window.h"
 
@@ -15,13 +14,13 @@ int main(int argc, char* argv[])
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName("org.tarnwick.LumetraCalculator");
 
+    extractDocsIfNeeded();
+
     // Before the first widget, so that every text is measured once, in it.
     applyApplicationFont();
     MainWindow window;
     // Built but not shown yet: every widget is polished once, with the final look.
     applyApplicationStyle(app);
-    // Nothing reads the unpacked help before the user asks for it.
-    runAfterFirstFrame(&window, extractDocsIfNeeded);
     window.show();
 
     return app.exec();

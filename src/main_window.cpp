@@ -5,6 +5,7 @@
 #include "report_section.h"
 #include "settings_dialog.h"
 #include "settings_manager.h"
+#include "sizing_model.h"
 #include "tooltips_manager.h"
 
 #include <QAbstractButton>
@@ -31,56 +32,6 @@
 
 namespace {
 
-// Version of the compiled-in help site; change it together with the site so
-// that the next start unpacks the new pages.
-const QString kDocsVersion = QStringLiteral("1.0.0.0");
-const QString kDocsResourceRoot = QStringLiteral(":/resources/docs");
-const QString kDocsStartPage = QStringLiteral("lumetra.htm");
-const QString kDocsVersionMarker = QStringLiteral(".version");
-
-// A UTF-8 character takes one to four bytes.
-constexpr int kMinCoefString = 1;
-constexpr int kMaxCoefString = 4;
-
-// The unpacked help site; empty when the system names no data location,
-// so that nothing is ever unpacked into "/docs".
-QString docsFolderPath()
-{
-    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return appData.isEmpty() ? QString() : appData + QStringLiteral("/docs");
-}
-
-bool docsAreCurrent(const QString& docsFolder, const QString& markerPath)
-{
-    if (!QDir(docsFolder).exists())
-        return false;
-    QFile marker(markerPath);
-    if (!marker.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    return QString::fromUtf8(marker.readAll()).trimmed() == kDocsVersion;
-}
-
-void copyDocsFile(const QString& resourcePath, const QString& targetPath)
-{
-    QDir().mkpath(QFileInfo(targetPath).absolutePath());
-    if (QFileInfo::exists(targetPath)) {
-        // A copy the user made read-only must not block the update.
-        QFile::setPermissions(targetPath, QFile::WriteOwner);
-        QFile::remove(targetPath);
-    }
-
-    QFile source(resourcePath);
-    QFile target(targetPath);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
-        return;
-    const QByteArray content = source.readAll();
-    if (target.write(content) == source.size()) {
-        source.close();
-        target.close();
-        target.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
-}
-
 // Shows the busy cursor for as long as it lives, also on an early return.
 class BusyCursor {
 public:
@@ -103,32 +54,6 @@ bool openUrl(const QUrl& url)
 }
 
 } // namespace
-
-void extractDocsIfNeeded()
-{
-    const QString docsFolder = docsFolderPath();
-    if (docsFolder.isEmpty())
-        return;
-    const QString markerPath = docsFolder + QStringLiteral("/") + kDocsVersionMarker;
-    if (docsAreCurrent(docsFolder, markerPath))
-        return;
-    if (!QDir().mkpath(docsFolder))
-        return;
-
-    QDirIterator it(kDocsResourceRoot, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString resourcePath = it.next();
-        const QString relativePath = resourcePath.mid(kDocsResourceRoot.size() + 1);
-        copyDocsFile(resourcePath, docsFolder + QStringLiteral("/") + relativePath);
-    }
-
-    // Written even after single failures: a page that could not be copied
-    // now would most likely fail again on every start.
-    QFile marker(markerPath);
-    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return;
-    marker.write(kDocsVersion.toUtf8());
-}
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -156,13 +81,18 @@ void MainWindow::setupUI()
     setCentralWidget(centralWidget);
 
     tabWidget = new QTabWidget(centralWidget);
+    model = new SizingModel(this);
+    connect(model, &SizingModel::inputsChanged, this, &MainWindow::updateReportButton);
+    connect(model, &SizingModel::runFinished, this, &MainWindow::updateReportButton);
+    connect(model, &SizingModel::runFailed, this, &MainWindow::updateReportButton);
+    connect(model, &SizingModel::runsCleared, this, &MainWindow::updateReportButton);
 
-    tab4X = new CalculationTab4X(settingsManager, tabWidget);
+    tab4X = new CalculationTab4X(settingsManager, tabWidget, model);
     tabWidget->addTab(tab4X, tr("4X Формат"));
     connect(tab4X, &CalculationTabBase::calculationPerformed, this, &MainWindow::onCalculation);
     connect(tab4X, &CalculationTabBase::detailedCalculationPerformed, this, &MainWindow::onDetailedCalculation);
 
-    tab3X = new CalculationTab3X(settingsManager, tabWidget);
+    tab3X = new CalculationTab3X(settingsManager, tabWidget, model);
     tabWidget->addTab(tab3X, tr("3X Формат"));
     connect(tab3X, &CalculationTabBase::calculationPerformed, this, &MainWindow::onCalculation);
     connect(tab3X, &CalculationTabBase::detailedCalculationPerformed, this, &MainWindow::onDetailedCalculation);
@@ -239,40 +169,54 @@ void MainWindow::onCalculation(const std::vector<MemoryResult>& results)
     auto* tab = qobject_cast<CalculationTabBase*>(sender());
     if (!tab)
         return;
-    const QString formatLabel = tab == tab4X ? QStringLiteral("4X") : QStringLiteral("3X");
-    reportSection->displayResults(results, formatLabel);
-    btnGenerateReport->setEnabled(true);
+    shownFormat = tab->format();
+    reportSection->displayResults(results, storageFormatName(tab->format()));
+    updateReportButton();
 }
 
 void MainWindow::onDetailedCalculation(const CalculationReport& report)
 {
-    lastReport = std::make_unique<CalculationReport>(report);
-    reportSection->displayDetailedResults(report);
+    const auto format = storageFormatFromName(QString::fromStdString(report.version));
+    const CalculationRun* run = format ? model->lastRun(*format) : nullptr;
+    reportSection->displayDetailedResults(run ? run->report : report);
+}
+
+void MainWindow::updateReportButton()
+{
+    if (!btnGenerateReport)
+        return; // the tabs fill the model before the button bar exists
+    btnGenerateReport->setEnabled(shownFormat && model->lastRun(*shownFormat) && !model->isOutdated(*shownFormat));
+}
+
+CalculationTabBase* MainWindow::tabOf(StorageFormat format) const
+{
+    if (format == StorageFormat::Format4X)
+        return tab4X;
+    return tab3X;
 }
 
 void MainWindow::onGenerateDetailedReport(const CalculationReport& report)
 {
+    // A throw-away store reads the same shared settings cache as the window's,
+    // so it sees a folder the dialog or another instance set just now.
     const QString folder = SettingsManager().getReportsFullPath();
     // Without a folder the name alone would land in the file system root;
     // an empty path lets the generator report the failure its usual way.
     const QString filePath =
         folder.isEmpty() ? QString() : folder + getFileName(QString::fromStdString(report.version));
 
-    // The parameters come from the tab of the report's own format: after
-    // switching tabs, the other format's parameters would describe a
-    // calculation that never happened.
-    DatabaseConfig databaseConfig;
-    int interval = 0;
-    if (report.version == MemoryCalculator4X().getVersion()) {
-        databaseConfig = tab4X->getDatabaseConfig();
-        interval = tab4X->getServiceOverhead();
-    } else if (report.version == MemoryCalculator3X().getVersion()) {
-        databaseConfig = tab3X->getDatabaseConfig();
+    // The run of the report's own format prints the inputs it used; edited
+    // or rejected inputs since then would contradict its figures.
+    const auto format = storageFormatFromName(QString::fromStdString(report.version));
+    const CalculationRun* run = format ? model->lastRun(*format) : nullptr;
+    if (!run || model->isOutdated(*format)) {
+        qWarning().noquote() << "Отчёт не создан: расчёт устарел или отсутствует";
+        return;
     }
 
     {
         const BusyCursor busy;
-        if (!reportGenerator.generatePDF(report, filePath, databaseConfig, interval))
+        if (!reportGenerator.generatePDF(*run, filePath))
             return;
     }
 
@@ -301,26 +245,16 @@ void MainWindow::onCalculateButtonClicked()
     if (!tab)
         return;
     // Read afresh: the settings dialog may have changed it since the last run.
-    const bool is4X = tabWidget->currentIndex() == 0;
-    int coefString = is4X ? settingsManager->getCoefString4x() : settingsManager->getCoefString3x();
-    if (coefString < kMinCoefString || coefString > kMaxCoefString) {
-        // A hand-edited file may hold anything; 0 would make every string free.
-        const QString key = is4X ? QStringLiteral("Settings/coefString4X") : QStringLiteral("Settings/coefString3X");
-        qWarning().noquote() << "Stored string coefficient is out of range, using the default:" << key << coefString;
-        coefString = qBound(kMinCoefString, static_cast<int>(settingsManager->getDefaultValue(key)), kMaxCoefString);
-    }
-    tab->setCoefString(coefString);
+    tab->setCoefString(settingsManager->runSettings(tab->format()).coefString);
     tab->performCalculation();
 }
 
 void MainWindow::onHelpButtonClicked()
 {
-    const QString docsFolder = docsFolderPath();
-    const QString page = !docsFolder.isEmpty() && QDir(docsFolder).exists()
-        ? docsFolder + QStringLiteral("/") + kDocsStartPage
-        : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("docs/") + kDocsStartPage);
-
-    if (!QFileInfo::exists(page)) {
+    // An empty page (a copy cut short) counts as missing: the browser would show nothing.
+    const HelpExtractor::StartPage start = HelpExtractor::startPage();
+    const QString page = start.path;
+    if (!start.usable) {
         QMessageBox::warning(this, tr("Ошибка"), tr("Файл справки не найден по пути: ") + page);
         return;
     }
@@ -338,10 +272,14 @@ void MainWindow::onSettingsButtonClicked()
     // Runs modally inside its constructor; a confirmed save writes the store
     // and both tabs' type tables in place, so nothing is left to do here.
     SettingsDialog dialog(settingsManager, tab4X->getDataTypeConfig(), tab3X->getDataTypeConfig(), this);
+    // Changed settings make the last runs outdated.
+    tab4X->commitInputs();
+    tab3X->commitInputs();
 }
 
 void MainWindow::onLanguageButtonClicked()
 {
+    // Process-wide, not per window: the application has one installed catalogue.
     static bool isEnglish = false;
 
     const QString code = isEnglish ? QStringLiteral("ru") : QStringLiteral("en");
@@ -351,8 +289,8 @@ void MainWindow::onLanguageButtonClicked()
     if (translator.load(QStringLiteral(":/resources/translations/memory_calculator_") + code + QStringLiteral(".qm")))
         QCoreApplication::installTranslator(&translator);
 
-    if (lastReport)
-        reportSection->displayDetailedResults(*lastReport);
+    if (shownFormat && model->lastRun(*shownFormat))
+        reportSection->displayDetailedResults(model->lastRun(*shownFormat)->report);
     retranslateUI();
     TooltipsManager::retranslateAllTooltipWidgets();
 
@@ -363,8 +301,8 @@ void MainWindow::retranslateUI()
 {
     tab3X->retranslateUI();
     tab4X->retranslateUI();
-    tabWidget->setTabText(0, tr("4X Формат"));
-    tabWidget->setTabText(1, tr("3X Формат"));
+    tabWidget->setTabText(tabWidget->indexOf(tab4X), tr("4X Формат"));
+    tabWidget->setTabText(tabWidget->indexOf(tab3X), tr("3X Формат"));
     reportSection->retranslateUI();
     btnChangeLanguage->setText(tr("ENG"));
 }
@@ -376,6 +314,8 @@ void MainWindow::initializeSettings()
     settingsManager->setDefaultBases3X(tab3X->getDataTypeConfig());
     applyBaseRecordSizes(tab4X, settingsManager->getBases4X());
     applyBaseRecordSizes(tab3X, settingsManager->getBases3X());
+    tab4X->commitInputs();
+    tab3X->commitInputs();
 }
 
 void MainWindow::applyBaseRecordSizes(CalculationTabBase* tab, const QMap<QString, double>& sizes)

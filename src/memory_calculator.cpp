@@ -1,5 +1,7 @@
 #include "memory_calculator.h"
 
+#include "storage_format.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -218,7 +220,7 @@ constexpr double kClusterBlockFactor = 2.0;
 
 std::string MemoryCalculator4X::getVersion() const
 {
-    return "4X";
+    return storageFormatName(StorageFormat::Format4X).toStdString();
 }
 
 void MemoryCalculator4X::calculateWithReport(CalculationReport& report, const SourceConfig& source,
@@ -384,7 +386,7 @@ constexpr double kQueueReserve = 32.0;
 
 std::string MemoryCalculator3X::getVersion() const
 {
-    return "3X";
+    return storageFormatName(StorageFormat::Format3X).toStdString();
 }
 
 void MemoryCalculator3X::calculateWithReport(CalculationReport& report, const SourceConfig& source,

@@ -1,6 +1,7 @@
 #include "settings_dialog.h"
 
 #include "settings_manager.h"
+#include "settings_table.h"
 #include "tooltips_manager.h"
 
 #include <QDebug>
@@ -31,10 +32,6 @@ constexpr int kHeaderWidth = 400;
 constexpr int kBrowseIconSize = 20;
 constexpr int kReportsFormSpacing = 10;
 
-constexpr int kMinCoefString = 1;
-constexpr int kMaxCoefString = 2;
-constexpr int kMinSize = 1;
-constexpr int kMaxSize = 1000000;
 
 const QString kCoefKey = QStringLiteral("coef");
 const QString kKeySectionSizeKey = QStringLiteral("keySectionSize");
@@ -110,16 +107,16 @@ void SettingsDialog::setupUI()
 
     const int keySectionSize = settingsManager->getKeySectionSize();
     const int coefString4X = settingsManager->getCoefString4x();
-    tabWidget->addTab(createFormatTab(dataTypeConfigs4X, spinBoxes4X, coefString4X, kKeySectionSizeKey,
-                                      tr("Размер секции ключей \n"), keySectionSize, QStringLiteral("BodySize")),
-                      tr("4X Формат"));
+    page4X = createFormatTab(dataTypeConfigs4X, spinBoxes4X, coefString4X, kKeySectionSizeKey,
+                             tr("Размер секции ключей \n"), keySectionSize, QStringLiteral("BodySize"));
+    tabWidget->addTab(page4X, tr("4X Формат"));
 
     const int avgItemIdSize = settingsManager->getAvgItemIdSize();
     const int coefString3X = settingsManager->getCoefString3x();
-    tabWidget->addTab(createFormatTab(dataTypeConfigs3X, spinBoxes3X, coefString3X, kAvgItemIdSizeKey,
-                                      tr("Средний размер идентификатора \n(AvgItemIdSize)"), avgItemIdSize,
-                                      QStringLiteral("RecordSize")),
-                      tr("3X Формат"));
+    page3X = createFormatTab(dataTypeConfigs3X, spinBoxes3X, coefString3X, kAvgItemIdSizeKey,
+                             tr("Средний размер идентификатора \n(AvgItemIdSize)"), avgItemIdSize,
+                             QStringLiteral("RecordSize"));
+    tabWidget->addTab(page3X, tr("3X Формат"));
 
     tabWidget->addTab(createReportsTab(), tr("Отчеты"));
 
@@ -149,7 +146,7 @@ QWidget* SettingsDialog::createFormatTab(std::vector<CalculationTabBase::DataTyp
     spinBoxes.insert(kCoefKey, coefSpinBox);
     addSpinBoxRow(form, tr("Коэффициент UTF-8 для \nсигналов типа string"), coefSpinBox, "utf8Ratio");
 
-    QSpinBox* secondSpinBox = createSpinBox(secondKey, kMinSize, kMaxSize, secondValue);
+    QSpinBox* secondSpinBox = createSpinBox(secondKey, kMinSettingSize, kMaxSettingSize, secondValue);
     spinBoxes.insert(secondKey, secondSpinBox);
     addSpinBoxRow(form, secondLabel, secondSpinBox, secondKey.toStdString());
 
@@ -157,7 +154,7 @@ QWidget* SettingsDialog::createFormatTab(std::vector<CalculationTabBase::DataTyp
     form->addRow(TooltipsManager::createHeaderWithHelpIcon(headerLabel, sizeName.toStdString(), kHeaderWidth));
 
     for (const CalculationTabBase::DataTypeConfig& config : configs) {
-        QSpinBox* spinBox = createSpinBox(config.key, kMinSize, kMaxSize, config.recordSize);
+        QSpinBox* spinBox = createSpinBox(config.key, kMinSettingSize, kMaxSettingSize, config.recordSize);
         spinBoxes.insert(config.key, spinBox);
         addSpinBoxRow(form, config.label, spinBox, std::string());
     }
@@ -256,19 +253,13 @@ void SettingsDialog::resetPath()
 
 void SettingsDialog::resetSettings()
 {
-    switch (tabWidget->currentIndex()) {
-    case 0:
-        resetDataFormat(spinBoxes4X, QStringLiteral("4X"), kKeySectionSizeKey);
-        break;
-    case 1:
-        resetDataFormat(spinBoxes3X, QStringLiteral("3X"), kAvgItemIdSizeKey);
-        break;
-    case 2:
+    QWidget* page = tabWidget->currentWidget();
+    if (page == page4X)
+        resetDataFormat(spinBoxes4X, StorageFormat::Format4X, kKeySectionSizeKey);
+    else if (page == page3X)
+        resetDataFormat(spinBoxes3X, StorageFormat::Format3X, kAvgItemIdSizeKey);
+    else
         resetPath();
-        break;
-    default:
-        break;
-    }
 }
 
 void SettingsDialog::onBrowseClicked()
@@ -307,17 +298,17 @@ void SettingsDialog::onSaveButtonClicked()
     accept();
 }
 
-void SettingsDialog::resetDataFormat(QMap<QString, QSpinBox*>& spinBoxes, const QString& format,
+void SettingsDialog::resetDataFormat(QMap<QString, QSpinBox*>& spinBoxes, StorageFormat format,
                                      const QString& secondKey)
 {
     if (QSpinBox* coef = spinBoxes.value(kCoefKey))
-        coef->setValue(truncatedToRange(settingsManager->getDefaultValue(QStringLiteral("Settings/coefString") + format),
-                                        coef->minimum(), coef->maximum()));
+        coef->setValue(truncatedToRange(settingDefinition(coefStringSetting(format)).defaultValue, coef->minimum(),
+                                        coef->maximum()));
     if (QSpinBox* second = spinBoxes.value(secondKey))
         second->setValue(truncatedToRange(settingsManager->getDefaultValue(QStringLiteral("Settings/") + secondKey),
                                           second->minimum(), second->maximum()));
 
-    const QMap<QString, double> defaults = settingsManager->getDefaultBases(format);
+    const QMap<QString, double> defaults = settingsManager->getDefaultBases(storageFormatName(format));
     for (auto it = spinBoxes.cbegin(); it != spinBoxes.cend(); ++it) {
         const auto found = defaults.constFind(it.key());
         if (found != defaults.cend())

@@ -1,5 +1,9 @@
 #include "settings_manager.h"
 
+#include "private_files.h"
+#include "settings_file_guard.h"
+#include "settings_table.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -12,11 +16,11 @@
 #include <limits>
 
 namespace {
-const QString kSavePathKey = QStringLiteral("Reports/SavePath");
-const QString kAvgItemIdSizeKey = QStringLiteral("Settings/avgItemIdSize");
-const QString kKeySectionSizeKey = QStringLiteral("Settings/keySectionSize");
-const QString kCoefString4XKey = QStringLiteral("Settings/coefString4X");
-const QString kCoefString3XKey = QStringLiteral("Settings/coefString3X");
+const QString kSavePathKey = settingPath(SettingKey::ReportsSavePath);
+const QString kAvgItemIdSizeKey = settingPath(SettingKey::AvgItemIdSize);
+const QString kKeySectionSizeKey = settingPath(SettingKey::KeySectionSize);
+const QString kCoefString4XKey = settingPath(SettingKey::CoefString4X);
+const QString kCoefString3XKey = settingPath(SettingKey::CoefString3X);
 const QString kReportsSubfolder = QStringLiteral("/Reports");
 
 QString settingsFilePath()
@@ -55,11 +59,16 @@ bool holdsKey(const QSettings& settings, const QString& key)
 
 void writeFile(QSettings& settings)
 {
-    try {
-        settings.sync();
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "Settings file cannot be written:" << settings.fileName() << error.what();
-    }
+    SettingsFileGuard::sync(settings);
+}
+
+// A relative folder would resolve against wherever the program was started.
+bool isRelativeBasePath(const QString& path)
+{
+    if (path.isEmpty() || !QDir::isRelativePath(path))
+        return false;
+    qWarning().noquote() << "Reports base path is relative, using the default folder:" << path;
+    return true;
 }
 
 // QVariant narrows a stored number beyond the int range without a word
@@ -86,20 +95,17 @@ const QStringList SettingsManager::BASE_TYPE_KEYS = {
 
 SettingsManager::SettingsManager(QObject* parent)
     : QObject(parent)
-    , settings(settingsFilePath(), QSettings::IniFormat)
+    , settings(SettingsFileGuard::prepare(settingsFilePath()), QSettings::IniFormat)
 {
+    SettingsFileGuard::guardDeferredWrites(settings);
     // Without an explicit codec Qt 5 reads hand-written non-ASCII paths as
     // Latin-1. Set before the first value is read: sections are parsed lazily.
     settings.setIniCodec("UTF-8");
 
     defaultValues.insert(kSavePathKey, QCoreApplication::applicationDirPath());
-    defaultValues.insert(kAvgItemIdSizeKey, 40);
-    defaultValues.insert(kKeySectionSizeKey, 32768);
-    defaultValues.insert(kCoefString4XKey, 1);
-    defaultValues.insert(kCoefString3XKey, 1);
 
     // A failure shows up later as an unwritable settings file; nothing to do here.
-    QDir().mkpath(QFileInfo(settings.fileName()).absolutePath());
+    PrivateFiles::ensureFolder(QFileInfo(settings.fileName()).absolutePath());
 }
 
 QString SettingsManager::getDefaultReportPath()
@@ -111,7 +117,7 @@ QString SettingsManager::getDefaultReportPath()
 bool SettingsManager::ensureReportDirectoryExists(const QString& path)
 {
     // An empty path would otherwise resolve to the working directory.
-    if (path.isEmpty() || (!QFileInfo(path).isDir() && !QDir().mkpath(path))) {
+    if (path.isEmpty() || !PrivateFiles::ensureFolder(path)) {
         qWarning().noquote() << tr("Ошибка при создании каталога отчетов: ") + path;
         return false;
     }
@@ -151,7 +157,7 @@ void SettingsManager::initializeDefaults()
 void SettingsManager::initializeReportPath()
 {
     const QString stored = readValue(settings, kSavePathKey).toString();
-    if (!stored.isEmpty() && QFileInfo(stored).isDir())
+    if (!isRelativeBasePath(stored) && !stored.isEmpty() && QFileInfo(stored).isDir())
         return;
 
     const QStringList candidates = {
@@ -174,11 +180,15 @@ QString SettingsManager::getReportsSavePath() const
 
 QString SettingsManager::getReportsFullPath() const
 {
-    const QString basePath = getReportsSavePath();
+    QString basePath = getReportsSavePath();
     if (basePath.isEmpty()) {
         qWarning() << "Reports base path is empty";
-        return QString();
+        basePath = getDefaultReportPath();
+    } else if (isRelativeBasePath(basePath)) {
+        basePath = getDefaultReportPath();
     }
+    if (basePath.isEmpty())
+        return QString();
     // The caller finds out about a missing folder when it writes the file.
     ensureReportsSubfolderExists(basePath);
     return basePath + kReportsSubfolder;
@@ -231,6 +241,38 @@ void SettingsManager::setCoefString3x(int value)
     store(kCoefString3XKey, value);
 }
 
+QMap<QString, QVariant> SettingsManager::tableDefaults()
+{
+    QMap<QString, QVariant> defaults;
+    for (const SettingDefinition& definition : kSettingsTable) {
+        if (definition.type == QMetaType::Int)
+            defaults.insert(settingPath(definition.key), definition.defaultValue);
+    }
+    return defaults;
+}
+
+RunSettings SettingsManager::runSettings(StorageFormat format) const
+{
+    RunSettings run = RunSettings::defaults(format);
+    const SettingKey coefKey = coefStringSetting(format);
+    const int coefString = storedInt(settings, settingPath(coefKey));
+    if (settingInRange(coefKey, coefString)) {
+        run.coefString = coefString;
+    } else {
+        // A hand-edited file may hold anything; 0 would make every string free.
+        qWarning().noquote() << "Stored string coefficient is out of range, using the default:"
+                             << settingPath(coefKey) << coefString;
+        run.coefString = settingDefinition(coefKey).defaultValue;
+    }
+    run.keySectionSize = getKeySectionSize();
+    run.avgItemIdSize = getAvgItemIdSize();
+    QMap<QString, double> builtIn;
+    for (const DataTypeConfig& config : dataTypeTable(format))
+        builtIn.insert(config.key, config.recordSize);
+    run.recordSizes = getBases(storageFormatName(format), builtIn);
+    return run;
+}
+
 double SettingsManager::getDefaultValue(QString key) const
 {
     // The save path default is text, not a number.
@@ -240,18 +282,18 @@ double SettingsManager::getDefaultValue(QString key) const
 }
 
 void SettingsManager::setDefaultBases(QMap<QString, double>& target,
-                                      std::vector<CalculationTabBase::DataTypeConfig>& configs)
+                                      std::vector<DataTypeConfig>& configs)
 {
-    for (const CalculationTabBase::DataTypeConfig& config : configs)
+    for (const DataTypeConfig& config : configs)
         target.insert(config.key, config.recordSize);
 }
 
-void SettingsManager::setDefaultBases4X(std::vector<CalculationTabBase::DataTypeConfig> configs)
+void SettingsManager::setDefaultBases4X(std::vector<DataTypeConfig> configs)
 {
     setDefaultBases(defaultBases4X, configs);
 }
 
-void SettingsManager::setDefaultBases3X(std::vector<CalculationTabBase::DataTypeConfig> configs)
+void SettingsManager::setDefaultBases3X(std::vector<DataTypeConfig> configs)
 {
     setDefaultBases(defaultBases3X, configs);
 }
@@ -280,12 +322,12 @@ QMap<QString, double> SettingsManager::getBases(QString format, const QMap<QStri
 
 QMap<QString, double> SettingsManager::getBases4X() const
 {
-    return getBases(QStringLiteral("4X"), defaultBases4X);
+    return getBases(storageFormatName(StorageFormat::Format4X), defaultBases4X);
 }
 
 QMap<QString, double> SettingsManager::getBases3X() const
 {
-    return getBases(QStringLiteral("3X"), defaultBases3X);
+    return getBases(storageFormatName(StorageFormat::Format3X), defaultBases3X);
 }
 
 void SettingsManager::setBases(QString format, const QMap<QString, QSpinBox*>& spinBoxes)
@@ -301,17 +343,18 @@ void SettingsManager::setBases(QString format, const QMap<QString, QSpinBox*>& s
 
 void SettingsManager::setBases4X(QMap<QString, QSpinBox*> spinBoxes)
 {
-    setBases(QStringLiteral("4X"), spinBoxes);
+    setBases(storageFormatName(StorageFormat::Format4X), spinBoxes);
 }
 
 void SettingsManager::setBases3X(QMap<QString, QSpinBox*> spinBoxes)
 {
-    setBases(QStringLiteral("3X"), spinBoxes);
+    setBases(storageFormatName(StorageFormat::Format3X), spinBoxes);
 }
 
 QMap<QString, double> SettingsManager::getDefaultBases(QString format) const
 {
-    return format == QLatin1String("4X") ? defaultBases4X : defaultBases3X;
+    // Exact name only: "4x" has always meant the 3X table here.
+    return format == storageFormatName(StorageFormat::Format4X) ? defaultBases4X : defaultBases3X;
 }
 
 QVariant SettingsManager::getValue(const QString& key, const QVariant& defaultValue) const

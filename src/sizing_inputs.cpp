@@ -299,12 +299,16 @@ const MemoryCalculator& calculator(StorageFormat format)
 
 CalculationRun calculate(const FormatInputs& inputs)
 {
+    return calculate(inputs, calculator(inputs.format));
+}
+
+CalculationRun calculate(const FormatInputs& inputs, const MemoryCalculator& engine)
+{
     CalculationRun run;
     run.inputs = inputs;
     run.database = databaseConfig(inputs);
     run.serviceOverhead = serviceOverheadOf(inputs);
 
-    const MemoryCalculator& engine = calculator(inputs.format);
     CalculationReport& report = run.report;
     report.version = engine.getVersion();
 

@@ -59,11 +59,12 @@ bool SizingModel::isOutdated(StorageFormat format) const
     return current.lastAttemptFailed || current.lastRun->inputs != current.inputs;
 }
 
-const CalculationRun& SizingModel::calculate(StorageFormat format)
+const CalculationRun& SizingModel::calculate(StorageFormat format, const MemoryCalculator* engine)
 {
     FormatState& current = state(format);
     try {
-        auto run = std::make_unique<CalculationRun>(SizingCalculation::calculate(current.inputs));
+        auto run = std::make_unique<CalculationRun>(
+            engine ? SizingCalculation::calculate(current.inputs, *engine) : SizingCalculation::calculate(current.inputs));
         current.lastRun = std::move(run);
         current.lastAttemptFailed = false;
     } catch (...) {

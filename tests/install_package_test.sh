@@ -79,6 +79,8 @@ fi
 expected_re="^\./bin/$program$|^\./share/applications/$app_id\.desktop$|^\./share/metainfo/$app_id\.metainfo\.xml$"
 expected_re+="|^\./share/icons/hicolor/([0-9]+x[0-9]+/apps/$app_id\.png|scalable/apps/$app_id\.svg)$"
 expected_re+="|^\./share/doc/$package/(copyright|Roboto-LICENSE\.txt)$"
+# The project file type: tests/project_mime_test.sh checks these.
+expected_re+="|^\./share/mime/packages/$app_id\.xml$|^\./share/icons/hicolor/[^/]+/mimetypes/application-x-lumetra-calculator-project\.(png|svg)$"
 unexpected="$(cd "$root$prefix" && find . -type f | sort | { grep -vE "$expected_re" || true; })"
 [ -z "$unexpected" ] || fail "unexpected installed files: $unexpected"
 
@@ -88,7 +90,7 @@ if [ -f "$desktop" ]; then
         expect_match "$desktop" "^$key=.+"
     done
     expect_line "$desktop" "Type=Application"
-    expect_line "$desktop" "Exec=$program"
+    expect_line "$desktop" "Exec=$program %f"
     expect_line "$desktop" "Icon=$app_id"
     expect_line "$desktop" "Terminal=false"
     if ! out="$("$desktop_file_validate" "$desktop" 2>&1)"; then
@@ -139,7 +141,8 @@ if command -v dpkg-deb >/dev/null 2>&1; then
             for path in "./usr/bin/$program" "./usr/share/applications/$app_id.desktop" \
                         "./usr/share/metainfo/$app_id.metainfo.xml" \
                         "./usr/share/icons/hicolor/48x48/apps/$app_id.png" \
-                        "./usr/share/doc/$package/copyright"; do
+                        "./usr/share/doc/$package/copyright" \
+                        "./usr/share/mime/packages/$app_id.xml"; do
                 grep -qxF -- "$path" "$scratch/contents" || fail "package lacks $path"
             done
         fi

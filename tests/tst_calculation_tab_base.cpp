@@ -4,6 +4,7 @@
 #include "calculation_tab_4x.h"
 #include "memory_calculator.h"
 #include "settings_manager.h"
+#include "sizing_model.h"
 #include "tooltips_manager.h"
 
 #include <QAbstractSpinBox>
@@ -124,7 +125,7 @@ QList<int> sourceNumbers(const Probe<Tab>& tab)
 {
     QList<int> numbers;
     for (const auto& source : tab.sourceList)
-        numbers << source.sourceIndex;
+        numbers << source.number;
     return numbers;
 }
 
@@ -199,10 +200,10 @@ private slots:
                      QStringLiteral("add"));
             QCOMPARE(tab.sourceList.size(), 1);
             QCOMPARE(tab.currentSourceIndex, 0);
-            QCOMPARE(tab.sourceList.first().sourceIndex, 1);
+            QCOMPARE(tab.sourceList.first().number, 1);
 
             // A new source holds 1000 "int8" signals at 100 records/s and nothing else.
-            const auto& values = tab.sourceList.first().dataTypeValues;
+            const auto& values = tab.sourceList.first().dataTypes;
             QCOMPARE(values.size(), 6);
             for (auto it = values.cbegin(); it != values.cend(); ++it) {
                 QCOMPARE(it->count, it.key() == "int8" ? 1000 : 0);
@@ -353,9 +354,9 @@ private slots:
         QCOMPARE(sourceNumbers(tab), QList<int>({1, 2, 3}));
     }
 
-    // Remove-all does not store the shown source first: unsaved edits of
-    // source 1 give way to its stored values.
-    void removeAllDropsUnsavedEditsOfFirstSource()
+    // Every edit reaches the model at once, so remove-all keeps what the
+    // user typed into source 1 even without paging.
+    void removeAllKeepsEditsOfFirstSource()
     {
         Probe<CalculationTab3X> tab(settings);
         tab.addSourceGroup();
@@ -363,8 +364,10 @@ private slots:
         tab.dataTypeWidgets.value("int8").countSpinBox->setValue(55);
         LumetraTest::ModalAnswerer::instance().expectMessageBox("Да");
         tab.removeAllSources();
-        QCOMPARE(tab.dataTypeWidgets.value("int8").countSpinBox->value(), 1000);
-        QCOMPARE(tab.sourceList.first().dataTypeValues.value("int8").count, 1000);
+        QCOMPARE(tab.dataTypeWidgets.value("int8").countSpinBox->value(), 55);
+        QCOMPARE(tab.sourceList.first().dataTypes.value("int8").count, 55);
+        QCOMPARE(tab.getModel()->inputs(StorageFormat::Format3X).sources.size(), 1);
+        QCOMPARE(tab.getModel()->inputs(StorageFormat::Format3X).sources.first().dataTypes.value("int8").count, 55);
     }
 
     void sourceLimit()
@@ -379,14 +382,14 @@ private slots:
 
         tab.addSourceGroup();
         QCOMPARE(tab.sourceList.size(), 40);
-        QCOMPARE(tab.sourceList.last().sourceIndex, 40);
+        QCOMPARE(tab.sourceList.last().number, 40);
         QCOMPARE(tab.sourceGroupBox->title(), QStringLiteral("Источник 40"));
 
         // Room again after a removal; numbering continues where it was.
         tab.removeSourceGroup();
         QVERIFY(tab.addButton->isEnabled());
         tab.addSourceGroup();
-        QCOMPARE(tab.sourceList.last().sourceIndex, 41);
+        QCOMPARE(tab.sourceList.last().number, 41);
     }
 
     void loadMissingSourceIsLogged()
@@ -439,10 +442,10 @@ private slots:
             QCOMPARE(tab.alarmSizeSpinBox->value(), 250.0);
 
             const auto& stored = tab.sourceList.at(0);
-            QCOMPARE(stored.dataTypeValues.value("string").count, 5);
-            QCOMPARE(stored.dataTypeValues.value("string").stringLength, 33);
+            QCOMPARE(stored.dataTypes.value("string").count, 5);
+            QCOMPARE(stored.dataTypes.value("string").stringLength, 33);
             QCOMPARE(stored.alarmFrequency, 7.5);
-            QCOMPARE(stored.avgAlarmDataSize, 250.0);
+            QCOMPARE(stored.alarmSize, 250.0);
 
             tab.showNextSource();
             QCOMPARE(rows.value("bool").countSpinBox->value(), 9);
@@ -458,13 +461,13 @@ private slots:
         tab.addSourceGroup();
         QCOMPARE(tab.dataTypeWidgets.value("bool").countSpinBox->value(), 0);
         for (const auto& source : tab.sourceList)
-            QCOMPARE(source.dataTypeValues.value("bool").count, 0);
+            QCOMPARE(source.dataTypes.value("bool").count, 0);
     }
 
-    // Stored with alarm history off, a source's alarm values are 0; shown
-    // again they are clamped to the inputs' minimum and disabled.
-    void alarmHistoryOffIsStoredAsZero_data() { addFormatRows(); }
-    void alarmHistoryOffIsStoredAsZero()
+    // With alarm history off a source keeps the alarm values last entered
+    // (shown disabled); only the calculation takes 0 for them.
+    void alarmValuesSurviveHistoryOff_data() { addFormatRows(); }
+    void alarmValuesSurviveHistoryOff()
     {
         QFETCH(QString, format);
         withTab(format, [&](auto& tab) {
@@ -472,6 +475,7 @@ private slots:
             QVERIFY(tab.alarmFrequencySpinBox->isEnabled());
             QVERIFY(tab.alarmSizeSpinBox->isEnabled());
             tab.alarmFrequencySpinBox->setValue(3.0);
+            tab.alarmSizeSpinBox->setValue(250.0);
             tab.alarmCheckBox->setChecked(false);
             QVERIFY(!tab.alarmFrequencySpinBox->isEnabled());
             QVERIFY(!tab.alarmSizeSpinBox->isEnabled());
@@ -480,12 +484,24 @@ private slots:
             tab.showPreviousSource();
             const auto& stored = tab.sourceList.at(0);
             QVERIFY(!stored.alarmsEnabled);
-            QCOMPARE(stored.alarmFrequency, 0.0);
-            QCOMPARE(stored.avgAlarmDataSize, 0.0);
-            QCOMPARE(tab.alarmFrequencySpinBox->value(), 1.0);
-            QCOMPARE(tab.alarmSizeSpinBox->value(), 1.0);
+            QCOMPARE(stored.alarmFrequency, 3.0);
+            QCOMPARE(stored.alarmSize, 250.0);
+            QCOMPARE(tab.alarmFrequencySpinBox->value(), 3.0);
+            QCOMPARE(tab.alarmSizeSpinBox->value(), 250.0);
             QVERIFY(!tab.alarmFrequencySpinBox->isEnabled());
             QVERIFY(!tab.alarmSizeSpinBox->isEnabled());
+
+            QSignalSpy reportSpy(&tab, &CalculationTabBase::detailedCalculationPerformed);
+            tab.performCalculation();
+            QCOMPARE(reportSpy.count(), 1);
+            const auto report = reportSpy.at(0).at(0).template value<CalculationReport>();
+            QVERIFY(!report.sources.front().alarmsEnabled);
+            QCOMPARE(report.sources.front().alarmFrequency, 0.0);
+            QCOMPARE(report.sources.front().avgAlarmDataSize, 0.0);
+
+            tab.alarmCheckBox->setChecked(true);
+            QCOMPARE(tab.alarmFrequencySpinBox->value(), 3.0);
+            QCOMPARE(tab.alarmSizeSpinBox->value(), 250.0);
         });
     }
 
@@ -659,9 +675,9 @@ private slots:
             }
 
             CalculationTabBase::SourceData source;
-            source.sourceIndex = 7;
+            source.number = 7;
             for (const RowValues& row : rows)
-                source.dataTypeValues.insert(row.key, {row.count, row.frequency, row.stringLength});
+                source.dataTypes.insert(row.key, {row.count, row.frequency, row.stringLength});
 
             const auto [metrics, dataTypes] = tab.calculateSourceMetricsAndReportData(source);
             QCOMPARE(metrics.totalSignals, totalSignals);
@@ -774,7 +790,7 @@ private slots:
             QCOMPARE(report.sources[0].itemCount, 1000);
             QCOMPARE(report.sources[1].itemCount, 520);
             QCOMPARE(report.dataTypes.size(), std::size_t(3));
-            QCOMPARE(tab.sourceList.at(1).dataTypeValues.value("int8").count, 500);
+            QCOMPARE(tab.sourceList.at(1).dataTypes.value("int8").count, 500);
         });
     }
 
@@ -852,7 +868,7 @@ private slots:
             QCOMPARE(reportSpy.count(), 0);
 
             QCOMPARE(tab.sourceList.size(), 3);
-            QCOMPARE(tab.sourceList.at(1).dataTypeValues.value("string").stringLength, 7);
+            QCOMPARE(tab.sourceList.at(1).dataTypes.value("string").stringLength, 7);
             QCOMPARE(tab.sourceCountLabel->text(), QStringLiteral("Источник 2 из 3"));
         });
     }

@@ -4,6 +4,7 @@
 #include "calculation_tab_4x.h"
 #include "memory_calculator.h"
 #include "settings_manager.h"
+#include "sizing_model.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -211,6 +212,76 @@ private slots:
     }
 
     void init() { LumetraTest::ModalAnswerer::instance().reset(); }
+
+    // Inputs set in the model from elsewhere (a project file) show in the tab.
+    void tabShowsInputsSetInTheModel()
+    {
+        CalculationTab4X tab(settings);
+        SizingModel* model = tab.getModel();
+        FormatInputs inputs = model->inputs(StorageFormat::Format4X);
+        inputs.database4X.storageDepth = 77;
+        inputs.database4X.recordInterval = RecordInterval::Above4_5h;
+        SourceInputs fifth = SourceInputs::withDefaults(StorageFormat::Format4X, 5);
+        fifth.dataTypes["bool"].count = 12;
+        inputs.sources.append(fifth);
+        model->setInputs(inputs);
+
+        QCOMPARE(tab.findChild<QSpinBox*>("storageDepth")->value(), 77);
+        QCOMPARE(tab.getServiceOverhead(), 5);
+        auto* next = tab.findChild<QPushButton*>("next");
+        QVERIFY(next && next->isEnabled());
+        next->click();
+        QCOMPARE(tab.findChild<QSpinBox*>("count_bool")->value(), 12);
+        QCOMPARE(tab.findChild<QGroupBox*>()->title(), QStringLiteral("Источник 5"));
+        QCOMPARE(model->inputs(StorageFormat::Format4X), inputs);
+        tab.addSourceGroup();
+        QCOMPARE(model->inputs(StorageFormat::Format4X).sources.last().number, 6);
+    }
+
+    // Tests and tools find the inputs by name; the model sees every edit.
+    void inputsHaveNames_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QStringList>("names");
+        const QStringList source{"redundancy", "alarmsEnabled", "alarmFrequency", "alarmSize", "length_string"};
+        QStringList rows;
+        for (const char* key : {"string", "bool", "int1", "int2", "int4", "int8"})
+            rows << QStringLiteral("count_%1").arg(key) << QStringLiteral("frequency_%1").arg(key);
+        QTest::newRow("4X") << "4X"
+                            << (QStringList{"storageDepth", "chunkSize", "maxCacheSize", "recordInterval"} + source
+                                + rows);
+        QTest::newRow("3X") << "3X"
+                            << (QStringList{"storageDepth", "activeStorageDepth", "compressRatio", "storageTime",
+                                            "duration"}
+                                + source + rows);
+    }
+    void inputsHaveNames()
+    {
+        QFETCH(QString, format);
+        QFETCH(QStringList, names);
+        std::unique_ptr<CalculationTabBase> tab;
+        if (format == QLatin1String("4X"))
+            tab = std::make_unique<CalculationTab4X>(settings);
+        else
+            tab = std::make_unique<CalculationTab3X>(settings);
+        for (const QString& name : names) {
+            QWidget* input = tab->findChild<QWidget*>(name);
+            QVERIFY2(input, qPrintable(name));
+            const FormatInputs before = tab->getModel()->inputs(tab->format());
+            if (auto* box = qobject_cast<QSpinBox*>(input))
+                box->setValue(box->value() == box->maximum() ? box->minimum() : box->value() + 1);
+            else if (auto* real = qobject_cast<QDoubleSpinBox*>(input))
+                real->setValue(real->value() == real->maximum() ? real->minimum() : real->value() + 1.0);
+            else if (auto* combo = qobject_cast<QComboBox*>(input))
+                combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
+            else if (auto* check = qobject_cast<QCheckBox*>(input))
+                check->setChecked(!check->isChecked());
+            else
+                QFAIL(qPrintable("unexpected input type " + name));
+            // Disabled inputs (alarms while off) reach the model as well.
+            QVERIFY2(tab->getModel()->inputs(tab->format()) != before, qPrintable(name));
+        }
+    }
 
     void titles()
     {
@@ -437,7 +508,7 @@ private slots:
         QSignalSpy spy4(&tab4, &CalculationTabBase::detailedCalculationPerformed);
         tab4.performCalculation();
         QCOMPARE(spy4.count(), 1);
-        QCOMPARE(tab4.sourceList.first().redundancyScaleFactor, 3);
+        QCOMPARE(tab4.sourceList.first().redundancy, 3);
         QCOMPARE(spy4.at(0).at(0).value<CalculationReport>().sources[0].redundancyScaleFactor, 1);
     }
 

@@ -37,6 +37,8 @@
 
 namespace {
 
+using LumetraTest::settingsPath;
+
 constexpr int kSources = 40;
 constexpr int kMaxCount = 10000000;
 constexpr int kMaxStorageTime = 1000000000;
@@ -45,11 +47,6 @@ constexpr double kInt64Limit = 9223372036854775808.0;
 
 const char* const kTooLarge = "Объём данных без сжатия за время хранения (T) слишком велик: "
                               "уменьшите время хранения или число сигналов.";
-
-QString settingsPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/settings.ini");
-}
 
 // A word that stands for a number that is not one.
 bool mentionsNonFinite(const QString& text)

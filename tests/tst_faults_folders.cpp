@@ -27,10 +27,7 @@
 
 namespace {
 
-QString settingsPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/settings.ini");
-}
+using LumetraTest::settingsPath;
 
 QString docsFolder()
 {

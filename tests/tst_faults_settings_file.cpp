@@ -31,14 +31,11 @@
 
 namespace {
 
+using LumetraTest::settingsPath;
+
 QString appDataFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
-
-QString settingsPath()
-{
-    return appDataFolder() + QStringLiteral("/settings.ini");
 }
 
 // The base folder start-up chooses first; it is the settings file's folder too.
@@ -178,17 +175,6 @@ class TestFaultsSettingsFile : public QObject {
         return box.text.section(QLatin1Char('\n'), 1);
     }
 
-    // Takes the last words of a file that no longer exists out of Qt's
-    // shared settings cache, so that the next test starts from the disk.
-    static void forgetCachedSettings()
-    {
-        QSettings stale(settingsPath(), QSettings::IniFormat);
-        stale.setIniCodec("UTF-8");
-        stale.clear();
-        stale.sync();
-        QFile::remove(settingsPath());
-    }
-
 private slots:
     void init()
     {
@@ -205,7 +191,7 @@ private slots:
         window.reset();
         if (mount) {
             mount.reset();
-            forgetCachedSettings();
+            LumetraTest::forgetCachedSettings();
         }
         QFile::remove(settingsPath());
     }

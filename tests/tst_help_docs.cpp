@@ -158,7 +158,7 @@ private slots:
             QCOMPARE(modeOf(target), kOwnerReadWrite);
         }
         QCOMPARE(LumetraTest::readFile(markerPath()), kVersion);
-        QStringList expected = QStringList(files) << QStringLiteral(".version");
+        QStringList expected = QStringList(files) << QStringLiteral(".version") << QStringLiteral(".fingerprint");
         expected.sort();
         QCOMPARE(filesBelow(docsFolder()), expected);
     }
@@ -262,7 +262,8 @@ private slots:
             QVERIFY2(modified(target) > kLongAgo, qPrintable(target));
             QCOMPARE(modeOf(target), kOwnerReadWrite);
         }
-        QCOMPARE(LumetraTest::readFile(markerPath()), kVersion);
+        // The copy is incomplete, so no marker says otherwise: the next start tries again.
+        QVERIFY(!QFileInfo::exists(markerPath()));
     }
 
     void docsFolderThatCannotBeCreatedIsLeftAlone()

@@ -147,19 +147,6 @@ class TestMainWindow : public QObject {
                 [&captured](const CalculationReport& report) { captured.reports.push_back(report); });
     }
 
-    static QList<QSpinBox*> countSpinBoxes(CalculationTabBase* tab)
-    {
-        QList<QSpinBox*> counts;
-        auto* group = tab->findChild<QGroupBox*>();
-        if (!group)
-            return counts;
-        for (QSpinBox* box : group->findChildren<QSpinBox*>()) {
-            if (box->minimum() == 0 && box->maximum() == 10000000)
-                counts << box;
-        }
-        return counts;
-    }
-
     // Every text the window can show, with where it was found.
     QList<QPair<QString, QString>> visibleTexts() const
     {
@@ -461,7 +448,7 @@ private slots:
         connect(window->getReportSection(), &ReportSection::generateDetailedReportRequested, window.get(),
                 [&requested](const CalculationReport& report) { requested.push_back(report); });
 
-        const QList<QSpinBox*> counts = countSpinBoxes(tab);
+        const QList<QSpinBox*> counts = LumetraTest::countSpinBoxes(tab);
         QCOMPARE(counts.size(), 6);
         for (QSpinBox* box : counts)
             box->setValue(0);
@@ -476,12 +463,14 @@ private slots:
         QVERIFY(captured.reports.empty());
         QVERIFY(captured.panelTextsAtResults.isEmpty());
         QCOMPARE(panelText(), shown);
+        // The rejected inputs must not reach a report; the button waits for a good run.
+        QVERIFY(!button("btnGenerateReport")->isEnabled());
+        QVERIFY(requested.empty());
+        for (QSpinBox* box : counts)
+            box->setValue(1000);
+        QVERIFY(!button("btnGenerateReport")->isEnabled());
+        button("btnCalculate")->click();
         QVERIFY(button("btnGenerateReport")->isEnabled());
-        LumetraTest::ModalAnswerer::instance().expectMessageBox(QStringLiteral("Ок"));
-        button("btnGenerateReport")->click();
-        QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
-        QCOMPARE(requested.size(), std::size_t(1));
-        QCOMPARE(summaryFor(requested.front().totalSize), shown);
     }
 
     void resultsFromANonTabSenderAreIgnored()

@@ -7,7 +7,9 @@
 #include "calculation_tab_3x.h"
 #include "calculation_tab_4x.h"
 #include "main_window.h"
+#include "report_generator.h"
 #include "settings_manager.h"
+#include "sizing_model.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -48,6 +50,14 @@ QString pdfText(const QString& pdfPath)
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The parameter table of a report document.
+QString parametersTable(const QString& html)
+{
+    const int start = html.indexOf(QStringLiteral("parameters-table"));
+    const int end = html.indexOf(QStringLiteral("</table>"), start);
+    return start < 0 || end < 0 ? QString() : html.mid(start, end - start);
 }
 
 } // namespace
@@ -315,12 +325,9 @@ private slots:
         // Distinct depths tell the two tabs' parameters apart in the PDF.
         for (auto [tab, depth] : {std::pair<QWidget*, int>{window->getTab4X(), 444},
                                   std::pair<QWidget*, int>{window->getTab3X(), 777}}) {
-            QSpinBox* storageDepth = nullptr;
-            for (QSpinBox* box : tab->findChildren<QSpinBox*>()) {
-                if (box->maximum() == 10000 && box->value() == 1000)
-                    storageDepth = box;
-            }
+            auto* storageDepth = tab->findChild<QSpinBox*>(QStringLiteral("storageDepth"));
             QVERIFY(storageDepth);
+            QCOMPARE(storageDepth->value(), 1000);
             storageDepth->setValue(depth);
         }
         calculateOn(format);
@@ -340,6 +347,127 @@ private slots:
             QVERIFY2(text.contains(shown), qPrintable(shown + "\n" + text.left(1500)));
         for (const QString& absent : unexpected)
             QVERIFY2(!text.contains(absent), qPrintable(absent + "\n" + text.left(1500)));
+    }
+
+    // A run prints the inputs it used. An edit after the run makes it
+    // outdated: the report button waits, and the run's own document still
+    // names the values its steps computed with.
+    void reportKeepsTheRunsInputs_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QStringList>("gone");
+
+        QTest::newRow("4X StorageDepth") << "4X" << "storageDepth" << 10 << QStringList{"1000 суток"}
+                                         << QStringList{"10 суток"};
+        QTest::newRow("4X chunk_size") << "4X" << "chunkSize" << 256 << QStringList{"128 МБ"}
+                                       << QStringList{"256 МБ"};
+        QTest::newRow("4X interval") << "4X" << "recordInterval" << 3 << QStringList{"&lt; ~1 мин"}
+                                     << QStringList{"&gt; ~4.5 ч"};
+        QTest::newRow("3X StorageDepth") << "3X" << "storageDepth" << 10 << QStringList{"1000 суток"}
+                                         << QStringList{"10 суток"};
+        QTest::newRow("3X T") << "3X" << "storageTime" << 500 << QStringList{"1 сек"} << QStringList{"500 сек"};
+        QTest::newRow("3X Duration") << "3X" << "duration" << 700 << QStringList{"1 сек"}
+                                     << QStringList{"700 сек"};
+    }
+    void reportKeepsTheRunsInputs()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, input);
+        QFETCH(int, value);
+        QFETCH(QStringList, kept);
+        QFETCH(QStringList, gone);
+
+        createWindow();
+        calculateOn(format);
+        const StorageFormat storageFormat = *storageFormatFromName(format);
+        QWidget* tab = storageFormat == StorageFormat::Format4X ? static_cast<QWidget*>(window->getTab4X())
+                                                                : window->getTab3X();
+        if (auto* combo = tab->findChild<QComboBox*>(input))
+            combo->setCurrentIndex(value);
+        else if (auto* box = tab->findChild<QSpinBox*>(input))
+            box->setValue(value);
+        else
+            QFAIL(qPrintable("no input " + input));
+
+        QVERIFY(window->getModel()->isOutdated(storageFormat));
+        QVERIFY(!button("btnGenerateReport")->isEnabled());
+        button("btnGenerateReport")->click();
+        QVERIFY(reportFiles().isEmpty());
+
+        const CalculationRun* run = window->getModel()->lastRun(storageFormat);
+        QVERIFY(run);
+        const QString table = parametersTable(ReportGenerator().generateHTML(*run));
+        QVERIFY(!table.isEmpty());
+        for (const QString& text : kept)
+            QVERIFY2(table.contains(text), qPrintable(text + "\n" + table));
+        for (const QString& text : gone)
+            QVERIFY2(!table.contains(text), qPrintable(text + "\n" + table));
+    }
+
+    // Settings changed behind the window's back (another instance, an edited
+    // file) do not reach a finished run's report.
+    void reportKeepsTheRunsSettings_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("gone");
+        QTest::newRow("4X key section size") << "4X" << "32768" << "65536";
+        QTest::newRow("3X identifier size") << "3X" << "40 байт" << "77 байт";
+    }
+    void reportKeepsTheRunsSettings()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, kept);
+        QFETCH(QString, gone);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+
+        createWindow();
+        calculateOn(format);
+        SettingsManager store;
+        store.setKeySectionSize(65536);
+        store.setAvgItemIdSize(77);
+
+        BoxDetails details;
+        expectSuccessBox(QStringLiteral("Ок"), details);
+        button("btnGenerateReport")->click();
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
+        store.setKeySectionSize(32768);
+        store.setAvgItemIdSize(40);
+
+        const QStringList files = reportFiles();
+        QCOMPARE(files.size(), 1);
+        const QString text = pdfText(reportsFolder() + "/" + files.front());
+        QVERIFY2(text.contains(kept), qPrintable(text.left(1500)));
+        QVERIFY2(!text.contains(gone), qPrintable(text.left(1500)));
+    }
+
+    // 3X depth 3 below the active depth 5 is rejected: nothing of it may
+    // reach a PDF, neither through the button nor through the slot.
+    void failedRunPrintsNothing()
+    {
+        createWindow();
+        calculateOn(QStringLiteral("3X"));
+        auto* depth = window->getTab3X()->findChild<QSpinBox*>(QStringLiteral("storageDepth"));
+        auto* active = window->getTab3X()->findChild<QSpinBox*>(QStringLiteral("activeStorageDepth"));
+        QVERIFY(depth && active);
+        depth->setValue(3);
+        active->setValue(5);
+        LumetraTest::ModalAnswerer::instance().expectMessageBox();
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Ошибка валидации"));
+        button("btnCalculate")->click();
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
+        QVERIFY(window->getModel()->lastAttemptFailed(StorageFormat::Format3X));
+
+        QVERIFY(!button("btnGenerateReport")->isEnabled());
+        button("btnGenerateReport")->click();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Отчёт не создан"));
+        window->onGenerateDetailedReport(window->getModel()->lastRun(StorageFormat::Format3X)->report);
+        QVERIFY(reportFiles().isEmpty());
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().records().size(), 1);
     }
 
     void failedReportShowsNoSuccess()
@@ -385,25 +513,39 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor(), static_cast<QCursor*>(nullptr));
     }
 
-    void emptyReportsFolderWritesNothing()
+    // An empty or relative base folder would put the report wherever the
+    // program was started; it goes to the default folder instead.
+    void unusableSavePathFallsBackToDefault_data()
     {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("relative") << QStringLiteral("relative/reports");
+    }
+
+    void unusableSavePathFallsBackToDefault()
+    {
+        QFETCH(QString, stored);
         createWindow();
         calculateOn(QStringLiteral("3X"));
         const QString savePath = SettingsManager().getReportsSavePath();
-        SettingsManager().setReportsSavePath(QString());
-        QVERIFY(reportsFolder().isEmpty());
+        SettingsManager().setValue(QStringLiteral("Reports/SavePath"), stored);
+        const QString defaultReports = SettingsManager::getDefaultReportPath() + QStringLiteral("/Reports");
+        QCOMPARE(reportsFolder(), defaultReports);
+        const QStringList before = QDir(defaultReports).entryList({QStringLiteral("*.pdf")}, QDir::Files);
 
-        auto& answerer = LumetraTest::ModalAnswerer::instance();
-        answerer.expectMessageBox();
+        BoxDetails details;
+        expectSuccessBox(QStringLiteral("Ок"), details);
         button("btnGenerateReport")->click();
         SettingsManager().setReportsSavePath(savePath);
 
-        QCOMPARE(answerer.pendingCount(), 0);
-        QCOMPARE(answerer.records().size(), 1);
-        QCOMPARE(answerer.records().front().title, QStringLiteral("Критическая ошибка"));
-        // Nothing lands in the file system root.
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
+        QCOMPARE(details.record.title, QStringLiteral("Успех"));
+        QVERIFY2(details.record.text.contains(defaultReports + QStringLiteral("/LumetraCalcReport_")),
+                 qPrintable(details.record.text));
+        QCOMPARE(QDir(defaultReports).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), before.size() + 1);
+        // Nothing lands in the file system root or the working directory.
         QVERIFY(QDir::root().entryList({QStringLiteral("LumetraCalcReport_*")}, QDir::Files).isEmpty());
-        QVERIFY(openedUrls.isEmpty());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("relative")));
     }
 };
 

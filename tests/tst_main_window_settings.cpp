@@ -28,10 +28,7 @@
 
 namespace {
 
-QString settingsPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/settings.ini");
-}
+using LumetraTest::settingsPath;
 
 QString ownReportsFolder()
 {
@@ -160,20 +157,6 @@ class TestMainWindowSettings : public QObject {
         return qobject_cast<CalculationTabBase*>(tabs()->widget(index));
     }
 
-    // The count boxes of the visible source, in the order of the type table.
-    static QList<QSpinBox*> countSpinBoxes(CalculationTabBase* tab)
-    {
-        QList<QSpinBox*> counts;
-        auto* group = tab->findChild<QGroupBox*>();
-        if (!group)
-            return counts;
-        for (QSpinBox* box : group->findChildren<QSpinBox*>()) {
-            if (box->minimum() == 0 && box->maximum() == 10000000)
-                counts << box;
-        }
-        return counts;
-    }
-
     // What one click on the calculate button produced.
     struct Run {
         std::vector<CalculationReport> reports;
@@ -187,7 +170,7 @@ class TestMainWindowSettings : public QObject {
         Run run;
         CalculationTabBase* tab = selectTab(format);
         if (withStrings) {
-            const QList<QSpinBox*> counts = countSpinBoxes(tab);
+            const QList<QSpinBox*> counts = LumetraTest::countSpinBoxes(tab);
             if (counts.size() == 6)
                 counts.front()->setValue(50);
         }
@@ -375,6 +358,69 @@ private slots:
             QCOMPARE(run.reports.front().totalSize, format == QLatin1String("4X") ? reference4X : reference3X);
         }
         QVERIFY(QFileInfo(settingsPath() + "/inside").isDir());
+    }
+
+    // A stored coefficient of 3 (UTF-8 needs up to four bytes a character):
+    // the run uses it, the dialog shows it, and saving another field keeps it.
+    void coefficientThreeSurvivesEverywhere_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("dialogTab");
+        QTest::addColumn<QString>("otherField");
+        QTest::newRow("4X") << "4X" << 0 << "keySectionSize";
+        QTest::newRow("3X") << "3X" << 1 << "avgItemIdSize";
+    }
+    void coefficientThreeSurvivesEverywhere()
+    {
+        QFETCH(QString, format);
+        QFETCH(int, dialogTab);
+        QFETCH(QString, otherField);
+
+        // The base file has the same size; Qt's cache would take it for unchanged.
+        LumetraTest::forgetCachedSettings();
+        QList<Entry> entries = baseEntries();
+        for (Entry& entry : entries) {
+            if (entry.key == QStringLiteral("coefString") + format)
+                entry.value = QStringLiteral("3");
+        }
+        QVERIFY(writeSettingsFile(entries));
+        createWindow();
+
+        const Run run = calculate(format, true);
+        QCOMPARE(run.reports.size(), std::size_t(1));
+        QCOMPARE(run.reports.front().sources.front().coefString, 3);
+
+        int shownCoef = 0;
+        auto& answerer = LumetraTest::ModalAnswerer::instance();
+        answerer.expect(QStringLiteral("settings dialog"), [&](QWidget* widget) {
+            auto* dialogTabs = widget->findChild<QTabWidget*>();
+            QSpinBox* coef = dialogTabs ? dialogTabs->widget(dialogTab)->findChild<QSpinBox*>("coef") : nullptr;
+            QSpinBox* other = dialogTabs ? dialogTabs->widget(dialogTab)->findChild<QSpinBox*>(otherField) : nullptr;
+            QPushButton* save = nullptr;
+            for (QPushButton* candidate : widget->findChildren<QPushButton*>()) {
+                if (candidate->text() == QStringLiteral("Сохранить"))
+                    save = candidate;
+            }
+            if (!coef || !other || !save) {
+                QTest::qFail("the dialog lacks a row or its save button", __FILE__, __LINE__);
+                qobject_cast<QDialog*>(widget)->reject();
+                return;
+            }
+            shownCoef = coef->value();
+            other->setValue(other->value() + 8);
+            LumetraTest::ModalAnswerer::instance().expectMessageBox(QStringLiteral("Да"));
+            save->click();
+        });
+        button("btnSettings")->click();
+        QCOMPARE(answerer.pendingCount(), 0);
+        QCOMPARE(shownCoef, 3);
+
+        const SettingsManager store;
+        QCOMPARE(format == QLatin1String("4X") ? store.getCoefString4x() : store.getCoefString3x(), 3);
+        QCOMPARE(store.getKeySectionSize(), format == QLatin1String("4X") ? 32776 : 32768);
+        const Run again = calculate(format, true);
+        QCOMPARE(again.reports.size(), std::size_t(1));
+        QCOMPARE(again.reports.front().sources.front().coefString, 3);
     }
 
     void settingsDialogChangesLaterRuns_data()

@@ -2,7 +2,6 @@
 #include "memory_calculator.h"
 
 #include <QCoreApplication>
-#include <QTranslator>
 #include <QtTest/QtTest>
 
 #include <cmath>
@@ -397,12 +396,11 @@ void TestMemoryCalculator::validationMessageFollowsTranslator()
         return QString();
     };
 
-    QTranslator english;
-    QVERIFY(english.load(":/resources/translations/memory_calculator_en.qm"));
-    QVERIFY(QCoreApplication::installTranslator(&english));
+    LumetraTest::EnglishCatalogue english;
+    QVERIFY(english.isLoaded());
     const QString englishSource = message(source);
     const QString englishDatabase = message(database);
-    QCoreApplication::removeTranslator(&english);
+    english.remove();
 
     QCOMPARE(englishSource, QString("Negative or zero values are not allowed"));
     QCOMPARE(englishDatabase, QString("Invalid database configuration: check storage depth and compression ratio"));

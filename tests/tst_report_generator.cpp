@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QTranslator>
 
 #include <limits>
 #include <memory>
@@ -21,41 +20,7 @@ const QString kPageBreak = QStringLiteral("<p style='page-break-before: always;'
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInfinity = std::numeric_limits<double>::infinity();
 
-// The English catalogue for one scope. The compiled-in catalogue is used when
-// it already holds this unit's texts; until it is merged, the unit's own
-// fragment is compiled.
-class EnglishScope {
-public:
-    EnglishScope()
-    {
-        loaded = loadCatalogue();
-        if (loaded)
-            QCoreApplication::installTranslator(&translator);
-    }
-    ~EnglishScope()
-    {
-        if (loaded)
-            QCoreApplication::removeTranslator(&translator);
-    }
-    EnglishScope(const EnglishScope&) = delete;
-    EnglishScope& operator=(const EnglishScope&) = delete;
-
-    bool isLoaded() const { return loaded; }
-
-private:
-    bool holdsReportTexts() const
-    {
-        return translator.translate("ReportGenerator", "Источник %1") == QLatin1String("Source %1");
-    }
-
-    bool loadCatalogue()
-    {
-        return translator.load(QStringLiteral(":/resources/translations/memory_calculator_en.qm")) && holdsReportTexts();
-    }
-
-    QTranslator translator;
-    bool loaded = false;
-};
+using EnglishScope = LumetraTest::EnglishCatalogue;
 
 std::unique_ptr<EnglishScope> languageScope(bool english)
 {

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QTextEdit>
-#include <QTranslator>
 
 #include <limits>
 #include <vector>
@@ -238,17 +237,15 @@ private slots:
         QFETCH(QString, english);
         QFETCH(QString, russian);
 
-        QTranslator translator;
-        QVERIFY(translator.load(QStringLiteral(":/resources/translations/memory_calculator_en.qm")));
-
         ReportSection section;
-        QVERIFY(QCoreApplication::installTranslator(&translator));
+        LumetraTest::EnglishCatalogue catalogue;
+        QVERIFY(catalogue.isLoaded());
         section.retranslateUI();
         const QString placeholder = displayOf(section)->placeholderText();
         section.displayDetailedResults(reportWithTotal(total));
         const QString shownInEnglish = displayOf(section)->toPlainText();
 
-        QCoreApplication::removeTranslator(&translator);
+        catalogue.remove();
         section.retranslateUI();
         const QString shownInRussian = displayOf(section)->toPlainText();
 

@@ -36,6 +36,11 @@ using Sizes = QMap<QString, int>;
 
 namespace {
 
+using LumetraTest::defaultReportFolder;
+using LumetraTest::removePath;
+using LumetraTest::scratchDir;
+using LumetraTest::settingsPath;
+
 const QStringList kTypeKeys = {"string", "bool", "int1", "int2", "int4", "int8"};
 const QString kHelpStyle = "QToolButton {    border: none;    padding: 0px;    background-color: transparent;}"
                            "QToolButton:hover {    background-color: #e6f2ff;    border-radius: 3px;}";
@@ -69,33 +74,9 @@ QMap<QString, double> recordSizes(const Table& table)
     return result;
 }
 
-QString iniPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/settings.ini";
-}
-
-QString defaultReportFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Tarnwick/LumetraCalculator";
-}
-
-QString scratchDir()
-{
-    return LumetraTest::isolatedHome() + "/scratch";
-}
-
-void removePath(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isDir())
-        QDir(path).removeRecursively();
-    else if (info.exists() || info.isSymLink())
-        QFile::remove(path);
-}
-
 std::unique_ptr<QSettings> openIni()
 {
-    auto ini = std::make_unique<QSettings>(iniPath(), QSettings::IniFormat);
+    auto ini = std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat);
     ini->setIniCodec("UTF-8");
     return ini;
 }
@@ -263,7 +244,7 @@ void TestSettingsDialog::init()
     removePath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Tarnwick");
     removePath(scratchDir());
     QDir().mkpath(scratchDir());
-    QVERIFY(!QFile::exists(iniPath()));
+    QVERIFY(!QFile::exists(settingsPath()));
 
     // As the main window starts: report folder, scalar defaults, type defaults.
     settings = std::make_shared<SettingsManager>();
@@ -379,7 +360,7 @@ void TestSettingsDialog::formatRows_data()
 
     // Stored: key section 4096, coefficients 2 and 1, identifier size 48;
     // the tables carry stored sizes 4X int4 = 11 and 3X bool = 30.
-    QTest::newRow("4X coef") << 0 << "coef" << "Коэффициент UTF-8 для \nсигналов типа string" << 1 << 2 << 2
+    QTest::newRow("4X coef") << 0 << "coef" << "Коэффициент UTF-8 для \nсигналов типа string" << 1 << 4 << 2
                              << "utf8Ratio";
     QTest::newRow("4X keySectionSize") << 0 << "keySectionSize" << "Размер секции ключей \n" << 1 << 1000000
                                        << 4096 << "keySectionSize";
@@ -389,7 +370,7 @@ void TestSettingsDialog::formatRows_data()
     QTest::newRow("4X int2") << 0 << "int2" << "int2/uint2:" << 1 << 1000000 << 7 << "";
     QTest::newRow("4X int4") << 0 << "int4" << "int4/uint4/float:" << 1 << 1000000 << 11 << "";
     QTest::newRow("4X int8") << 0 << "int8" << "int8/uint8/double:" << 1 << 1000000 << 13 << "";
-    QTest::newRow("3X coef") << 1 << "coef" << "Коэффициент UTF-8 для \nсигналов типа string" << 1 << 2 << 1
+    QTest::newRow("3X coef") << 1 << "coef" << "Коэффициент UTF-8 для \nсигналов типа string" << 1 << 4 << 1
                              << "utf8Ratio";
     QTest::newRow("3X avgItemIdSize") << 1 << "avgItemIdSize" << "Средний размер идентификатора \n(AvgItemIdSize)"
                                       << 1 << 1000000 << 48 << "avgItemIdSize";
@@ -594,7 +575,7 @@ void TestSettingsDialog::confirmedSaveWritesStoreAndTables()
         QCOMPARE(ini->childKeys().size(), 6);
         ini->endGroup();
     }
-    const QByteArray text = LumetraTest::readFile(iniPath());
+    const QByteArray text = LumetraTest::readFile(settingsPath());
     QVERIFY(text.contains("[Settings4X]"));
     QVERIFY(text.contains("string=20"));
     QVERIFY(QFileInfo(chosen + "/Reports").isDir());
@@ -660,7 +641,7 @@ void TestSettingsDialog::leavingWithoutConfirmationChangesNothing()
     const QString picked = scratchDir() + "/picked";
     QVERIFY(QDir().mkpath(picked));
     SettingsDialog::setFolderChooser([&](QWidget*, const QString&, const QString&) { return picked; });
-    const QByteArray iniBefore = LumetraTest::readFile(iniPath());
+    const QByteArray iniBefore = LumetraTest::readFile(settingsPath());
     QVERIFY(!iniBefore.isEmpty());
     const QString pathBefore = settings->getReportsSavePath();
     auto& answerer = LumetraTest::ModalAnswerer::instance();
@@ -686,7 +667,7 @@ void TestSettingsDialog::leavingWithoutConfirmationChangesNothing()
             QVERIFY(view.dialog->isVisible());
             QCOMPARE(view.spin(0, "string")->value(), 30);
             QCOMPARE(view.pathEdit->text(), picked);
-            QCOMPARE(LumetraTest::readFile(iniPath()), iniBefore);
+            QCOMPARE(LumetraTest::readFile(settingsPath()), iniBefore);
             CLICK(view, QStringLiteral("Отмена"));
         } else if (way == "cancel") {
             CLICK(view, QStringLiteral("Отмена"));
@@ -700,7 +681,7 @@ void TestSettingsDialog::leavingWithoutConfirmationChangesNothing()
     QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(answerer.pendingCount(), 0);
 
-    QCOMPARE(LumetraTest::readFile(iniPath()), iniBefore);
+    QCOMPARE(LumetraTest::readFile(settingsPath()), iniBefore);
     QCOMPARE(settings->getReportsSavePath(), pathBefore);
     QCOMPARE(settings->getKeySectionSize(), 32768);
     QCOMPARE(recordSizes(tables4X), recordSizes(table4X()));
@@ -740,7 +721,7 @@ void TestSettingsDialog::resetRestoresCurrentFormatTab()
     tables4X[0].recordSize = 17.0;
     tables3X[0].recordSize = 27.0;
     const QString pathBefore = settings->getReportsSavePath();
-    const QByteArray iniBefore = LumetraTest::readFile(iniPath());
+    const QByteArray iniBefore = LumetraTest::readFile(settingsPath());
     const Sizes edited = sizes(50, 51, 52, 53, 54, 55);
     const int other = 1 - tab;
 
@@ -761,7 +742,7 @@ void TestSettingsDialog::resetRestoresCurrentFormatTab()
         QCOMPARE(view.pathEdit->text(), pathBefore);
 
         // A reset only changes what the dialog shows.
-        QCOMPARE(LumetraTest::readFile(iniPath()), iniBefore);
+        QCOMPARE(LumetraTest::readFile(settingsPath()), iniBefore);
         CLICK(view, QStringLiteral("Отмена"));
     });
     QCOMPARE(tables4X[0].recordSize, 17.0);
@@ -807,7 +788,7 @@ void TestSettingsDialog::resetOnReportsTab()
         CLICK(view, QStringLiteral("Отмена"));
     });
     QCOMPARE(QFileInfo(defaultFolder).isDir(), !defaultBlocked);
-    QVERIFY(!QFileInfo::exists(iniPath()));
+    QVERIFY(!QFileInfo::exists(settingsPath()));
     QCOMPARE(settings->getReportsSavePath(), own);
 }
 
@@ -845,7 +826,7 @@ void TestSettingsDialog::browseFolder()
         chooserCalls.append({parent, title, startFolder});
         return answerPath;
     });
-    const QByteArray iniBefore = LumetraTest::readFile(iniPath());
+    const QByteArray iniBefore = LumetraTest::readFile(settingsPath());
     const QString expectedPath = expected == "stored" ? stored
         : expected == "answer"                        ? answerPath
                                                       : SettingsManager::getDefaultReportPath();
@@ -865,7 +846,7 @@ void TestSettingsDialog::browseFolder()
         CLICK(view, QStringLiteral("Отмена"));
     });
     // Browsing writes nothing to the store.
-    QCOMPARE(LumetraTest::readFile(iniPath()), iniBefore);
+    QCOMPARE(LumetraTest::readFile(settingsPath()), iniBefore);
     QCOMPARE(settings->getReportsSavePath(), stored);
 }
 

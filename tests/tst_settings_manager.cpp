@@ -25,6 +25,11 @@ Q_DECLARE_METATYPE(Bases)
 
 namespace {
 
+using LumetraTest::defaultReportFolder;
+using LumetraTest::removePath;
+using LumetraTest::scratchDir;
+using LumetraTest::settingsPath;
+
 std::vector<DataTypeConfig> table4X()
 {
     // The tables the tabs start from.
@@ -52,33 +57,9 @@ QString genericDataDir()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-QString defaultReportFolder()
-{
-    return genericDataDir() + "/Tarnwick/LumetraCalculator";
-}
-
 QString documentsReportFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/LumetraCalculator";
-}
-
-QString iniPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/settings.ini";
-}
-
-QString scratchDir()
-{
-    return LumetraTest::isolatedHome() + "/scratch";
-}
-
-void removePath(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isDir())
-        QDir(path).removeRecursively();
-    else if (info.exists() || info.isSymLink())
-        QFile::remove(path);
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -93,7 +74,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 // open it. Same codec, or it would parse the shared cache differently.
 std::unique_ptr<QSettings> openIni()
 {
-    auto ini = std::make_unique<QSettings>(iniPath(), QSettings::IniFormat);
+    auto ini = std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat);
     ini->setIniCodec("UTF-8");
     return ini;
 }
@@ -158,7 +139,7 @@ private slots:
     void warningsGoThroughTranslator();
 
     void reportsFullPath();
-    void reportsFullPathWithEmptyBaseIsEmpty();
+    void reportsFullPathWithUnusableBaseIsTheDefault();
     void setReportsSavePathCreatesFolders();
 
     void scalarSettersRoundTrip();
@@ -190,7 +171,7 @@ void TestSettingsManager::init()
     removePath(documentsReportFolder());
     removePath(scratchDir());
     QDir().mkpath(scratchDir());
-    QVERIFY(!QFile::exists(iniPath()));
+    QVERIFY(!QFile::exists(settingsPath()));
 }
 
 void TestSettingsManager::cleanupTestCase()
@@ -211,8 +192,8 @@ void TestSettingsManager::firstStartWritesReportFolderAndScalarDefaults()
         QCOMPARE(manager.getCoefString3x(), 1);
     }
 
-    QCOMPARE(iniPath(), LumetraTest::isolatedHome() + "/.local/share/Tarnwick/LumetraCalculator/settings.ini");
-    QVERIFY(QFileInfo(iniPath()).isFile());
+    QCOMPARE(settingsPath(), LumetraTest::isolatedHome() + "/.local/share/Tarnwick/LumetraCalculator/settings.ini");
+    QVERIFY(QFileInfo(settingsPath()).isFile());
     QVERIFY(QFileInfo(defaultReportFolder() + "/Reports").isDir());
 
     auto ini = openIni();
@@ -222,7 +203,7 @@ void TestSettingsManager::firstStartWritesReportFolderAndScalarDefaults()
     QCOMPARE(ini->value("Settings/coefString4X").toInt(), 1);
     QCOMPARE(ini->value("Settings/coefString3X").toInt(), 1);
     QCOMPARE(ini->childGroups(), QStringList({"Reports", "Settings"}));
-    const QByteArray text = LumetraTest::readFile(iniPath());
+    const QByteArray text = LumetraTest::readFile(settingsPath());
     QVERIFY(!text.contains("[Settings4X]"));
     QVERIFY(!text.contains("[Settings3X]"));
 }
@@ -407,15 +388,20 @@ void TestSettingsManager::reportsFullPath()
     QCOMPARE(manager.getReportsFullPath(), blocked + "/Reports");
 }
 
-void TestSettingsManager::reportsFullPathWithEmptyBaseIsEmpty()
+// An empty or relative base folder would resolve against the working directory.
+void TestSettingsManager::reportsFullPathWithUnusableBaseIsTheDefault()
 {
+    const QString fallback = SettingsManager::getDefaultReportPath() + "/Reports";
     SettingsManager manager;
-    QTest::ignoreMessage(QtWarningMsg, "Reports base path is empty");
-    QCOMPARE(manager.getReportsFullPath(), QString());
-
     manager.setValue("Reports/SavePath", QString());
     QTest::ignoreMessage(QtWarningMsg, "Reports base path is empty");
-    QCOMPARE(manager.getReportsFullPath(), QString());
+    QCOMPARE(manager.getReportsFullPath(), fallback);
+
+    manager.setValue("Reports/SavePath", "reports/here");
+    QTest::ignoreMessage(QtWarningMsg, "Reports base path is relative, using the default folder: reports/here");
+    QCOMPARE(manager.getReportsFullPath(), fallback);
+    QVERIFY(QFileInfo(fallback).isDir());
+    QVERIFY(!QFileInfo::exists("reports"));
 }
 
 void TestSettingsManager::setReportsSavePathCreatesFolders()
@@ -426,7 +412,7 @@ void TestSettingsManager::setReportsSavePathCreatesFolders()
     QVERIFY(QFileInfo(base + "/Reports").isDir());
     QCOMPARE(openIni()->value("Reports/SavePath").toString(), base);
     // Visible on disk at once, for an instance in another process.
-    QVERIFY(LumetraTest::readFile(iniPath()).contains(utf8(base)));
+    QVERIFY(LumetraTest::readFile(settingsPath()).contains(utf8(base)));
 
     manager.setReportsSavePath(QString());
     QCOMPARE(manager.getReportsSavePath(), QString());
@@ -442,7 +428,7 @@ void TestSettingsManager::scalarSettersRoundTrip()
     manager.setCoefString4x(2);
     manager.setCoefString3x(4);
 
-    const QByteArray text = LumetraTest::readFile(iniPath());
+    const QByteArray text = LumetraTest::readFile(settingsPath());
     QVERIFY(text.contains("avgItemIdSize=48"));
     QVERIFY(text.contains("keySectionSize=65536"));
     QVERIFY(text.contains("coefString4X=2"));
@@ -593,7 +579,7 @@ void TestSettingsManager::setBasesStoresSpinBoxValues()
         manager.setBases3X(boxes);
 
     const QString section = "Settings" + format;
-    const QByteArray text = LumetraTest::readFile(iniPath());
+    const QByteArray text = LumetraTest::readFile(settingsPath());
     const int sectionAt = text.indexOf(utf8("[" + section + "]"));
     QVERIFY2(sectionAt >= 0, text.constData());
     QVERIFY(text.indexOf("\nstring=14\n", sectionAt) > sectionAt);
@@ -619,7 +605,7 @@ void TestSettingsManager::cyrillicSavePathWrittenByHandReadsBack()
 {
     const QString folder = scratchDir() + "/Отчёты инженера";
     QVERIFY(QDir().mkpath(folder));
-    writeFile(iniPath(), "[Reports]\nSavePath=" + utf8(folder) + "\n\n[Settings]\navgItemIdSize=40\n");
+    writeFile(settingsPath(), "[Reports]\nSavePath=" + utf8(folder) + "\n\n[Settings]\navgItemIdSize=40\n");
 
     SettingsManager manager;
     QCOMPARE(manager.getReportsSavePath(), folder);
@@ -638,7 +624,7 @@ void TestSettingsManager::cyrillicSavePathWrittenByProgramReadsBack()
     }
     QVERIFY(QFileInfo(folder + "/Reports").isDir());
     // Readable in a text editor, not escaped.
-    QVERIFY(LumetraTest::readFile(iniPath()).contains(utf8(folder)));
+    QVERIFY(LumetraTest::readFile(settingsPath()).contains(utf8(folder)));
     SettingsManager again;
     QCOMPARE(again.getReportsSavePath(), folder);
 }
@@ -666,7 +652,7 @@ void TestSettingsManager::invalidStoredRecordSizeFallsBackToDefault()
     QFETCH(double, expected);
     QFETCH(bool, warns);
 
-    writeFile(iniPath(), "[Settings4X]\nstring=" + stored + "\nbool=6\n");
+    writeFile(settingsPath(), "[Settings4X]\nstring=" + stored + "\nbool=6\n");
     SettingsManager manager;
     manager.setDefaultBases4X(table4X());
     if (warns)
@@ -680,7 +666,7 @@ void TestSettingsManager::invalidStoredRecordSizeFallsBackToDefault()
 
 void TestSettingsManager::nonNumericScalarReadsZero()
 {
-    writeFile(iniPath(), "[Settings]\navgItemIdSize=abc\nkeySectionSize=\ncoefString4X=2\n");
+    writeFile(settingsPath(), "[Settings]\navgItemIdSize=abc\nkeySectionSize=\ncoefString4X=2\n");
     SettingsManager manager;
     manager.initializeDefaults(); // keys exist, nothing is replaced
     QCOMPARE(manager.getAvgItemIdSize(), 0);
@@ -698,7 +684,7 @@ void TestSettingsManager::randomBytesFileIsSurvived()
     // Fragments that look like INI, to reach the parser's odd corners.
     noise.insert(100, "\n[Settings4X]\nstring=\x01\x02\nbool=\n[");
     noise.insert(3000, "\n[Settings]\ncoefString4X=\"\\x\n=\n");
-    writeFile(iniPath(), noise);
+    writeFile(settingsPath(), noise);
 
     SettingsManager manager;
     manager.setDefaultBases4X(table4X());
@@ -734,7 +720,7 @@ LUMETRA_TEST_MAIN(TestSettingsManager)
 // bytes claim; this 63-byte file asks for about two billion entries.
 void TestSettingsManager::variantClaimingHugeListIsSurvived()
 {
-    writeFile(iniPath(), QByteArray::fromBase64(
+    writeFile(settingsPath(), QByteArray::fromBase64(
         "W1NldHRpbmdzNFhdCnN0cmluZz1AVmFyaWFudChcMFwwXDBceDl/AAAAAAAANlx4N2ZceGY4AAAAADDcMCk="));
 
     SettingsManager manager;

@@ -66,18 +66,7 @@ void BaseAccess::fillSources(CalculationTabBase& tab, const FormatInputs& inputs
         config.recordSize = inputs.settings.recordSizes.value(config.key, config.recordSize);
     tab.setCoefString(inputs.settings.coefString);
     auto& sourceList = tab.*(&BaseAccess::sourceList);
-    sourceList.clear();
-    for (const SourceInputs& source : inputs.sources) {
-        CalculationTabBase::SourceData data;
-        data.sourceIndex = source.number;
-        data.redundancyScaleFactor = source.redundancy;
-        for (auto it = source.dataTypes.cbegin(); it != source.dataTypes.cend(); ++it)
-            data.dataTypeValues.insert(it.key(), {it->count, it->frequency, it->stringLength});
-        data.alarmsEnabled = source.alarmsEnabled;
-        data.alarmFrequency = source.alarmsEnabled ? source.alarmFrequency : 0.0;
-        data.avgAlarmDataSize = source.alarmsEnabled ? source.alarmSize : 0.0;
-        sourceList.append(data);
-    }
+    sourceList = inputs.sources;
     (tab.*(&BaseAccess::loadSourceData))(0);
 }
 

@@ -221,6 +221,96 @@ characters (UTF-8):</translation>
     </message>
 </context>
 <context>
+    <name>ProjectFile</name>
+    <message>
+        <source>Ожидается строка</source>
+        <translation>A string is expected</translation>
+    </message>
+    <message>
+        <source>Это не файл проекта LumetraCalculator</source>
+        <translation>This is not a LumetraCalculator project file</translation>
+    </message>
+    <message>
+        <source>Обязательный ключ отсутствует</source>
+        <translation>A required key is missing</translation>
+    </message>
+    <message>
+        <source>Ожидается число</source>
+        <translation>A number is expected</translation>
+    </message>
+    <message>
+        <source>Проект записан более новой версией программы (версия файла %1)</source>
+        <translation>The project was written by a newer version of the program (file version %1)</translation>
+    </message>
+    <message>
+        <source>Неизвестное значение «%1»</source>
+        <translation>Unknown value “%1”</translation>
+    </message>
+    <message>
+        <source>Ожидается массив</source>
+        <translation>An array is expected</translation>
+    </message>
+    <message>
+        <source>Источников в формате: %1</source>
+        <translation>Sources in the format: %1</translation>
+    </message>
+    <message>
+        <source>Ожидается объект</source>
+        <translation>An object is expected</translation>
+    </message>
+    <message>
+        <source>Номер %1 уже есть у другого источника</source>
+        <translation>Another source already has number %1</translation>
+    </message>
+    <message>
+        <source>номер, которого нет у других источников</source>
+        <translation>a number no other source has</translation>
+    </message>
+    <message>
+        <source>Ожидается логическое значение</source>
+        <translation>A Boolean value is expected</translation>
+    </message>
+    <message>
+        <source>Значение %1 вне допустимого диапазона</source>
+        <translation>The value %1 is outside the allowed range</translation>
+    </message>
+    <message>
+        <source>Файл не является текстом JSON (ошибка в позиции %1)</source>
+        <translation>The file is not JSON text (error at position %1)</translation>
+    </message>
+    <message>
+        <source>Файл не найден</source>
+        <translation>The file does not exist</translation>
+    </message>
+    <message>
+        <source>Это не обычный файл</source>
+        <translation>This is not a regular file</translation>
+    </message>
+    <message>
+        <source>Файл больше %1 МБ; проект столько не занимает</source>
+        <translation>The file is larger than %1 MB; no project is that large</translation>
+    </message>
+    <message>
+        <source>Файл не удалось прочитать: %1</source>
+        <translation>The file could not be read: %1</translation>
+    </message>
+    <message>
+        <source>Файл не удалось записать: %1</source>
+        <translation>The file could not be written: %1</translation>
+    </message>
+    <message>
+        <source>%1. Допустимо: %2</source>
+        <translation>%1. Allowed: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectSession</name>
+    <message>
+        <source>Без названия</source>
+        <translation>Untitled</translation>
+    </message>
+</context>
+<context>
     <name>ReportGenerator</name>
     <message>
         <source>Критическая ошибка</source>

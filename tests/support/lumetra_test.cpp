@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -47,6 +51,63 @@ void prepareIsolatedEnvironment()
     QDir().mkpath(home + "/Documents");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+EnglishCatalogue::EnglishCatalogue()
+{
+    installed = translator.load(QStringLiteral(":/resources/translations/memory_calculator_en.qm"))
+        && QCoreApplication::installTranslator(&translator);
+}
+
+EnglishCatalogue::~EnglishCatalogue()
+{
+    remove();
+}
+
+void EnglishCatalogue::remove()
+{
+    if (installed)
+        QCoreApplication::removeTranslator(&translator);
+    installed = false;
+}
+
+QList<QSpinBox*> countSpinBoxes(QWidget* tab)
+{
+    return tab->findChildren<QSpinBox*>(QRegularExpression(QStringLiteral("^count_")));
+}
+
+QString settingsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/settings.ini");
+}
+
+QString defaultReportFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Tarnwick/LumetraCalculator");
+}
+
+QString scratchDir()
+{
+    return isolatedHome() + QStringLiteral("/scratch");
+}
+
+void removePath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        QDir(path).removeRecursively();
+    else if (info.exists() || info.isSymLink())
+        QFile::remove(path);
+}
+
+void forgetCachedSettings()
+{
+    QSettings stale(settingsPath(), QSettings::IniFormat);
+    stale.setIniCodec("UTF-8");
+    stale.clear();
+    stale.sync();
+    QFile::remove(settingsPath());
 }
 
 QString isolatedHome()

@@ -14,9 +14,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest/QtTest>
 
 #include <functional>
+
+class QSpinBox;
+class QWidget;
 
 namespace LumetraTest {
 
@@ -35,6 +39,44 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 
 // Names the application as the program does; standard locations depend on it.
 void setApplicationIdentity();
+
+// The signal-count inputs ("count_<type>") of a tab's shown source, in the
+// order of the type table.
+QList<QSpinBox*> countSpinBoxes(QWidget* tab);
+
+// The compiled-in English catalogue, installed for as long as it lives (or
+// until remove()).
+class EnglishCatalogue {
+public:
+    EnglishCatalogue();
+    ~EnglishCatalogue();
+    EnglishCatalogue(const EnglishCatalogue&) = delete;
+    EnglishCatalogue& operator=(const EnglishCatalogue&) = delete;
+
+    bool isLoaded() const { return installed; }
+    void remove();
+
+private:
+    QTranslator translator;
+    bool installed = false;
+};
+
+// The program's settings file in the isolated home.
+QString settingsPath();
+
+// Where the program keeps its reports when the user chose no folder.
+QString defaultReportFolder();
+
+// A folder of the isolated home for a test's own files.
+QString scratchDir();
+
+// Removes a file, a link or a whole folder; a missing path is no error.
+void removePath(const QString& path);
+
+// Takes the last words of a file that no longer exists out of Qt's shared
+// settings cache (it trusts an unchanged size and time), so that the next
+// test starts from the disk; then removes the file.
+void forgetCachedSettings();
 
 // What a message box showed when the answerer closed it.
 struct MessageBoxRecord {

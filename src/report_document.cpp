@@ -1,60 +1,21 @@
 #include "report_generator.h"
 
-#include <QApplication>
+#include "storage_format.h"
+
+// The document half of the report: frame, tables, formatting and step texts.
+// It opens no file and no box; report_output.cpp checks, prints and reports.
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QMarginsF>
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrinter>
-#include <QRegularExpression>
-#include <QTemporaryFile>
-#include <QTextDocument>
 
 #include <cmath>
-#include <cstdio>
 #include <map>
-#include <stdexcept>
-#include <utility>
 
 namespace {
 
-// A box opened while the caller shows a busy cursor would otherwise sit
-// under the hourglass; the user must see that the program waits for them.
-QMessageBox::StandardButton showCriticalBox(QWidget* parent, const QString& title, const QString& text)
-{
-    const bool busy = QGuiApplication::overrideCursor() != nullptr;
-    if (busy)
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    const QMessageBox::StandardButton answer = QMessageBox::critical(parent, title, text, QMessageBox::Ok);
-    if (busy)
-        QGuiApplication::restoreOverrideCursor();
-    return answer;
-}
-
 const char kTranslationContext[] = "ReportGenerator";
-
-constexpr int kMaxPathLength = 4096;
-constexpr std::size_t kMaxResults = 10000;
-constexpr int kMaxHtmlLength = 100 * 1024 * 1024;
-
 const QString kPageBreak = QStringLiteral("<p style='page-break-before: always;'></p>");
-
-QString errorTitle()
-{
-    return QCoreApplication::translate("ReportGenerator", "Критическая ошибка");
-}
-
-QString errorText()
-{
-    return QCoreApplication::translate("ReportGenerator", "Ошибка при генерации PDF отчета.");
-}
 
 QString megabytes()
 {
@@ -133,75 +94,7 @@ const DescriptionMapping kDescriptionMappings[] = {
      QT_TRANSLATE_NOOP("ReportGenerator", "Оценки объема временного хранилища очереди данных")},
 };
 
-// Tags and event attributes that must not survive in a document.
-const char* const kUnsafeTags[] = {"script", "iframe", "embed",  "object", "link",    "meta",
-                                   "style",  "form",   "input",  "button", "textarea"};
-const char* const kUnsafeAttributes[] = {"onclick",   "onload",  "onerror", "onmouseover", "onmouseout",
-                                         "onkeydown", "onkeyup", "onfocus", "onblur"};
-
-// Probes that filePath can be written without emptying an existing file.
-// A file the probe itself had to create is removed again at once, so a
-// failure later on leaves nothing behind.
-bool probeWritable(const QString& filePath)
-{
-    QFile created(filePath);
-    if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        created.close();
-        created.remove();
-        return true;
-    }
-    QFile existing(filePath);
-    if (!existing.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    existing.close();
-    return true;
-}
-
-// A fresh owner-only file next to filePath, so the final rename stays on
-// one file system. A short fixed name keeps it valid for any target name.
-// Empty when it cannot be created.
-QString createTempFileNextTo(const QString& filePath)
-{
-    QTemporaryFile temp(QFileInfo(filePath).absolutePath() + QStringLiteral("/.LumetraCalcReport-XXXXXX.part"));
-    temp.setAutoRemove(false);
-    if (!temp.open())
-        return QString();
-    const QString path = temp.fileName();
-    temp.close();
-    return path;
-}
-
-// A PDF writer that ran out of space (or hit a file size limit) leaves a
-// non-empty file without its trailer; only a file that ends with one is done.
-bool endsWithPdfTrailer(const QString& filePath)
-{
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 tailLength = 64;
-    if (file.size() > tailLength && !file.seek(file.size() - tailLength))
-        return false;
-    return file.read(tailLength).contains("%%EOF");
-}
-
-// Puts the finished file in place in one step: either the old report or the
-// new one is at the target, never a mixture.
-bool replaceFile(const QString& from, const QString& to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 } // namespace
-
-ReportGenerator::ReportGenerator(std::shared_ptr<IDialogHandler> handler)
-    : dialogHandler(std::move(handler))
-{
-}
-
-void ReportGenerator::setDialogHandler(std::shared_ptr<IDialogHandler> handler)
-{
-    dialogHandler = std::move(handler);
-}
 
 // ---------------------------------------------------------------------------
 // Document frame and table pieces
@@ -387,46 +280,36 @@ QString ReportGenerator::frequencyToString(int intervalClass) const
 // ---------------------------------------------------------------------------
 // Document
 
-QString ReportGenerator::generateHTML(const CalculationReport& report, const DatabaseConfig& dbConfig,
-                                      int serviceOverhead)
+// ---------------------------------------------------------------------------
+// Document
+
+QString ReportGenerator::assembleDocument(const CalculationReport& report, const DatabaseConfig& dbConfig,
+                                          int serviceOverhead) const
 {
-    try {
-        if (!validateReport(report)) {
-            throw std::invalid_argument(
-                QCoreApplication::translate("ReportGenerator", "Неверные данные отчета.").toStdString());
-        }
-        const QString version = QString::fromStdString(report.version);
+    const QString version = QString::fromStdString(report.version);
 
-        QString html = createHTMLHeader();
-        // The version is free text of the report; it must not become markup.
-        html += QStringLiteral("<h1>")
-                + QCoreApplication::translate("ReportGenerator", "Расчет памяти для версии %1").arg(escapeHtml(version))
-                + QStringLiteral("</h1>");
-        html += createSectionDivider();
-        html += QStringLiteral("<p><strong>") + QCoreApplication::translate("ReportGenerator", "Создан")
-                + QStringLiteral(":</strong> ")
-                + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")) + QStringLiteral("</p>");
-        html += QStringLiteral("<h2>") + QCoreApplication::translate("ReportGenerator", "Параметры")
-                + QStringLiteral("</h2>");
-        html += createParametersTable(version, report.sources, dbConfig, serviceOverhead);
-        html += kPageBreak;
-        html += generateSourcesContent(report);
-        html += kPageBreak;
-        html += QStringLiteral("<h2>") + QCoreApplication::translate("ReportGenerator", "Общий результат")
-                + QStringLiteral("</h2>");
-        html += createGeneralResultsTable(report);
-        html += createHTMLFooter();
-
-        if (!validateContent(html))
-            throw std::invalid_argument("Сгенерированный HTML-контент является недопустимым.");
-        return html;
-    } catch (const std::invalid_argument& error) {
-        showCriticalBox(nullptr, QStringLiteral("Критическая ошибка"),
-                              QStringLiteral("Ошибка при генерации PDF отчета."));
-        qCritical().noquote() << "Не удалось создать HTML (ошибка в generateHTML()):" << QString::fromUtf8(error.what());
-        return QString();
-    }
+    QString html = createHTMLHeader();
+    // The version is free text of the report; it must not become markup.
+    html += QStringLiteral("<h1>")
+            + QCoreApplication::translate("ReportGenerator", "Расчет памяти для версии %1").arg(escapeHtml(version))
+            + QStringLiteral("</h1>");
+    html += createSectionDivider();
+    html += QStringLiteral("<p><strong>") + QCoreApplication::translate("ReportGenerator", "Создан")
+            + QStringLiteral(":</strong> ")
+            + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")) + QStringLiteral("</p>");
+    html += QStringLiteral("<h2>") + QCoreApplication::translate("ReportGenerator", "Параметры")
+            + QStringLiteral("</h2>");
+    html += createParametersTable(version, report.sources, dbConfig, serviceOverhead);
+    html += kPageBreak;
+    html += generateSourcesContent(report);
+    html += kPageBreak;
+    html += QStringLiteral("<h2>") + QCoreApplication::translate("ReportGenerator", "Общий результат")
+            + QStringLiteral("</h2>");
+    html += createGeneralResultsTable(report);
+    html += createHTMLFooter();
+    return html;
 }
+
 
 QString ReportGenerator::createParametersTable(const QString& version, const std::vector<SourceConfig>& sources,
                                                const DatabaseConfig& dbConfig, int serviceOverhead) const
@@ -439,7 +322,8 @@ QString ReportGenerator::createParametersTable(const QString& version, const std
     const QStringList cellClasses{QStringLiteral("description"), QStringLiteral("result")};
 
     QList<QStringList> rows;
-    if (version == QLatin1String("4X")) {
+    // Exact names only: a report of any other version gets an empty table.
+    if (version == storageFormatName(StorageFormat::Format4X)) {
         rows << QStringList{QCoreApplication::translate("ReportGenerator", "Размер блока данных (chunk_size)"),
                             formatNumber(dbConfig.chunkSize, 0) + blank + megabytes()}
              << QStringList{QCoreApplication::translate("ReportGenerator", "Глубина хранения (StorageDepth)"),
@@ -453,7 +337,7 @@ QString ReportGenerator::createParametersTable(const QString& version, const std
                             QString::number(coefString) + blank + bytes()}
              << QStringList{QCoreApplication::translate("ReportGenerator", "Размер секции ключей"),
                             QString::number(dbConfig.keySectionSize)};
-    } else if (version == QLatin1String("3X")) {
+    } else if (version == storageFormatName(StorageFormat::Format3X)) {
         rows << QStringList{QCoreApplication::translate("ReportGenerator", "Глубина хранения (StorageDepth)"),
                             QString::number(dbConfig.storageDepth) + blank + days()}
              << QStringList{QCoreApplication::translate("ReportGenerator",
@@ -502,7 +386,7 @@ QString ReportGenerator::generateSourcesContent(const CalculationReport& report)
     for (const SourceConfig& source : report.sources)
         sourcesByIndex[source.sourceIndex] = source;
 
-    const bool isThreeX = report.version == "3X";
+    const bool isThreeX = QString::fromStdString(report.version) == storageFormatName(StorageFormat::Format3X);
 
     QString html;
     std::size_t visited = 0;
@@ -779,279 +663,4 @@ QString ReportGenerator::translateStepDescription(const std::string& description
             return QCoreApplication::translate(kTranslationContext, mapping.displayText);
     }
     return QString::fromStdString(description);
-}
-
-// ---------------------------------------------------------------------------
-// Checks
-
-bool ReportGenerator::validateFilePath(const QString& filePath)
-{
-    if (filePath.isEmpty()) {
-        qDebug() << "Путь к файлу пуст";
-        return false;
-    }
-    if (filePath.size() > kMaxPathLength) {
-        qDebug() << "Слишком длинный путь к файлу:" << filePath.size();
-        return false;
-    }
-    if (!filePath.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        qDebug().noquote() << "Неверное расширение файла, ожидается .pdf" << filePath;
-        return false;
-    }
-    for (const QChar character : QStringLiteral("<>|?*\"\\")) {
-        if (filePath.contains(character)) {
-            qDebug().noquote() << "Недопустимый символ в пути к файлу:" << QString(character);
-            return false;
-        }
-    }
-    return true;
-}
-
-bool ReportGenerator::validateReport(const CalculationReport& report) const
-{
-    if (report.version.empty()) {
-        qDebug() << "Версия отчета пуста";
-        return false;
-    }
-    if (report.results.empty()) {
-        qDebug() << "Результат пуст";
-        return false;
-    }
-    if (report.results.size() > kMaxResults) {
-        qDebug() << "Слишком много результатов:" << report.results.size();
-        return false;
-    }
-    for (std::size_t i = 0; i < report.results.size(); ++i) {
-        const MemoryResult& result = report.results[i];
-        if (!isValidNumber(result.value)) {
-            qDebug() << "Недопустимый размер в результате" << i;
-            return false;
-        }
-        if (result.value < 0) {
-            qDebug() << "Отрицательный размер в результате" << i;
-            return false;
-        }
-        if (result.name.empty()) {
-            qDebug() << "Пустое имя модуля в результате" << i;
-            return false;
-        }
-    }
-    if (report.totalSize <= 0) {
-        qDebug() << "totalMemory должна не положительная";
-        return false;
-    }
-    if (std::isnan(report.totalSize)) {
-        qDebug() << "totalMemory NaN";
-        return false;
-    }
-    if (std::isinf(report.totalSize)) {
-        qDebug() << "totalMemory Infinity";
-        return false;
-    }
-    return true;
-}
-
-bool ReportGenerator::validateContent(const QString& html) const
-{
-    if (html.isEmpty()) {
-        qDebug() << "HTML-содержимое пустое";
-        return false;
-    }
-    if (html.size() > kMaxHtmlLength) {
-        qDebug() << "HTML слишком большой:" << html.size();
-        return false;
-    }
-    if (!html.contains(QLatin1String("<!DOCTYPE")) && !html.contains(QLatin1String("<html"))) {
-        qDebug() << "Недопустимая структура HTML";
-        return false;
-    }
-    if (!html.contains(QLatin1String("</html>"))) {
-        qDebug() << "Отсутствует закрывающий html-тег";
-        return false;
-    }
-    return true;
-}
-
-QString ReportGenerator::sanitizeHtmlContent(const QString& html)
-{
-    QString cleaned = html;
-    for (const char* tag : kUnsafeTags) {
-        const QRegularExpression pattern(QStringLiteral("</?%1[^>]*>").arg(QLatin1String(tag)),
-                                         QRegularExpression::CaseInsensitiveOption);
-        cleaned.remove(pattern);
-    }
-    for (const char* attribute : kUnsafeAttributes) {
-        const QRegularExpression pattern(QLatin1String(attribute) + QStringLiteral("\\s*="),
-                                         QRegularExpression::CaseInsensitiveOption);
-        cleaned.remove(pattern);
-    }
-    return cleaned;
-}
-
-// ---------------------------------------------------------------------------
-// PDF output
-
-bool ReportGenerator::generatePDF(const CalculationReport& report, const QString& filePath,
-                                  const DatabaseConfig& dbConfig, int serviceOverhead)
-{
-    try {
-        const QString userText = errorText();
-        if (filePath.isEmpty()) {
-            showCriticalErrorMessage(QStringLiteral("Имя файла пустое"), userText);
-            return false;
-        }
-        if (filePath.size() > kMaxPathLength) {
-            showCriticalErrorMessage(QStringLiteral("Имя файла слишком длинное"), userText);
-            return false;
-        }
-        if (report.results.empty()) {
-            showCriticalErrorMessage(QStringLiteral("Результаты не могут быть пустыми"), userText);
-            return false;
-        }
-        if (report.version.empty()) {
-            showCriticalErrorMessage(QStringLiteral("Версия не может быть пустой"), userText);
-            return false;
-        }
-        if (!validateFilePath(filePath)) {
-            showCriticalErrorMessage(QStringLiteral("Обнаружен неверный путь к файлу"), userText);
-            return false;
-        }
-        if (!validateReport(report)) {
-            showCriticalErrorMessage(QStringLiteral("Не удалось выполнить проверку отчета"), userText);
-            return false;
-        }
-        const QString html = generateHTML(report, dbConfig, serviceOverhead);
-        if (!validateContent(html)) {
-            showCriticalErrorMessage(QStringLiteral("Сгенерированный HTML-контент является недопустимым"), userText);
-            return false;
-        }
-
-        const bool written = generatePDFFromHtml(html, filePath);
-        if (written)
-            qInfo().noquote() << "Успешно сгенерирован отчет в формате PDF:" << filePath;
-        else
-            qCritical() << "Не удалось создать PDF-файл из HTML";
-        return written;
-    } catch (const std::exception& error) {
-        qCritical().noquote() << "Исключение в generatePDF:" << QString::fromUtf8(error.what());
-        showCriticalBox(getParent(), errorTitle(), errorText());
-        return false;
-    } catch (...) {
-        showCriticalErrorMessage(QStringLiteral("Неизвестное исключение в generatePDF"), errorText());
-        return false;
-    }
-}
-
-bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& filePath)
-{
-    // Everything is printed into this file first; the target itself is only
-    // ever replaced by a complete, checked file.
-    QString tempPath;
-    try {
-        const QString userText = errorText();
-        if (html.isEmpty()) {
-            showCriticalErrorMessage(QStringLiteral("HTML-содержимое пустое"), userText);
-            return false;
-        }
-        // Only a test: the document keeps its head, which the cleaning strips.
-        if (sanitizeHtmlContent(html).isEmpty()) {
-            showCriticalErrorMessage(QStringLiteral("После очистки HTML-код стал пустым"), userText);
-            return false;
-        }
-        if (filePath.isEmpty()) {
-            showCriticalErrorMessage(QStringLiteral("Имя файла пустое"), userText);
-            return false;
-        }
-        if (!validateFilePath(filePath)) {
-            showCriticalErrorMessage(QStringLiteral("Не удалось проверить путь к файлу: ") + filePath, userText);
-            return false;
-        }
-
-        QDir folder = QFileInfo(filePath).dir();
-        const QString folderPath = folder.absolutePath();
-        const auto reportFolderProblem = [this, &folderPath, &userText](const QString& reason) {
-            const QString logText = reason + QStringLiteral(" ") + folderPath;
-            qDebug().noquote() << logText;
-            showCriticalBox(nullptr, errorTitle(), userText);
-            showCriticalErrorMessage(logText, userText);
-        };
-        if (!folder.exists() && !folder.mkpath(QStringLiteral("."))) {
-            reportFolderProblem(QStringLiteral("Не удается создать каталог:"));
-            return false;
-        }
-        if (!QFileInfo(folderPath).isWritable()) {
-            reportFolderProblem(QStringLiteral("Нет разрешения на запись в:"));
-            return false;
-        }
-        if (!probeWritable(filePath)) {
-            showCriticalErrorMessage(QStringLiteral("Не удается открыть файл для записи: ") + filePath, userText);
-            return false;
-        }
-
-        QTextDocument document;
-        document.setHtml(html);
-
-        tempPath = createTempFileNextTo(filePath);
-        if (tempPath.isEmpty()) {
-            qWarning().noquote() << "Не удается создать временный файл рядом с:" << filePath;
-            showCriticalErrorMessage(QStringLiteral("Не удалось создать PDF-файл: ") + filePath, userText);
-            return false;
-        }
-
-        bool printerFailed = false;
-        {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(tempPath);
-            printer.setPageOrientation(QPageLayout::Landscape);
-            printer.setPageSize(QPageSize(QPageSize::A4));
-            printer.setPageMargins(QMarginsF(2, 4, 2, 4), QPageLayout::Millimeter);
-            document.print(&printer);
-            printerFailed = printer.printerState() == QPrinter::Error;
-        }
-
-        const QFileInfo printed(tempPath);
-        if (printerFailed || !printed.exists() || printed.size() == 0 || !endsWithPdfTrailer(tempPath)) {
-            cleanupTempFile(tempPath);
-            showCriticalErrorMessage(QStringLiteral("Не удалось создать PDF-файл: ") + filePath, userText);
-            return false;
-        }
-        QFile::setPermissions(tempPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (!replaceFile(tempPath, filePath)) {
-            qWarning().noquote() << "Не удается заменить файл:" << filePath;
-            cleanupTempFile(tempPath);
-            showCriticalErrorMessage(QStringLiteral("Не удалось создать PDF-файл: ") + filePath, userText);
-            return false;
-        }
-        return true;
-    } catch (const std::exception& error) {
-        qCritical().noquote() << "Исключение при создании PDF-файла:" << QString::fromUtf8(error.what());
-        cleanupTempFile(tempPath);
-        showCriticalBox(nullptr, errorTitle(), errorText());
-        return false;
-    } catch (...) {
-        qCritical() << "Неизвестное исключение при генерации PDF из HTML";
-        cleanupTempFile(tempPath);
-        showCriticalErrorMessage(QStringLiteral("Неизвестное исключение при генерации PDF из HTML"), errorText());
-        return false;
-    }
-}
-
-void ReportGenerator::cleanupTempFile(const QString& filePath) const
-{
-    if (filePath.isEmpty() || !QFile::exists(filePath))
-        return;
-    if (!QFile::remove(filePath))
-        qWarning().noquote() << "Не удалось очистить временный файл:" << filePath;
-}
-
-void ReportGenerator::showCriticalErrorMessage(const QString& logText, const QString& userText)
-{
-    qCritical().noquote() << logText;
-    showCriticalBox(getParent(), errorTitle(), userText);
-}
-
-QWidget* ReportGenerator::getParent() const
-{
-    return QApplication::activeWindow();
 }
