@@ -5,7 +5,8 @@
 //   idle-window    the program's window, shown and painted, with its look applied
 //   pdf-4X/3X      in that window: 40 sources calculated, then generatePDF;
 //                  the peak is restarted just before the call
-//   floor-4X/3X    the same, but setHtml + print of the same HTML instead
+//   floor-4X/3X    the same, but setHtml + the same pagination and printing
+//                  of the same HTML instead
 
 #include "bench_support.h"
 
@@ -168,7 +169,7 @@ int main(int argc, char* argv[])
         std::printf("  %s, %d sources, peak while writing the PDF (resident before it)\n", format, kSources);
         std::printf("    %-42s %8.1f MB  (%.1f MB before, +%.1f MB)\n", "generatePDF", mb(pdf.peakKb),
                     mb(pdf.beforeKb), mb(pdf.peakKb - pdf.beforeKb));
-        std::printf("    %-42s %8.1f MB  (%.1f MB before, +%.1f MB)\n", "floor: setHtml + print of the same HTML",
+        std::printf("    %-42s %8.1f MB  (%.1f MB before, +%.1f MB)\n", "floor: setHtml + pages of the same HTML",
                     mb(floor.peakKb), mb(floor.beforeKb), mb(floor.peakKb - floor.beforeKb));
     }
     return 0;

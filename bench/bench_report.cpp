@@ -7,8 +7,9 @@
 //   sanitize      ReportGenerator::sanitizeHtmlContent of that HTML (a part
 //                 of generatePDF, shown to explain its distance to the floor)
 //   generatePDF   ReportGenerator::generatePDF of that report
-//   print floor   QTextDocument::setHtml + print of the same HTML with the
-//                 same printer set-up, nothing around it
+//   print floor   QTextDocument::setHtml of the same HTML, paged by
+//                 ReportPaginator and printed with the same printer set-up,
+//                 nothing around it
 // Google Benchmark flags apply (e.g. --benchmark_repetitions=9).
 
 #include "bench_support.h"
@@ -212,7 +213,7 @@ int main(int argc, char* argv[])
         line("generateHTML", html);
         line("sanitizeHtmlContent", sanitize);
         line("generatePDF", pdf);
-        line("print floor (setHtml + print)", floor);
+        line("print floor (setHtml + pages)", floor);
         const double timeRatio = pdf.seconds / floor.seconds;
         std::printf("    generatePDF / print floor: %.3f x by time", timeRatio);
         if (floor.instructions > 0)

@@ -1,6 +1,7 @@
 #include "bench_support.h"
 
 #include "calculation_tab_base.h"
+#include "report_paginator.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -137,16 +138,18 @@ long long InstructionCounter::read() const
 
 bool printHtmlToPdf(const QString& html, const QString& filePath)
 {
-    QTextDocument document;
-    document.setHtml(html);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(filePath);
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(2, 4, 2, 4), QPageLayout::Millimeter);
-    document.print(&printer);
-    return printer.printerState() != QPrinter::Error && QFile(filePath).size() > 0;
+    QTextDocument document;
+    ReportPaginator paginator(document, printer);
+    document.setHtml(html);
+    paginator.paginate();
+    const bool printed = paginator.print();
+    return printed && printer.printerState() != QPrinter::Error && QFile(filePath).size() > 0;
 }
 
 } // namespace LumetraBench

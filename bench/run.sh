@@ -24,7 +24,7 @@ reps="${LUMETRA_BENCH_REPS:-5}"
 parts=("$@")
 [ ${#parts[@]} -eq 0 ] && parts=(startup report memory)
 
-"$root/scripts/ensure-deps.sh"
+"$root/scripts/ensure-deps.sh" bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLUMETRA_BUILD_TESTS=OFF \
       -DLUMETRA_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target bench_startup bench_startup_empty \

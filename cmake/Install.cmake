@@ -38,6 +38,27 @@ include(${CMAKE_CURRENT_LIST_DIR}/ProjectMime.cmake)
 install(FILES ${LUMETRA_LINUX_DIR}/copyright ${PROJECT_SOURCE_DIR}/resources/Roboto-LICENSE.txt
     DESTINATION ${LUMETRA_PACKAGE_DOCDIR})
 
+# The changelog and the manual page go in compressed with gzip -9n (no name,
+# no time stamp), as Debian's policy wants, so that every build is the same.
+find_program(LUMETRA_GZIP gzip)
+if(NOT LUMETRA_GZIP)
+    message(FATAL_ERROR "gzip not found; it compresses the changelog and the manual page")
+endif()
+set(LUMETRA_COMPRESSED_DIR ${PROJECT_BINARY_DIR}/compressed)
+set(LUMETRA_COMPRESSED_FILES)
+foreach(file changelog ${PROJECT_NAME}.1)
+    add_custom_command(OUTPUT ${LUMETRA_COMPRESSED_DIR}/${file}.gz
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${LUMETRA_COMPRESSED_DIR}
+        COMMAND ${CMAKE_COMMAND} -E copy ${LUMETRA_LINUX_DIR}/${file} ${LUMETRA_COMPRESSED_DIR}/${file}
+        COMMAND ${LUMETRA_GZIP} -9nf ${LUMETRA_COMPRESSED_DIR}/${file}
+        DEPENDS ${LUMETRA_LINUX_DIR}/${file}
+        VERBATIM)
+    list(APPEND LUMETRA_COMPRESSED_FILES ${LUMETRA_COMPRESSED_DIR}/${file}.gz)
+endforeach()
+add_custom_target(lumetra_compressed_docs ALL DEPENDS ${LUMETRA_COMPRESSED_FILES})
+install(FILES ${LUMETRA_COMPRESSED_DIR}/changelog.gz DESTINATION ${LUMETRA_PACKAGE_DOCDIR})
+install(FILES ${LUMETRA_COMPRESSED_DIR}/${PROJECT_NAME}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 # --- Debian package ---
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${LUMETRA_PACKAGE_NAME})
@@ -55,6 +76,8 @@ its formula and writes a detailed PDF report. The interface is Russian,\n\
 with a built-in English translation.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# Files 0644 and folders 0755 whatever the umask, as lintian expects.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
@@ -72,7 +95,9 @@ else()
 endif()
 
 # A source package (make package_source) must not sweep up build trees.
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build[^/]*/" "/out/" "\\.user$")
+# Brackets, not backslashes: CPack reads these back from a generated file,
+# where a backslash would have to be doubled once more.
+set(CPACK_SOURCE_IGNORE_FILES "/[.]git(/|$)" "/build[^/]*/" "/out/" "[.]user$")
 
 include(CPack)
 

@@ -41,9 +41,13 @@ public:
     bool generatePDF(const CalculationReport& report, const QString& filePath, const DatabaseConfig& dbConfig,
                      int serviceOverhead);
 
-    // Prints a finished document. An existing file at filePath is replaced
-    // only by a complete new one.
-    bool generatePDFFromHtml(const QString& html, const QString& filePath);
+    // Prints a finished document, title as the PDF's Title. An existing file
+    // at filePath is replaced only by a complete new one.
+    bool generatePDFFromHtml(const QString& html, const QString& filePath, const QString& title = QString());
+
+    // The report's heading: "Расчет памяти для версии 4X", and the project's
+    // name after it when one is given.
+    QString reportTitle(const QString& version, const QString& projectName = QString()) const;
 
     // The whole document, or an empty string after a failure.
     QString generateHTML(const CalculationReport& report, const DatabaseConfig& dbConfig, int serviceOverhead);

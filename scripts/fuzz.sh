@@ -11,7 +11,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
 seconds="${LUMETRA_FUZZ_SECONDS:-20}"
 
-"$root/scripts/ensure-deps.sh"
+"$root/scripts/ensure-deps.sh" fuzz
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLUMETRA_BUILD_TESTS=OFF -DLUMETRA_BUILD_FUZZERS=ON >/dev/null
 cmake --build "$build" --target lumetra_fuzzers --parallel "$(nproc)" -- --no-print-directory

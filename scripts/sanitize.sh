@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-asan"
 
-"$root/scripts/ensure-deps.sh"
+"$root/scripts/ensure-deps.sh" test
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMETRA_BUILD_TESTS=ON -DLUMETRA_WERROR=ON \
     -DLUMETRA_SANITIZE=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" -- --no-print-directory

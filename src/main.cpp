@@ -1,4 +1,5 @@
 #include "app_style.h"
+#include "display_check.h"
 #include "main_window.h"
 
 #include <QApplication>
@@ -7,6 +8,9 @@ int main(int argc, char* argv[])
 {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // Without a display Qt would abort; say instead how to start the window.
+    if (DisplayCheck::reportMissingDisplay(argc, argv))
+        return 1;
     QApplication app(argc, argv);
     // Every standard location used later depends on these two names.
     QCoreApplication::setOrganizationName("Tarnwick");

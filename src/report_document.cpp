@@ -27,9 +27,11 @@ QString days()
     return QCoreApplication::translate("ReportGenerator", "суток");
 }
 
-QString bytes()
+// A number of bytes with its unit: English says "1 byte" but "40 bytes".
+QString withBytes(const QString& number, double value)
 {
-    return QCoreApplication::translate("ReportGenerator", "байт");
+    const int form = value == 1.0 ? 1 : 2;
+    return number + QStringLiteral(" ") + QCoreApplication::translate("ReportGenerator", "байт", "after a number", form);
 }
 
 QString seconds()
@@ -40,6 +42,58 @@ QString seconds()
 QString strong(const QString& text)
 {
     return QStringLiteral("<strong>") + text + QStringLiteral("</strong>");
+}
+
+// The value formatNumber shows: rounded up to the last decimal, unless it is
+// on that decimal already but for the noise of binary fractions.
+double roundUpShown(double value, int precision)
+{
+    const double factor = std::pow(10.0, precision);
+    const double scaled = value * factor;
+    if (!std::isfinite(scaled)) {
+        // Far beyond any fraction of the last decimal: nothing to round.
+        return value;
+    }
+    const double nearest = std::round(scaled);
+    const double taken = std::fabs(scaled - nearest) < 0.00001 ? nearest : std::ceil(scaled);
+    // Adding zero turns a negative zero (from rounding up a tiny negative
+    // value) into a plain zero, so no "-0.00" appears.
+    return taken / factor + 0.0;
+}
+
+// The total of sizes as their rows show them (each rounded up to hundredths),
+// so that the printed rows add up to the printed total. Whole hundredths add
+// up exactly in a double below 2^53.
+double sumAsShown(const std::vector<double>& values)
+{
+    double hundredths = 0.0;
+    double sum = 0.0;
+    for (const double value : values) {
+        const double shown = roundUpShown(value, 2);
+        sum += shown;
+        hundredths += std::round(shown * 100.0);
+    }
+    return std::fabs(hundredths) < 9.0e15 ? hundredths / 100.0 : sum;
+}
+
+// The 3X formulas name their terms in Russian; the English report uses the
+// symbols its headings give them. Longer symbols that contain a shorter one come first.
+const char* const kFormulaSymbols[] = {
+    QT_TRANSLATE_NOOP("ReportGenerator", "РХДАР"), QT_TRANSLATE_NOOP("ReportGenerator", "РСДАО"),
+    QT_TRANSLATE_NOOP("ReportGenerator", "РФОИ"),  QT_TRANSLATE_NOOP("ReportGenerator", "ОРБД"),
+    QT_TRANSLATE_NOOP("ReportGenerator", "РАР"),   QT_TRANSLATE_NOOP("ReportGenerator", "РХД"),
+    QT_TRANSLATE_NOOP("ReportGenerator", "РСД"),
+};
+
+QString translateFormulaSymbols(QString formula)
+{
+    for (const char* symbol : kFormulaSymbols) {
+        const QString local = QString::fromUtf8(symbol);
+        const QString shown = QCoreApplication::translate("ReportGenerator", symbol);
+        if (shown != local)
+            formula.replace(local, shown);
+    }
+    return formula;
 }
 
 // Key contained in a step description or result name, and the display text
@@ -122,7 +176,6 @@ QString ReportGenerator::createHTMLHeader() const
         ".result { font-weight: bold; font-size: 8pt; color: #002346; text-align: center; }"
         ".total-row { background-color: #99A7B5 !important; font-weight: bold; color: #002346; border-top: 2px "
         "solid #27ae60; font-size: 8pt;}"
-        ".total-row-td { border: 1px solid #ccc; padding: 6px 10px; text-align: left;}"
         ".step-number { color: #99A7B5; font-weight: bold; font-size: 8pt; }"
         ".unit { color: #002346; font-size: 8pt; font-style: italic; }"
         ".description { font-size: 8pt; }"
@@ -235,17 +288,7 @@ QString ReportGenerator::formatNumber(double value, int precision) const
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("∞") : QStringLiteral("-∞");
 
-    const double factor = std::pow(10.0, precision);
-    const double scaled = value * factor;
-    if (!std::isfinite(scaled)) {
-        // Far beyond any fraction of the last decimal: nothing to round.
-        return QString::number(value, 'f', precision);
-    }
-    const double nearest = std::round(scaled);
-    const double taken = std::fabs(scaled - nearest) < 0.00001 ? nearest : std::ceil(scaled);
-    // Adding zero turns a negative zero (from rounding up a tiny negative
-    // value) into a plain zero, so no "-0.00" appears.
-    return QString::number(taken / factor + 0.0, 'f', precision);
+    return QString::number(roundUpShown(value, precision), 'f', precision);
 }
 
 QString ReportGenerator::formatMemorySize(double sizeMb, const QString& unit) const
@@ -283,6 +326,14 @@ QString ReportGenerator::frequencyToString(int intervalClass) const
 // ---------------------------------------------------------------------------
 // Document
 
+QString ReportGenerator::reportTitle(const QString& version, const QString& projectName) const
+{
+    QString title = QCoreApplication::translate("ReportGenerator", "Расчет памяти для версии %1").arg(version);
+    if (!projectName.isEmpty())
+        title += QStringLiteral(" — ") + projectName;
+    return title;
+}
+
 QString ReportGenerator::assembleDocument(const CalculationReport& report, const DatabaseConfig& dbConfig,
                                           int serviceOverhead) const
 {
@@ -290,9 +341,7 @@ QString ReportGenerator::assembleDocument(const CalculationReport& report, const
 
     QString html = createHTMLHeader();
     // The version is free text of the report; it must not become markup.
-    html += QStringLiteral("<h1>")
-            + QCoreApplication::translate("ReportGenerator", "Расчет памяти для версии %1").arg(escapeHtml(version))
-            + QStringLiteral("</h1>");
+    html += QStringLiteral("<h1>") + escapeHtml(reportTitle(version)) + QStringLiteral("</h1>");
     html += createSectionDivider();
     html += QStringLiteral("<p><strong>") + QCoreApplication::translate("ReportGenerator", "Создан")
             + QStringLiteral(":</strong> ")
@@ -334,7 +383,7 @@ QString ReportGenerator::createParametersTable(const QString& version, const std
                             formatNumber(dbConfig.maxSize, 0) + blank + megabytes()}
              << QStringList{QCoreApplication::translate("ReportGenerator",
                                                         "Коэффициент UTF-8 для сигналов типа string"),
-                            QString::number(coefString) + blank + bytes()}
+                            withBytes(QString::number(coefString), coefString)}
              << QStringList{QCoreApplication::translate("ReportGenerator", "Размер секции ключей"),
                             QString::number(dbConfig.keySectionSize)};
     } else if (version == storageFormatName(StorageFormat::Format3X)) {
@@ -351,10 +400,10 @@ QString ReportGenerator::createParametersTable(const QString& version, const std
                             wholeOrFraction(dbConfig.duration) + blank + seconds()}
              << QStringList{QCoreApplication::translate("ReportGenerator",
                                                         "Коэффициент UTF-8 для сигналов типа string"),
-                            QString::number(coefString) + blank + bytes()}
+                            withBytes(QString::number(coefString), coefString)}
              << QStringList{QCoreApplication::translate("ReportGenerator",
                                                         "Средний размер идентификатора (AvgItemIdSize)"),
-                            wholeOrFraction(dbConfig.avgItemIdSize) + blank + bytes()};
+                            withBytes(wholeOrFraction(dbConfig.avgItemIdSize), dbConfig.avgItemIdSize)};
     }
 
     QString html = openTable(QStringLiteral("parameters-table"), QStringLiteral("60%"));
@@ -423,9 +472,10 @@ QString ReportGenerator::generateSourcesContent(const CalculationReport& report)
 
         const auto results = resultsBySource.find(sourceIndex);
         if (results != resultsBySource.end() && !results->second.empty()) {
-            double sum = 0.0;
+            std::vector<double> values;
             for (const MemoryResult& result : results->second)
-                sum += result.value;
+                values.push_back(result.value);
+            const double sum = sumAsShown(values);
             html += QStringLiteral("<h3>")
                     + QCoreApplication::translate("ReportGenerator", "Результаты расчета по источнику")
                     + QStringLiteral("</h3>");
@@ -465,7 +515,7 @@ QString ReportGenerator::createSourceParametersTable(const SourceConfig& source,
     if (showAlarms && source.avgAlarmDataSize > 0) {
         // The last letter of the label is a Latin "a"; the catalogue uses the same text.
         html += createTableRow({QCoreApplication::translate("ReportGenerator", "Средний размер алармa"),
-                                formatNumber(source.avgAlarmDataSize, 0) + QStringLiteral(" ") + bytes()},
+                                withBytes(formatNumber(source.avgAlarmDataSize, 0), roundUpShown(source.avgAlarmDataSize, 0))},
                                QString(), cellClasses, QStringList());
     }
     html += closeTableBody();
@@ -534,13 +584,10 @@ QString ReportGenerator::createDataTypesTable(const std::vector<DataTypeInfo>& d
     const double average = totalCount > 0 ? weightedSize / totalCount : 0.0;
     html += createTableRow({strong(QCoreApplication::translate("ReportGenerator", "Итого")),
                             strong(QString::number(totalCount)), strong(formatNumber(totalRate, 2)),
-                            QStringLiteral("<strong>~") + formatNumber(average, 2) + QLatin1Char('(')
+                            QStringLiteral("<strong>~") + formatNumber(average, 2) + QStringLiteral(" (")
                                 + QCoreApplication::translate("ReportGenerator", "среднее")
                                 + QStringLiteral(")</strong>")},
-                           QStringLiteral("total-row"),
-                           {QString(), QStringLiteral("total-row-td"), QStringLiteral("total-row-td"),
-                            QStringLiteral("total-row-td")},
-                           QStringList());
+                           QStringLiteral("total-row"), cellClasses, QStringList());
     html += closeTableBody();
     html += closeTable();
     return html;
@@ -560,7 +607,7 @@ QString ReportGenerator::createSteps(const std::vector<CalculationStep>& steps) 
         html += QStringLiteral("<h4>%1. %2</h4>\n")
                     .arg(QString::number(number), escapeHtml(translateStepDescription(step.description)));
 
-        const QString formula = QString::fromStdString(step.formula);
+        const QString formula = translateFormulaSymbols(QString::fromStdString(step.formula));
         const int position = formula.indexOf(separator);
         if (position <= 0)
             continue;
@@ -621,7 +668,7 @@ QString ReportGenerator::createResultsTable(const std::vector<MemoryResult>& res
     }
     html += createTableRow({strong(QCoreApplication::translate("ReportGenerator", "Общий объем")),
                             strong(formatMemorySize(totalSize, QStringLiteral(" ") + megabytes()))},
-                           QStringLiteral("total-row"), QStringList(), QStringList());
+                           QStringLiteral("total-row"), cellClasses, QStringList());
     html += closeTableBody();
     html += closeTable();
     return html;
@@ -629,9 +676,17 @@ QString ReportGenerator::createResultsTable(const std::vector<MemoryResult>& res
 
 QString ReportGenerator::createGeneralResultsTable(const CalculationReport& report) const
 {
-    std::map<int, double> totals;
+    // Every figure as printed: a source's line is its results table's total,
+    // the grand total adds up those lines.
+    std::map<int, std::vector<double>> valuesBySource;
     for (const MemoryResult& result : report.results)
-        totals[result.sourceIndex] += result.value;
+        valuesBySource[result.sourceIndex].push_back(result.value);
+    std::map<int, double> totals;
+    std::vector<double> sourceTotals;
+    for (const auto& [sourceIndex, values] : valuesBySource) {
+        totals[sourceIndex] = sumAsShown(values);
+        sourceTotals.push_back(totals[sourceIndex]);
+    }
 
     const QString unit = QStringLiteral(" ") + megabytes();
     const QStringList cellClasses{QStringLiteral("description"), QStringLiteral("result")};
@@ -649,8 +704,8 @@ QString ReportGenerator::createGeneralResultsTable(const CalculationReport& repo
                                QString(), cellClasses, QStringList());
     }
     html += createTableRow({strong(QCoreApplication::translate("ReportGenerator", "Общий объем")),
-                            strong(formatMemorySize(report.totalSize, unit))},
-                           QStringLiteral("total-row"), QStringList(), QStringList());
+                            strong(formatMemorySize(sumAsShown(sourceTotals), unit))},
+                           QStringLiteral("total-row"), cellClasses, QStringList());
     html += closeTableBody();
     html += closeTable();
     return html;

@@ -1,6 +1,7 @@
 #include "report_generator.h"
 
 #include "report_file_guard.h"
+#include "report_paginator.h"
 
 // The output half of the report: checks, PDF, files and message boxes.
 // The document itself is assembled in report_document.cpp.
@@ -44,6 +45,9 @@ QMessageBox::StandardButton showCriticalBox(QWidget* parent, const QString& titl
 constexpr int kMaxPathLength = 4096;
 constexpr std::size_t kMaxResults = 10000;
 constexpr int kMaxHtmlLength = 100 * 1024 * 1024;
+
+// The PDF's Creator: the program and its version.
+const QString kCreator = QStringLiteral("LumetraCalculator 1.0.0.0");
 
 QString errorTitle()
 {
@@ -303,7 +307,7 @@ bool ReportGenerator::generatePDF(const CalculationReport& report, const QString
             return false;
         }
 
-        const bool written = generatePDFFromHtml(html, filePath);
+        const bool written = generatePDFFromHtml(html, filePath, reportTitle(QString::fromStdString(report.version)));
         if (written)
             qInfo().noquote() << "Успешно сгенерирован отчет в формате PDF:" << filePath;
         else
@@ -319,7 +323,7 @@ bool ReportGenerator::generatePDF(const CalculationReport& report, const QString
     }
 }
 
-bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& filePath)
+bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& filePath, const QString& title)
 {
     // Everything is printed into this file first; the target itself is only
     // ever replaced by a complete, checked file.
@@ -369,9 +373,6 @@ bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& fi
             return false;
         }
 
-        QTextDocument document;
-        document.setHtml(html);
-
         ReportFileGuard::removeStaleParts(folderPath);
         tempPath = createTempFileNextTo(filePath);
         if (tempPath.isEmpty()) {
@@ -388,8 +389,14 @@ bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& fi
             printer.setPageOrientation(QPageLayout::Landscape);
             printer.setPageSize(QPageSize(QPageSize::A4));
             printer.setPageMargins(QMarginsF(2, 4, 2, 4), QPageLayout::Millimeter);
-            document.print(&printer);
-            printerFailed = printer.printerState() == QPrinter::Error;
+            printer.setDocName(title);
+            printer.setCreator(kCreator);
+            // Laid out on the printer's page from the start, then paged.
+            QTextDocument document;
+            ReportPaginator paginator(document, printer);
+            document.setHtml(html);
+            paginator.paginate();
+            printerFailed = !paginator.print() || printer.printerState() == QPrinter::Error;
         }
 
         const QFileInfo printed(tempPath);

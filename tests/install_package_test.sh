@@ -58,6 +58,31 @@ expect_file "$metainfo"
 expect_file "$svg"
 expect_file "$share/doc/$package/copyright"
 expect_file "$share/doc/$package/Roboto-LICENSE.txt"
+changelog="$share/doc/$package/changelog.gz"
+manpage="$share/man/man1/$program.1.gz"
+
+# gzip -9n: no file name and no time stamp in the header (flags byte 3,
+# bytes 4-7), maximum compression (byte 8 is 2), so every build is the same.
+for gz in "$changelog" "$manpage"; do
+    if [ ! -f "$gz" ]; then
+        fail "missing ${gz#"$root"}"
+    elif ! gzip -t "$gz" 2>/dev/null; then
+        fail "${gz#"$root"} is not gzip"
+    elif [ "$(od -An -tx1 -j3 -N6 "$gz" | tr -d ' \n')" != "000000000002" ]; then
+        fail "${gz#"$root"} not made with gzip -9n"
+    fi
+done
+if [ -f "$changelog" ]; then
+    gzip -dc "$changelog" | head -n 1 | grep -qE "^$package \($version\) " \
+        || fail "changelog does not start with $package ($version)"
+fi
+if [ -f "$manpage" ]; then
+    gzip -dc "$manpage" | grep -qE '^\.TH LUMETRACALCULATOR 1 ' || fail "manual page lacks its .TH line"
+    if command -v man >/dev/null 2>&1; then
+        warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manpage" 2>&1 >/dev/null)"
+        [ -z "$warnings" ] || fail "manual page: $warnings"
+    fi
+fi
 
 for size in "${icon_sizes[@]}"; do
     icon="$share/icons/hicolor/${size}x${size}/apps/$app_id.png"
@@ -78,7 +103,7 @@ fi
 # Strays would mean an install rule picked up more than intended.
 expected_re="^\./bin/$program$|^\./share/applications/$app_id\.desktop$|^\./share/metainfo/$app_id\.metainfo\.xml$"
 expected_re+="|^\./share/icons/hicolor/([0-9]+x[0-9]+/apps/$app_id\.png|scalable/apps/$app_id\.svg)$"
-expected_re+="|^\./share/doc/$package/(copyright|Roboto-LICENSE\.txt)$"
+expected_re+="|^\./share/doc/$package/(copyright|Roboto-LICENSE\.txt|changelog\.gz)$|^\./share/man/man1/$program\.1\.gz$"
 # The project file type: tests/project_mime_test.sh checks these.
 expected_re+="|^\./share/mime/packages/$app_id\.xml$|^\./share/icons/hicolor/[^/]+/mimetypes/application-x-lumetra-calculator-project\.(png|svg)$"
 unexpected="$(cd "$root$prefix" && find . -type f | sort | { grep -vE "$expected_re" || true; })"
@@ -141,8 +166,8 @@ if command -v dpkg-deb >/dev/null 2>&1; then
             for path in "./usr/bin/$program" "./usr/share/applications/$app_id.desktop" \
                         "./usr/share/metainfo/$app_id.metainfo.xml" \
                         "./usr/share/icons/hicolor/48x48/apps/$app_id.png" \
-                        "./usr/share/doc/$package/copyright" \
-                        "./usr/share/mime/packages/$app_id.xml"; do
+                        "./usr/share/doc/$package/copyright" "./usr/share/doc/$package/changelog.gz" \
+                        "./usr/share/man/man1/$program.1.gz" "./usr/share/mime/packages/$app_id.xml"; do
                 grep -qxF -- "$path" "$scratch/contents" || fail "package lacks $path"
             done
         fi

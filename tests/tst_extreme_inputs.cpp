@@ -284,16 +284,23 @@ class TestExtremeInputs : public QObject {
         }
         // Table cells break lines wherever the page needs it.
         const QString tail = text.mid(overall).simplified();
-        double lastSum = 0.0;
-        for (double value : perSource.back())
-            lastSum += value;
+        // Totals add up the rows as they are printed.
+        const auto printedSum = [&generator](const std::vector<double>& values) {
+            double sum = 0.0;
+            for (double value : values)
+                sum += generator.formatNumber(value, 2).toDouble();
+            return sum;
+        };
+        const double lastSum = printedSum(perSource.back());
+        std::vector<double> sourceTotals;
+        for (const std::vector<double>& values : perSource)
+            sourceTotals.push_back(printedSum(values));
         QVERIFY2(tail.contains(QStringLiteral("Источник 40")), qPrintable(tail.left(3000)));
         QVERIFY2(tail.contains(generator.formatMemorySize(lastSum, QStringLiteral(" МБ"))),
                  qPrintable(generator.formatMemorySize(lastSum, QStringLiteral(" МБ")) + "\n" + tail.left(3000)));
         QVERIFY2(tail.contains(QStringLiteral("Общий объем")), qPrintable(tail.left(3000)));
-        QVERIFY2(tail.contains(generator.formatMemorySize(report.totalSize, QStringLiteral(" МБ"))),
-                 qPrintable(generator.formatMemorySize(report.totalSize, QStringLiteral(" МБ")) + "\n"
-                            + tail.left(3000)));
+        const QString grandTotal = generator.formatMemorySize(printedSum(sourceTotals), QStringLiteral(" МБ"));
+        QVERIFY2(tail.contains(grandTotal), qPrintable(grandTotal + "\n" + tail.left(3000)));
     }
 
     void expectTooLarge(CalculationTabBase* tab)

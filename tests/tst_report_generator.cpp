@@ -12,6 +12,7 @@
 
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -130,12 +131,13 @@ std::vector<CalculationStep> stepsOf(const CalculationReport& report, int source
     return steps;
 }
 
+// A source's total as the report prints it: its rows as printed, added up.
 double resultSumOf(const CalculationReport& report, int sourceIndex)
 {
     double sum = 0.0;
     for (const MemoryResult& result : report.results) {
         if (result.sourceIndex == sourceIndex)
-            sum += result.value;
+            sum += ReportGenerator().formatNumber(result.value, 2).toDouble();
     }
     return sum;
 }
@@ -189,7 +191,7 @@ DocumentTexts russianTexts()
             QStringLiteral("<h3>Результаты расчета по источнику</h3>"),
             QStringLiteral("<h2>Общий результат</h2>"),
             QStringLiteral("МБ"),
-            QStringLiteral("<strong>~12.00(среднее)</strong>"),
+            QStringLiteral("<strong>~12.00 (среднее)</strong>"),
             QStringLiteral("<td class='description'>string (длина 256)</td>"),
             QStringLiteral("<strong>Итого</strong>"),
             QStringLiteral("<strong>Общий объем</strong>"),
@@ -218,7 +220,7 @@ DocumentTexts englishTexts()
             QStringLiteral("<h3>Source calculation results</h3>"),
             QStringLiteral("<h2>Total result</h2>"),
             QStringLiteral("MB"),
-            QStringLiteral("<strong>~12.00(average)</strong>"),
+            QStringLiteral("<strong>~12.00 (average)</strong>"),
             QStringLiteral("<td class='description'>string (length 256)</td>"),
             QStringLiteral("<strong>Total</strong>"),
             QStringLiteral("<strong>Total volume</strong>"),
@@ -232,6 +234,12 @@ DocumentTexts englishTexts()
             QStringLiteral("Total database size (ORBD)</h4>"),
             QStringLiteral("<th width='50%'>Source</th><th width='50%'>Total size, MB</th>")};
 }
+
+// The 3X formula symbols and the English ones the English headings use.
+const std::pair<const char*, const char*> kEnglishSymbols[] = {
+    {"РХДАР", "PHDAR"}, {"РСДАО", "RSDAO"}, {"РФОИ", "RFOI"}, {"ОРБД", "ORBD"},
+    {"РАР", "PAR"},     {"РХД", "RHD"},     {"РСД", "RSD"},
+};
 
 const char* const kStyleRules[] = {
     "body { font-family: Arial, sans-serif; margin: 2px; font-size: 8pt; line-height: 1.3; }",
@@ -253,7 +261,6 @@ const char* const kStyleRules[] = {
     ".result { font-weight: bold; font-size: 8pt; color: #002346; text-align: center; }",
     ".total-row { background-color: #99A7B5 !important; font-weight: bold; color: #002346; border-top: 2px solid "
     "#27ae60; font-size: 8pt;}",
-    ".total-row-td { border: 1px solid #ccc; padding: 6px 10px; text-align: left;}",
     ".step-number { color: #99A7B5; font-weight: bold; font-size: 8pt; }",
     ".unit { color: #002346; font-size: 8pt; font-style: italic; }",
     ".description { font-size: 8pt; }",
@@ -801,9 +808,9 @@ private slots:
         QTest::addColumn<QString>("expectedBody");
 
         const QString total = QStringLiteral(
-            "<tr class='total-row'><td><strong>Итого</strong></td><td class='total-row-td'><strong>%1</strong></td>"
-            "<td class='total-row-td'><strong>%2</strong></td>"
-            "<td class='total-row-td'><strong>~%3(среднее)</strong></td></tr>");
+            "<tr class='total-row'><td class='description'><strong>Итого</strong></td>"
+            "<td class='result'><strong>%1</strong></td><td class='result'><strong>%2</strong></td>"
+            "<td class='result'><strong>~%3 (среднее)</strong></td></tr>");
         const QString row = QStringLiteral("<tr><td class='description'>%1</td><td class='result'>%2</td>"
                                            "<td class='result'>%3</td><td class='result'>%4</td></tr>");
 
@@ -887,8 +894,23 @@ private slots:
         QTest::newRow("English unit and description")
             << true
             << std::vector<CalculationStep>{{1, "Размер архивного раздела (РАР)", "РАР = X = 1", 0.25, "МБ", true}}
-            << QStringLiteral("<h4>1. Archive partition size (PAR)</h4>\n") + first.arg("РАР", "X")
-                   + approximate.arg("РАР", "1", "0.25", "MB");
+            << QStringLiteral("<h4>1. Archive partition size (PAR)</h4>\n") + first.arg("PAR", "X")
+                   + approximate.arg("PAR", "1", "0.25", "MB");
+        // A symbol that contains a shorter one is replaced whole.
+        QTest::newRow("English symbols")
+            << true
+            << std::vector<CalculationStep>{{1, "Общий размер хранимых данных (РХД)", "РХД = РАР + РХДАР = 1 + 2", 3.0,
+                                             "МБ", false},
+                                            {1, "Общий размер базы данных (ОРБД)", "ОРБД = РХД + РСД = 3 + 4", 7.0,
+                                             "МБ", false},
+                                            {1, "Общий размер служебных данных (РСД)", "РСД = РФОИ + РСДАО = 1 + 3",
+                                             4.0, "МБ", false}}
+            << QStringLiteral("<h4>1. Total stored data size (RHD)</h4>\n") + first.arg("RHD", "PAR + PHDAR")
+                   + exact.arg("RHD", "1 + 2", "3.00", "MB")
+                   + QStringLiteral("<h4>2. Total database size (ORBD)</h4>\n") + first.arg("ORBD", "RHD + RSD")
+                   + exact.arg("ORBD", "3 + 4", "7.00", "MB")
+                   + QStringLiteral("<h4>3. Total service data size (RSD)</h4>\n") + first.arg("RSD", "RFOI + RSDAO")
+                   + exact.arg("RSD", "1 + 3", "4.00", "MB");
         QTest::newRow("escaped heading and formulas")
             << false
             << std::vector<CalculationStep>{{1, "x < y", "A&B = C & D = 1 & 2", 3.0, "МБ", false}}
@@ -935,8 +957,8 @@ private slots:
             "<th width='50%'>Размер, МБ</th></tr></thead><tbody>");
         const QString row = QStringLiteral("<tr><td class='description'>%1</td><td class='result'>%2</td></tr>");
         const QString total = QStringLiteral(
-            "<tr class='total-row'><td><strong>Общий объем</strong></td><td><strong>%1</strong></td></tr>"
-            "</tbody></table>");
+            "<tr class='total-row'><td class='description'><strong>Общий объем</strong></td>"
+            "<td class='result'><strong>%1</strong></td></tr></tbody></table>");
 
         QTest::newRow("rows and total")
             << std::vector<MemoryResult>{{1, "Архивный раздел (РАР)", 2048.0}, {1, "Other <x>", 0.5}} << 2048.5
@@ -970,21 +992,22 @@ private slots:
         QCOMPARE(ReportGenerator().createResultsTable(results, totalSize), expected);
     }
 
-    void generalResultsTableUsesReportTotal()
+    void generalResultsTableAddsUpPrintedRows()
     {
         CalculationReport report;
         report.version = "4X";
-        report.results = {{3, "A", 1.0}, {1, "B", 2.0}, {3, "C", 1024.0}};
-        // Deliberately not the sum of the rows: the total is the report's own.
+        // Every row is printed rounded up to 0.01; the totals add up what is
+        // printed (0.001 three times is 0.03, not 0.01), not the report's own total.
+        report.results = {{3, "A", 0.001}, {1, "B", 2.0}, {3, "C", 1024.001}, {3, "D", 0.001}};
         report.totalSize = 5.0;
         QCOMPARE(ReportGenerator().createGeneralResultsTable(report),
                  QStringLiteral("<table class='results-table' width='60%'><thead><tr><th width='50%'>Источник</th>"
                                 "<th width='50%'>Общий размер, МБ</th></tr></thead><tbody>"
                                 "<tr><td class='description'>Источник 1</td><td class='result'>2.00 МБ</td></tr>"
                                 "<tr><td class='description'>Источник 3</td>"
-                                "<td class='result'>1025.00 МБ (~1.01 ГБ)</td></tr>"
-                                "<tr class='total-row'><td><strong>Общий объем</strong></td>"
-                                "<td><strong>5.00 МБ</strong></td></tr></tbody></table>"));
+                                "<td class='result'>1024.03 МБ (~1.01 ГБ)</td></tr>"
+                                "<tr class='total-row'><td class='description'><strong>Общий объем</strong></td>"
+                                "<td class='result'><strong>1026.03 МБ (~1.01 ГБ)</strong></td></tr></tbody></table>"));
     }
 
     void sourceSections_data()
@@ -1086,6 +1109,12 @@ private slots:
                                 + generator.createSectionDivider() + texts.created));
         QVERIFY(html.endsWith(generator.createHTMLFooter()));
         QCOMPARE(html.count(QStringLiteral("<h1>")), 1);
+        // Nothing the user typed is Cyrillic here, so no Cyrillic at all.
+        if (english) {
+            const QRegularExpressionMatch cyrillic =
+                QRegularExpression(QStringLiteral(".{0,40}[\\x{0400}-\\x{04FF}].{0,40}")).match(html);
+            QVERIFY2(!cyrillic.hasMatch(), qPrintable(cyrillic.captured()));
+        }
         const QString created = between(html, texts.created, QStringLiteral("</p>")).mid(texts.created.size());
         QVERIFY2(created == before || created == after, qPrintable(created));
         QVERIFY(html.contains(QStringLiteral("</p>") + texts.parameters
@@ -1131,8 +1160,8 @@ private slots:
             QVERIFY(section.contains(texts.steps));
             const QString results = between(section, texts.results, QStringLiteral("</table>"));
             QVERIFY(!results.isEmpty());
-            QVERIFY(results.contains(QStringLiteral("<tr class='total-row'><td>") + texts.totalVolume
-                                     + QStringLiteral("</td><td><strong>")
+            QVERIFY(results.contains(QStringLiteral("<tr class='total-row'><td class='description'>")
+                                     + texts.totalVolume + QStringLiteral("</td><td class='result'><strong>")
                                      + generator.formatMemorySize(resultSumOf(report, sourceIndex),
                                                                   QStringLiteral(" ") + texts.megabytes)
                                      + QStringLiteral("</strong></td></tr>")));
@@ -1141,9 +1170,9 @@ private slots:
         // Source 1: the weighted average and the string row.
         QVERIFY(section1.contains(texts.stringRow));
         QVERIFY(section1.contains(texts.average));
-        QVERIFY(section1.contains(QStringLiteral("<tr class='total-row'><td>") + texts.total
-                                  + QStringLiteral("</td><td class='total-row-td'><strong>40</strong></td>"
-                                                   "<td class='total-row-td'><strong>25.00</strong></td>")));
+        QVERIFY(section1.contains(QStringLiteral("<tr class='total-row'><td class='description'>") + texts.total
+                                  + QStringLiteral("</td><td class='result'><strong>40</strong></td>"
+                                                   "<td class='result'><strong>25.00</strong></td>")));
 
         // Source parameters: alarms show in both formats, redundancy only in 3X.
         QCOMPARE(section1.contains(texts.sourceParameters), threeX);
@@ -1162,7 +1191,11 @@ private slots:
 
         // One step written out in full: the calculator's second step.
         const CalculationStep step = stepsOf(report, 1).at(1);
-        const QString formula = QString::fromStdString(step.formula);
+        QString formula = QString::fromStdString(step.formula);
+        if (english) {
+            for (const auto& [local, shown] : kEnglishSymbols)
+                formula.replace(QString::fromUtf8(local), QString::fromUtf8(shown));
+        }
         const QStringList parts = formula.split(QStringLiteral(" = "));
         QCOMPARE(parts.size(), 3);
         const QString line = QStringLiteral("<div style='margin-left: 120px;'><p class='formula'>")
@@ -1183,9 +1216,10 @@ private slots:
                                                                QStringLiteral(" ") + texts.megabytes)));
         QVERIFY(totalTable.contains(generator.formatMemorySize(resultSumOf(report, 3),
                                                                QStringLiteral(" ") + texts.megabytes)));
-        QVERIFY(totalTable.contains(QStringLiteral("<tr class='total-row'><td>") + texts.totalVolume
-                                    + QStringLiteral("</td><td><strong>")
-                                    + generator.formatMemorySize(report.totalSize, QStringLiteral(" ") + texts.megabytes)
+        QVERIFY(totalTable.contains(QStringLiteral("<tr class='total-row'><td class='description'>")
+                                    + texts.totalVolume + QStringLiteral("</td><td class='result'><strong>")
+                                    + generator.formatMemorySize(resultSumOf(report, 1) + resultSumOf(report, 3),
+                                                                 QStringLiteral(" ") + texts.megabytes)
                                     + QStringLiteral("</strong></td></tr></tbody></table>")));
         QCOMPARE(LumetraTest::ModalAnswerer::instance().records().size(), 0);
     }

@@ -5,6 +5,8 @@
 #include "lumetra_test.h"
 
 #include "report_generator.h"
+#include "sizing_inputs.h"
+#include "sizing_model.h" // StorageFormat as a test data type
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QWidget>
 
 #include <csignal>
@@ -102,6 +105,64 @@ QString runTool(const QString& tool, const QStringList& arguments)
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+// The report's grand total as it prints it: every row as printed, added up.
+double printedTotal(const CalculationReport& report)
+{
+    double total = 0.0;
+    for (const MemoryResult& result : report.results)
+        total += ReportGenerator().formatNumber(result.value, 2).toDouble();
+    return total;
+}
+
+// A run of the real calculation with count sources of growing size, every
+// second one with alarm history; 3X sources kept twice.
+CalculationRun sizedRun(StorageFormat format, int count)
+{
+    FormatInputs inputs = FormatInputs::defaults(format);
+    inputs.sources.clear();
+    for (int number = 1; number <= count; ++number) {
+        SourceInputs source = SourceInputs::withDefaults(format, number);
+        for (DataTypeInput& dataType : source.dataTypes)
+            dataType.count = 100 * number;
+        source.alarmsEnabled = number % 2 == 0;
+        source.alarmFrequency = 0.5;
+        source.alarmSize = 120.0;
+        source.redundancy = format == StorageFormat::Format3X ? 2 : 1;
+        inputs.sources.push_back(source);
+    }
+    inputs.database3X.storageTime = 3600;
+    inputs.database3X.duration = 60;
+    return SizingCalculation::calculate(inputs);
+}
+
+// The union of every word's box over all pages of pdftotext -bbox output, in points.
+QRectF wordsExtent(const QString& boxes, int* wordCount)
+{
+    QRectF extent;
+    *wordCount = 0;
+    QRegularExpressionMatchIterator words =
+        QRegularExpression(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                                          "yMax=\"([\\d.]+)\">"))
+            .globalMatch(boxes);
+    while (words.hasNext()) {
+        const QRegularExpressionMatch word = words.next();
+        ++*wordCount;
+        const QRectF box(QPointF(word.captured(1).toDouble(), word.captured(2).toDouble()),
+                         QPointF(word.captured(3).toDouble(), word.captured(4).toDouble()));
+        extent = extent.isNull() ? box : extent.united(box);
+    }
+    return extent;
+}
+
+// A4 landscape in points, and the margins of 2 mm left and right and 4 mm top and bottom.
+const double kPageWidth = 841.89;
+const double kPageHeight = 595.276;
+const double kSideMargin = 2.0 / 25.4 * 72.0;
+const double kTopBottomMargin = 4.0 / 25.4 * 72.0;
+// pdftotext takes a word's height from the font's ascent and descent, which
+// reach a little past the line Qt lays out.
+const double kFontBoxSlack = 0.5;
 
 enum class ReportKind { Valid, NoResults, NoVersion, AllZero, TooMany };
 
@@ -252,7 +313,7 @@ private slots:
         QVERIFY2(text.contains(formulaLine), qPrintable(formulaLine));
         QVERIFY(text.contains(QStringLiteral("Общий результат")));
         QVERIFY(text.contains(QStringLiteral("Общий объем")));
-        QVERIFY(text.contains(generator.formatMemorySize(report.totalSize, QStringLiteral(" МБ"))));
+        QVERIFY(text.contains(generator.formatMemorySize(printedTotal(report), QStringLiteral(" МБ"))));
 
         const QString fonts = runTool(QStandardPaths::findExecutable(QStringLiteral("pdffonts")), {path});
         const QStringList fontLines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
@@ -265,28 +326,116 @@ private slots:
             QVERIFY2(columns.at(columns.size() - 3) == QLatin1String("yes"), qPrintable(line));
         }
 
-        // Nothing is drawn into the page margins of 2 mm left and right and
-        // 4 mm top and bottom.
+        // Nothing is drawn into the page margins.
         const QString boxes = runTool(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
                                       {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-        const double pageWidth = size.captured(1).toDouble();
-        const double pageHeight = size.captured(2).toDouble();
-        const double side = 2.0 / 25.4 * 72.0;
-        const double topBottom = 4.0 / 25.4 * 72.0;
-        QRegularExpressionMatchIterator words =
-            QRegularExpression(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                                              "yMax=\"([\\d.]+)\">"))
-                .globalMatch(boxes);
         int wordCount = 0;
-        while (words.hasNext()) {
-            const QRegularExpressionMatch word = words.next();
-            ++wordCount;
-            QVERIFY(word.captured(1).toDouble() >= side);
-            QVERIFY(word.captured(2).toDouble() >= topBottom);
-            QVERIFY(word.captured(3).toDouble() <= pageWidth - side);
-            QVERIFY(word.captured(4).toDouble() <= pageHeight - topBottom);
-        }
+        const QRectF extent = wordsExtent(boxes, &wordCount);
         QVERIFY(wordCount > 100);
+        QVERIFY(extent.left() >= kSideMargin);
+        QVERIFY(extent.top() >= kTopBottomMargin - kFontBoxSlack);
+        QVERIFY(extent.right() <= kPageWidth - kSideMargin);
+        QVERIFY(extent.bottom() <= kPageHeight - kTopBottomMargin + kFontBoxSlack);
+    }
+
+    // The report read back page by page: the page set-up's margins and no
+    // wider ones, "N of M" at the foot of every page, no page but the last
+    // nearly empty, no Russian left in an English report, and the metadata.
+    void readsBackPageByPage_data()
+    {
+        QTest::addColumn<StorageFormat>("format");
+        QTest::addColumn<int>("sources");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("pageLabel");
+
+        QTest::newRow("4X, Russian, 2 sources") << StorageFormat::Format4X << 2 << false
+                                                << QStringLiteral("Расчет памяти для версии 4X")
+                                                << QStringLiteral("Стр. %1 из %2");
+        QTest::newRow("3X, English, 40 sources") << StorageFormat::Format3X << 40 << true
+                                                 << QStringLiteral("Memory calculation for version 3X")
+                                                 << QStringLiteral("Page %1 of %2");
+    }
+
+    void readsBackPageByPage()
+    {
+        QFETCH(StorageFormat, format);
+        QFETCH(int, sources);
+        QFETCH(bool, english);
+        QFETCH(QString, title);
+        QFETCH(QString, pageLabel);
+        const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdfinfo.isEmpty() || pdftotext.isEmpty())
+            QSKIP("pdfinfo and pdftotext (poppler-utils) are not installed");
+
+        QTranslator translator;
+        if (english) {
+            QVERIFY(translator.load(QStringLiteral(":/resources/translations/memory_calculator_en.qm")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const CalculationRun run = sizedRun(format, sources);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("report.pdf"));
+        QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("Успешно сгенерирован отчет в формате PDF: ") + path));
+        const bool written = ReportGenerator().generatePDF(run.report, path, run.database, run.serviceOverhead);
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY(written);
+
+        const QString info = runTool(pdfinfo, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Title:\\s+") + QRegularExpression::escape(title)
+                                                  + QStringLiteral("$"),
+                                                  QRegularExpression::MultilineOption)),
+                 qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("^Creator:\\s+LumetraCalculator 1\\.0\\.0\\.0$"),
+                                                  QRegularExpression::MultilineOption)),
+                 qPrintable(info));
+        const int pageCount =
+            QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+        QVERIFY(pageCount >= 3);
+
+        // pdftotext ends every page with a form feed; -layout keeps a table
+        // row on one line.
+        const QString text = runTool(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                 QStringLiteral("-layout"), path, QStringLiteral("-")});
+        QStringList pages = text.split(QLatin1Char('\f'));
+        if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+            pages.removeLast();
+        QCOMPARE(pages.size(), pageCount);
+        for (int page = 0; page < pageCount; ++page) {
+            QStringList lines;
+            for (const QString& line : pages.at(page).split(QLatin1Char('\n'))) {
+                if (!line.trimmed().isEmpty())
+                    lines << line.trimmed();
+            }
+            const QString where = QStringLiteral("page %1 of %2").arg(page + 1).arg(pageCount);
+            QVERIFY2(!lines.isEmpty(), qPrintable(where));
+            QVERIFY2(lines.last() == pageLabel.arg(page + 1).arg(pageCount), qPrintable(where + ": " + lines.last()));
+            if (page + 1 < pageCount)
+                QVERIFY2(lines.size() > 5, qPrintable(where + ": " + lines.join(QLatin1Char('|'))));
+        }
+
+        if (english) {
+            const QRegularExpressionMatch cyrillic =
+                QRegularExpression(QStringLiteral(".{0,40}[\\x{0400}-\\x{04FF}].{0,40}")).match(text);
+            QVERIFY2(!cyrillic.hasMatch(), qPrintable(cyrillic.captured()));
+        }
+
+        // The text reaches the margins and stays inside them: the page
+        // number sits in the bottom right corner of the paint rectangle.
+        int wordCount = 0;
+        const QRectF extent = wordsExtent(runTool(pdftotext, {QStringLiteral("-bbox"), path, QStringLiteral("-")}),
+                                          &wordCount);
+        const double near = 1.0 / 25.4 * 72.0;
+        QVERIFY2(extent.left() >= kSideMargin && extent.left() < kSideMargin + near,
+                 qPrintable(QString::number(extent.left())));
+        QVERIFY2(extent.top() >= kTopBottomMargin - kFontBoxSlack && extent.top() < kTopBottomMargin + near,
+                 qPrintable(QString::number(extent.top())));
+        QVERIFY2(extent.right() <= kPageWidth - kSideMargin && extent.right() > kPageWidth - kSideMargin - near,
+                 qPrintable(QString::number(extent.right())));
+        QVERIFY2(extent.bottom() <= kPageHeight - kTopBottomMargin + kFontBoxSlack
+                     && extent.bottom() > kPageHeight - kTopBottomMargin - near,
+                 qPrintable(QString::number(extent.bottom())));
     }
 
     void replacesAnExistingReport()

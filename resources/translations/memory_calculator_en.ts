@@ -176,6 +176,13 @@ characters (UTF-8):</translation>
     </message>
 </context>
 <context>
+    <name>DisplayCheck</name>
+    <message>
+        <source>LumetraCalculator: нет графического дисплея (не заданы DISPLAY и WAYLAND_DISPLAY). Запустите программу из графического сеанса рабочего стола или под xvfb-run: xvfb-run LumetraCalculator</source>
+        <translation>LumetraCalculator: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set). Start the program from a desktop session or under xvfb-run: xvfb-run LumetraCalculator</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>4X Формат</source>
@@ -327,10 +334,6 @@ characters (UTF-8):</translation>
     <message>
         <source>суток</source>
         <translation>days</translation>
-    </message>
-    <message>
-        <source>байт</source>
-        <translation>bytes</translation>
     </message>
     <message>
         <source>сек</source>
@@ -627,6 +630,46 @@ characters (UTF-8):</translation>
     <message>
         <source>Общий размер, МБ</source>
         <translation>Total size, MB</translation>
+    </message>
+    <message>
+        <source>РХДАР</source>
+        <translation>PHDAR</translation>
+    </message>
+    <message>
+        <source>РСДАО</source>
+        <translation>RSDAO</translation>
+    </message>
+    <message>
+        <source>РФОИ</source>
+        <translation>RFOI</translation>
+    </message>
+    <message>
+        <source>ОРБД</source>
+        <translation>ORBD</translation>
+    </message>
+    <message>
+        <source>РАР</source>
+        <translation>PAR</translation>
+    </message>
+    <message>
+        <source>РХД</source>
+        <translation>RHD</translation>
+    </message>
+    <message>
+        <source>РСД</source>
+        <translation>RSD</translation>
+    </message>
+    <message>
+        <source>Стр. %1 из %2</source>
+        <translation>Page %1 of %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>байт</source>
+        <comment>after a number</comment>
+        <translation>
+            <numerusform>byte</numerusform>
+            <numerusform>bytes</numerusform>
+        </translation>
     </message>
 </context>
 <context>
