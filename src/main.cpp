@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <future>
+
 int main(int argc, char* argv[])
 {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
@@ -18,7 +20,9 @@ int main(int argc, char* argv[])
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName("org.tarnwick.LumetraCalculator");
 
-    extractDocsIfNeeded();
+    // Unpacked on a second thread while the window is built and shown: the
+    // copy mostly waits for the disk. Done before the event loop starts.
+    auto docsUnpacked = std::async(std::launch::async, extractDocsIfNeeded);
 
     // Before the first widget, so that every text is measured once, in it.
     applyApplicationFont();
@@ -26,6 +30,7 @@ int main(int argc, char* argv[])
     // Built but not shown yet: every widget is polished once, with the final look.
     applyApplicationStyle(app);
     window.show();
+    docsUnpacked.get();
 
     return app.exec();
 }
