@@ -36,7 +36,8 @@ public:
     ~MainWindow() override;
 
     CalculationTab4X* getTab4X() const { return tab4X; }
-    CalculationTab3X* getTab3X() const { return tab3X; }
+    // The 3X tab is built when it is first shown or asked for.
+    CalculationTab3X* getTab3X();
     ReportSection* getReportSection() const { return reportSection; }
     // The inputs of both formats and their last runs; the tabs edit it.
     SizingModel* getModel() const { return model; }
@@ -69,12 +70,15 @@ private:
     void applyBaseRecordSizes(CalculationTabBase* tab, const QMap<QString, double>& sizes);
     // The report button prints the shown run only while its inputs still hold.
     void updateReportButton();
-    CalculationTabBase* tabOf(StorageFormat format) const;
+    CalculationTabBase* tabOf(StorageFormat format);
+    // Builds the 3X tab in place of its empty page, in the current language.
+    void ensureTab3X();
     QString getFileName(const QString& version) const;
 
     QTabWidget* tabWidget = nullptr;
     CalculationTab4X* tab4X = nullptr;
     CalculationTab3X* tab3X = nullptr;
+    QWidget* tab3XPlaceholder = nullptr;
     ReportSection* reportSection = nullptr;
     QPushButton* btnCalculate = nullptr;
     QPushButton* btnGenerateReport = nullptr;

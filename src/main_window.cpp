@@ -2,6 +2,7 @@
 
 #include "calculation_tab_3x.h"
 #include "calculation_tab_4x.h"
+#include "data_type_table.h"
 #include "report_section.h"
 #include "settings_dialog.h"
 #include "settings_manager.h"
@@ -92,10 +93,14 @@ void MainWindow::setupUI()
     connect(tab4X, &CalculationTabBase::calculationPerformed, this, &MainWindow::onCalculation);
     connect(tab4X, &CalculationTabBase::detailedCalculationPerformed, this, &MainWindow::onDetailedCalculation);
 
-    tab3X = new CalculationTab3X(settingsManager, tabWidget, model);
-    tabWidget->addTab(tab3X, tr("3X Формат"));
-    connect(tab3X, &CalculationTabBase::calculationPerformed, this, &MainWindow::onCalculation);
-    connect(tab3X, &CalculationTabBase::detailedCalculationPerformed, this, &MainWindow::onDetailedCalculation);
+    // The first frame shows the 4X tab; the 3X tab's rows are built when it is
+    // first shown, which takes a quarter of the start-up work off.
+    tab3XPlaceholder = new QWidget(tabWidget);
+    tabWidget->addTab(tab3XPlaceholder, tr("3X Формат"));
+    connect(tabWidget, &QTabWidget::currentChanged, this, [this](int index) {
+        if (tab3XPlaceholder && tabWidget->widget(index) == tab3XPlaceholder)
+            ensureTab3X();
+    });
 
     mainLayout->addWidget(tabWidget);
 
@@ -188,11 +193,41 @@ void MainWindow::updateReportButton()
     btnGenerateReport->setEnabled(shownFormat && model->lastRun(*shownFormat) && !model->isOutdated(*shownFormat));
 }
 
-CalculationTabBase* MainWindow::tabOf(StorageFormat format) const
+CalculationTabBase* MainWindow::tabOf(StorageFormat format)
 {
     if (format == StorageFormat::Format4X)
         return tab4X;
+    return getTab3X();
+}
+
+CalculationTab3X* MainWindow::getTab3X()
+{
+    ensureTab3X();
     return tab3X;
+}
+
+void MainWindow::ensureTab3X()
+{
+    if (tab3X)
+        return;
+    tab3X = new CalculationTab3X(settingsManager, nullptr, model);
+    connect(tab3X, &CalculationTabBase::calculationPerformed, this, &MainWindow::onCalculation);
+    connect(tab3X, &CalculationTabBase::detailedCalculationPerformed, this, &MainWindow::onDetailedCalculation);
+    applyBaseRecordSizes(tab3X, settingsManager->getBases3X());
+    tab3X->commitInputs();
+
+    // Swapped while the placeholder may be the shown page; nothing is painted in between.
+    const int index = tabWidget->indexOf(tab3XPlaceholder);
+    const bool wasCurrent = tabWidget->currentIndex() == index;
+    QWidget* placeholder = tab3XPlaceholder;
+    tab3XPlaceholder = nullptr;
+    const bool blocked = tabWidget->blockSignals(true);
+    tabWidget->insertTab(index, tab3X, tabWidget->tabText(index));
+    tabWidget->removeTab(index + 1);
+    if (wasCurrent)
+        tabWidget->setCurrentIndex(index);
+    tabWidget->blockSignals(blocked);
+    placeholder->deleteLater();
 }
 
 void MainWindow::onGenerateDetailedReport(const CalculationReport& report)
@@ -271,7 +306,7 @@ void MainWindow::onSettingsButtonClicked()
 {
     // Runs modally inside its constructor; a confirmed save writes the store
     // and both tabs' type tables in place, so nothing is left to do here.
-    SettingsDialog dialog(settingsManager, tab4X->getDataTypeConfig(), tab3X->getDataTypeConfig(), this);
+    SettingsDialog dialog(settingsManager, tab4X->getDataTypeConfig(), getTab3X()->getDataTypeConfig(), this);
     // Changed settings make the last runs outdated.
     tab4X->commitInputs();
     tab3X->commitInputs();
@@ -299,10 +334,12 @@ void MainWindow::onLanguageButtonClicked()
 
 void MainWindow::retranslateUI()
 {
-    tab3X->retranslateUI();
+    // A 3X tab built later comes up in the language of that moment.
+    if (tab3X)
+        tab3X->retranslateUI();
     tab4X->retranslateUI();
     tabWidget->setTabText(tabWidget->indexOf(tab4X), tr("4X Формат"));
-    tabWidget->setTabText(tabWidget->indexOf(tab3X), tr("3X Формат"));
+    tabWidget->setTabText(tabWidget->indexOf(tab3X ? tab3X : tab3XPlaceholder), tr("3X Формат"));
     reportSection->retranslateUI();
     btnChangeLanguage->setText(tr("ENG"));
 }
@@ -311,11 +348,10 @@ void MainWindow::initializeSettings()
 {
     settingsManager->initializeDefaults();
     settingsManager->setDefaultBases4X(tab4X->getDataTypeConfig());
-    settingsManager->setDefaultBases3X(tab3X->getDataTypeConfig());
+    // The table itself: the 3X tab is not built yet.
+    settingsManager->setDefaultBases3X(kDataTypeConfigs3X);
     applyBaseRecordSizes(tab4X, settingsManager->getBases4X());
-    applyBaseRecordSizes(tab3X, settingsManager->getBases3X());
     tab4X->commitInputs();
-    tab3X->commitInputs();
 }
 
 void MainWindow::applyBaseRecordSizes(CalculationTabBase* tab, const QMap<QString, double>& sizes)

@@ -8,6 +8,7 @@
 #include "main_window.h"
 #include "report_section.h"
 #include "settings_manager.h"
+#include "sizing_model.h"
 #include "tooltips_manager.h"
 
 #include <QAbstractButton>
@@ -26,6 +27,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <memory>
 #include <vector>
@@ -219,6 +221,49 @@ private slots:
         file.sync();
     }
 
+    // The first frame shows the 4X tab; the 3X tab is built when it is first
+    // shown or asked for, in the language of that moment, with its tooltips.
+    void threeXTabBuiltOnFirstShow()
+    {
+        createWindow();
+        QVERIFY(!qobject_cast<CalculationTabBase*>(tabs()->widget(1)));
+        QVERIFY(!window->findChild<CalculationTab3X*>());
+        QCOMPARE(tabs()->count(), 2);
+
+        switchLanguage();
+        QCOMPARE(tabs()->tabText(1), QStringLiteral("3X Format"));
+        tabs()->setCurrentIndex(1);
+        auto* tab = qobject_cast<CalculationTab3X*>(tabs()->widget(1));
+        QVERIFY(tab);
+        QCOMPARE(tabs()->currentIndex(), 1);
+        QCOMPARE(tabs()->count(), 2);
+        QCOMPARE(window->getTab3X(), tab);
+        bool englishTitle = false;
+        for (const QLabel* label : tab->findChildren<QLabel*>())
+            englishTitle = englishTitle || label->text() == QStringLiteral("Database volume estimation for 3X version");
+        QVERIFY(englishTitle);
+        auto* help = tab->findChild<QToolButton*>();
+        QVERIFY(help);
+        QVERIFY(!help->toolTip().isEmpty());
+        // Its inputs reach the model as soon as it exists.
+        QCOMPARE(window->getModel()->inputs(StorageFormat::Format3X).sources.size(), 1);
+
+        switchLanguage();
+        QCOMPARE(tabs()->tabText(1), QStringLiteral("3X Формат"));
+        bool russianTitle = false;
+        for (const QLabel* label : tab->findChildren<QLabel*>())
+            russianTitle = russianTitle || label->text() == QStringLiteral("Оценка объема базы данных версии 3x");
+        QVERIFY(russianTitle);
+
+        // Asked for by the program or a test, it is built in place without being shown.
+        createWindow();
+        CalculationTab3X* asked = window->getTab3X();
+        QVERIFY(asked);
+        QCOMPARE(tabs()->widget(1), static_cast<QWidget*>(asked));
+        QCOMPARE(tabs()->currentIndex(), 0);
+        QCOMPARE(window->findChildren<CalculationTab3X*>().size(), 1);
+    }
+
     void newWindow()
     {
         createWindow();
@@ -233,7 +278,8 @@ private slots:
         QCOMPARE(tabWidget->tabText(0), QStringLiteral("4X Формат"));
         QCOMPARE(tabWidget->tabText(1), QStringLiteral("3X Формат"));
         QCOMPARE(tabWidget->widget(0), static_cast<QWidget*>(window->getTab4X()));
-        QCOMPARE(tabWidget->widget(1), static_cast<QWidget*>(window->getTab3X()));
+        CalculationTab3X* tab3X = window->getTab3X();
+        QCOMPARE(tabWidget->widget(1), static_cast<QWidget*>(tab3X));
         QCOMPARE(tabWidget->currentIndex(), 0);
 
         for (CalculationTabBase* tab : {static_cast<CalculationTabBase*>(window->getTab4X()),
