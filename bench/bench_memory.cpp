@@ -10,6 +10,7 @@
 
 #include "bench_support.h"
 
+#include "app_style.h"
 #include "calculation_tab_3x.h"
 #include "calculation_tab_4x.h"
 #include "main_window.h"
@@ -72,9 +73,11 @@ int runScenario(const std::string& scenario)
         return 0;
     }
 
+    // In the program's order.
+    applyApplicationFont();
     MainWindow window;
+    applyApplicationStyle(app);
     window.show();
-    LumetraBench::applyProgramLook();
     showAndSettle(window);
     if (scenario == "idle-window") {
         printResult(LumetraBench::peakResidentKb(), LumetraBench::residentKb());

@@ -7,6 +7,7 @@
 
 #include "bench_support.h"
 
+#include "app_style.h"
 #include "main_window.h"
 #include "plan_view.h"
 #include "sizing_model.h"
@@ -60,9 +61,10 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("LumetraCalculator"));
     LumetraBench::closeModalBoxes();
 
+    applyApplicationFont();
     MainWindow window;
+    applyApplicationStyle(*qApp);
     window.show();
-    LumetraBench::applyProgramLook();
     waitUntilExposed(window);
 
     SizingModel model;

@@ -14,6 +14,7 @@
 
 #include "bench_support.h"
 
+#include "app_style.h"
 #include "calculation_tab_3x.h"
 #include "calculation_tab_4x.h"
 #include "main_window.h"
@@ -127,9 +128,11 @@ int main(int argc, char* argv[])
     benchmark::Initialize(&argc, argv);
     LumetraBench::closeModalBoxes();
 
+    // In the program's order.
+    applyApplicationFont();
     MainWindow window;
+    applyApplicationStyle(app);
     window.show();
-    LumetraBench::applyProgramLook();
     QCoreApplication::processEvents();
 
     QTemporaryDir output;

@@ -3,7 +3,6 @@
 #include "calculation_tab_base.h"
 #include "program_fonts.h"
 #include "report_paginator.h"
-#include "tooltips_manager.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +17,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QTextStream>
 #include <QTimer>
 
 #include <cstdio>
@@ -72,18 +70,6 @@ void closeModalBoxes()
             modal->close();
     });
     timer->start(200);
-}
-
-void applyProgramLook()
-{
-    QFile styles(QStringLiteral(":/resources/styles/styles.qss"));
-    if (styles.open(QFile::ReadOnly | QFile::Text)) {
-        QTextStream stream(&styles);
-        stream.setCodec("UTF-8");
-        qApp->setStyleSheet(stream.readAll());
-    }
-    installProgramFonts();
-    TooltipsManager::applyAdaptiveStyle();
 }
 
 void fillSources(CalculationTabBase* tab, int count)

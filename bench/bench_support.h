@@ -21,10 +21,6 @@ void isolateHome();
 // opens is written to stderr and closed, so the failing call returns.
 void closeModalBoxes();
 
-// What the program's main() applies after showing its window: the style
-// sheet, the Roboto fonts at 9 points and the adaptive tooltip style.
-void applyProgramLook();
-
 // Gives the tab `count` sources and, in every one of them, a positive count
 // for every data type, alarm history switched on and (where the format has
 // it) a redundancy factor of 2.

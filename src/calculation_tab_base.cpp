@@ -11,6 +11,7 @@
 #include <QDebug>
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QFont>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,18 +33,18 @@ namespace {
 const char* const kSourceTitleText = QT_TRANSLATE_NOOP("CalculationTabBase", "Источник %1");
 const char* const kSourceCountText = QT_TRANSLATE_NOOP("CalculationTabBase", "Источник %1 из %2");
 const char* const kSourceSectionText =
-    QT_TRANSLATE_NOOP("CalculationTabBase", "<b>Настройка источников данных:</b>");
-const char* const kGeneralText = QT_TRANSLATE_NOOP("CalculationTabBase", "<b>Параметры</b>");
+    QT_TRANSLATE_NOOP("CalculationTabBase", "Настройка источников данных:");
+const char* const kGeneralText = QT_TRANSLATE_NOOP("CalculationTabBase", "Параметры");
 const char* const kRedundancyText =
     QT_TRANSLATE_NOOP("CalculationTabBase", "Множитель резервирования (RedundancyScaleFactor):");
 const char* const kDataTypeSectionText =
-    QT_TRANSLATE_NOOP("CalculationTabBase", "<b>Количество сигналов и частота записи по типам данных</b>");
+    QT_TRANSLATE_NOOP("CalculationTabBase", "Количество сигналов и частота записи по типам данных");
 const char* const kNameHeaderText = QT_TRANSLATE_NOOP("CalculationTabBase", "Название");
 const char* const kCountHeaderText = QT_TRANSLATE_NOOP("CalculationTabBase", "Количество");
 const char* const kFrequencyHeaderText = QT_TRANSLATE_NOOP("CalculationTabBase", "Частота (зап/сек)");
 const char* const kLengthHeaderText =
     QT_TRANSLATE_NOOP("CalculationTabBase", "Средняя длина строки,\nсимволов (UTF-8):");
-const char* const kAlarmSectionText = QT_TRANSLATE_NOOP("CalculationTabBase", "<b>История событий</b>");
+const char* const kAlarmSectionText = QT_TRANSLATE_NOOP("CalculationTabBase", "История событий");
 const char* const kAlarmEnableText = QT_TRANSLATE_NOOP("CalculationTabBase", "Включить историю алармов:");
 const char* const kAlarmFrequencyText =
     QT_TRANSLATE_NOOP("CalculationTabBase", "Средняя частота алармов, записей/сек:");
@@ -62,6 +63,17 @@ QString fieldName(const QLabel* label)
     if (text.endsWith(QLatin1Char(':')))
         text.chop(1);
     return text;
+}
+
+// A section heading: plain text in the bold face. Rich text would render the
+// same but lays out a whole text document for every size query.
+QLabel* newSectionLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
 }
 
 } // namespace
@@ -106,12 +118,14 @@ void CalculationTabBase::setupBaseUI()
     form->setVerticalSpacing(7);
     form->setHorizontalSpacing(30);
 
+    // Handed over while still empty: the scroll area measures its widget at
+    // once, and the rows are measured again with their style when shown.
+    scrollArea->setWidget(content);
     setupUI(form);
 
     // Keeps the rows at the top when the tab is taller than its content.
     form->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
-    scrollArea->setWidget(content);
     mainLayout->addWidget(scrollArea, 1);
 
     addSourceGroup();
@@ -120,7 +134,7 @@ void CalculationTabBase::setupBaseUI()
 
 void CalculationTabBase::setupSourceNavigationUI(QFormLayout* layout)
 {
-    sourceSectionLabel = new QLabel(tr(kSourceSectionText));
+    sourceSectionLabel = newSectionLabel(tr(kSourceSectionText));
     layout->addRow(sourceSectionLabel);
 
     auto* navigation = new QHBoxLayout;
@@ -561,7 +575,7 @@ void CalculationTabBase::addRangedParameter(QFormLayout* layout, QLabel* label, 
 
 void CalculationTabBase::addGeneralLabel(QFormLayout* layout)
 {
-    generalLabel = new QLabel(tr(kGeneralText));
+    generalLabel = newSectionLabel(tr(kGeneralText));
     layout->addRow(generalLabel);
 }
 
@@ -577,7 +591,7 @@ void CalculationTabBase::setupRedundancySection(QFormLayout* layout)
 
 void CalculationTabBase::setupDataTypeHeaders(QFormLayout* layout)
 {
-    dataTypeSectionLabel = new QLabel(tr(kDataTypeSectionText));
+    dataTypeSectionLabel = newSectionLabel(tr(kDataTypeSectionText));
     layout->addRow(dataTypeSectionLabel);
 
     auto* headers = new QHBoxLayout;
@@ -647,7 +661,7 @@ void CalculationTabBase::setupDataTypeRows(QFormLayout* layout)
 
 void CalculationTabBase::setupAlarmSection(QFormLayout* layout)
 {
-    alarmSectionLabel = new QLabel(tr(kAlarmSectionText));
+    alarmSectionLabel = newSectionLabel(tr(kAlarmSectionText));
     layout->addRow(alarmSectionLabel);
 
     alarmCheckBox = new QCheckBox;

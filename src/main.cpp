@@ -1,23 +1,12 @@
+#include "app_style.h"
 #include "cli_runner.h"
 #include "command_line.h"
 #include "display_check.h"
 #include "main_window.h"
-#include "program_fonts.h"
-#include "tooltips_manager.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTextStream>
 
-QString loadStyleSheet(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QFile::ReadOnly | QFile::Text))
-        return QString();
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    return stream.readAll();
-}
+#include <future>
 
 int main(int argc, char* argv[])
 {
@@ -38,18 +27,17 @@ int main(int argc, char* argv[])
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName("org.tarnwick.LumetraCalculator");
 
-    extractDocsIfNeeded();
+    // Unpacked on a second thread while the window is built and shown: the
+    // copy mostly waits for the disk. Done before the event loop starts.
+    auto docsUnpacked = std::async(std::launch::async, extractDocsIfNeeded);
 
+    // Before the first widget, so that every text is measured once, in it.
+    applyApplicationFont();
     MainWindow window;
+    // Built but not shown yet: every widget is polished once, with the final look.
+    applyApplicationStyle(app);
     window.show();
-
-    const QString styleSheet = loadStyleSheet(":/resources/styles/styles.qss");
-    if (!styleSheet.isEmpty())
-        app.setStyleSheet(styleSheet);
-
-    installProgramFonts();
-
-    TooltipsManager::applyAdaptiveStyle();
+    docsUnpacked.get();
 
     // After the look is in place, so that a refusal box looks like the window.
     if (!request.projectFile.isEmpty())

@@ -37,6 +37,22 @@ const char kTooltipStyleTemplate[] =
     "            max-width: 500px;\n"
     "        }\n    ";
 
+// One icon for every help button: reading the file for each of the window's
+// dozens of buttons showed in the start-up time. Let go with the application,
+// while the pixmaps can still be freed.
+const QIcon& sharedHelpIcon()
+{
+    static QIcon* icon = nullptr;
+    if (!icon) {
+        icon = new QIcon(TooltipsManager::helpIconPath());
+        qAddPostRoutine([] {
+            delete icon;
+            icon = nullptr;
+        });
+    }
+    return *icon;
+}
+
 } // namespace
 
 QString TooltipsManager::getTooltip(const std::string& key)
@@ -124,7 +140,7 @@ QWidget* TooltipsManager::createHeaderWithHelpIcon(QLabel* label, const std::str
 QToolButton* TooltipsManager::createHelpButton(const std::string& key, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setIcon(QIcon(helpIconPath()));
+    button->setIcon(sharedHelpIcon());
     button->setIconSize(QSize(kHelpIconSize, kHelpIconSize));
     button->setToolTip(getTooltip(key));
     button->setFixedSize(kHelpButtonSize, kHelpButtonSize);

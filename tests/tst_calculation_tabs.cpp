@@ -23,8 +23,10 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QTranslator>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -167,7 +169,7 @@ QStringList comboTexts(QComboBox* combo)
 
 const QStringList kGroupRows = {
     "Множитель резервирования (RedundancyScaleFactor):",
-    "<b>Количество сигналов и частота записи по типам данных</b>",
+    "Количество сигналов и частота записи по типам данных",
     "Название",
     // Each row of types holds its range notice below it.
     "string:",
@@ -176,7 +178,7 @@ const QStringList kGroupRows = {
     "int2/uint2:",
     "int4/uint4/float:",
     "int8/uint8/double:",
-    "<b>История событий</b>",
+    "История событий",
     "Включить историю алармов:",
     "Средняя частота алармов, записей/сек:",
     "Средний размер аларма, байт:",
@@ -358,8 +360,8 @@ private slots:
     {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QStringList>("rows");
-        const QStringList head = {"<b>Настройка источников данных:</b>", "Источник 1 из 1", "group",
-                                  "<b>Параметры</b>"};
+        const QStringList head = {"Настройка источников данных:", "Источник 1 из 1", "group",
+                                  "Параметры"};
         QTest::newRow("4X") << "4X"
                             << head + QStringList{"Размер блока данных (chunk_size), МБ:",
                                                   "Глубина хранения (StorageDepth), суток:",
@@ -401,6 +403,17 @@ private slots:
         QCOMPARE(groupForm->horizontalSpacing(), 20);
         QCOMPARE(groupForm->verticalSpacing(), 7);
         QCOMPARE(describeRows(groupForm), kGroupRows);
+
+        // Section headings are plain text in the bold face, not rich text.
+        const QStringList headings = {rows.at(0), rows.at(3), kGroupRows.at(1), kGroupRows.at(9)};
+        for (const QString& heading : headings) {
+            const QList<QLabel*> labels = tab->findChildren<QLabel*>();
+            const auto found = std::find_if(labels.cbegin(), labels.cend(),
+                                            [&heading](const QLabel* label) { return label->text() == heading; });
+            QVERIFY2(found != labels.cend(), qPrintable(heading));
+            QVERIFY2((*found)->font().bold(), qPrintable(heading));
+            QVERIFY(!Qt::mightBeRichText((*found)->text()));
+        }
     }
 
     void databaseConfigDefaults()

@@ -8,6 +8,7 @@
 #include "main_window.h"
 #include "report_section.h"
 #include "settings_manager.h"
+#include "sizing_model.h"
 #include "tooltips_manager.h"
 
 #include <QAbstractButton>
@@ -28,6 +29,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QWindow>
+#include <QToolButton>
 
 #include <memory>
 #include <vector>

@@ -89,20 +89,8 @@
         <translation>Source %1 of %2</translation>
     </message>
     <message>
-        <source>&lt;b&gt;Настройка источников данных:&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Configure data sources:&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Параметры&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Parameters&lt;/b&gt;</translation>
-    </message>
-    <message>
         <source>Множитель резервирования (RedundancyScaleFactor):</source>
         <translation>Redundancy scale factor (RedundancyScaleFactor):</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Количество сигналов и частота записи по типам данных&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Number of signals and write frequency by data types&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Название</source>
@@ -121,10 +109,6 @@
 символов (UTF-8):</source>
         <translation>Average string length,
 characters (UTF-8):</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;История событий&lt;/b&gt;</source>
-        <translation>&lt;b&gt;Event History&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Включить историю алармов:</source>
@@ -181,6 +165,22 @@ characters (UTF-8):</translation>
     <message>
         <source>Поле «%1»</source>
         <translation>Field “%1”</translation>
+    </message>
+    <message>
+        <source>Настройка источников данных:</source>
+        <translation>Configure data sources:</translation>
+    </message>
+    <message>
+        <source>Параметры</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Количество сигналов и частота записи по типам данных</source>
+        <translation>Number of signals and write frequency by data types</translation>
+    </message>
+    <message>
+        <source>История событий</source>
+        <translation>Event History</translation>
     </message>
 </context>
 <context>

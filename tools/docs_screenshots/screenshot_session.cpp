@@ -3,11 +3,11 @@
 #include "picture_writer.h"
 #include "widget_finder.h"
 
+#include "app_style.h"
 #include "calculation_tab_3x.h"
 #include "calculation_tab_4x.h"
 #include "main_window.h"
 #include "report_section.h"
-#include "tooltips_manager.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,17 +17,13 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QTextStream>
 #include <QTimer>
 
 namespace {
@@ -55,16 +51,6 @@ const QString kShownHome = QStringLiteral("/home/user");
 
 constexpr int kModalPollMs = 20;
 constexpr int kModalTimeoutMs = 20000;
-
-QString readStyleSheet(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QFile::ReadOnly | QFile::Text))
-        return QString();
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    return stream.readAll();
-}
 
 // Closes whatever modal window is left, so that a failed scene cannot hang the tool.
 void closeModalWindows()
@@ -95,31 +81,19 @@ bool ScreenshotSession::run()
 
 bool ScreenshotSession::showWindow()
 {
-    // The same order as the program's start: the window is shown first and
-    // takes the style sheet, the fonts and the tooltip style while visible.
-    window = std::make_unique<MainWindow>();
-    window->setScreenFitting(false);
-    window->show();
-
-    const QString styleSheet = readStyleSheet(QStringLiteral(":/resources/styles/styles.qss"));
-    if (styleSheet.isEmpty()) {
-        qCritical() << "The compiled-in style sheet is missing";
-        return false;
-    }
-    qApp->setStyleSheet(styleSheet);
-
-    const int regularId = QFontDatabase::addApplicationFont(QStringLiteral(":/resources/Roboto-Regular.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/resources/Roboto-Bold.ttf"));
-    const QStringList families = QFontDatabase::applicationFontFamilies(regularId);
-    if (families.isEmpty()) {
+    // The same order as the program's start.
+    if (!applyApplicationFont()) {
         qCritical() << "The compiled-in Roboto font did not load";
         return false;
     }
-    QFont font(families.first());
-    font.setPointSize(9);
-    QApplication::setFont(font);
-
-    TooltipsManager::applyAdaptiveStyle();
+    window = std::make_unique<MainWindow>();
+    // The help pictures show the window as designed, whatever the screen.
+    window->setScreenFitting(false);
+    if (!applyApplicationStyle(*qApp)) {
+        qCritical() << "The compiled-in style sheet is missing";
+        return false;
+    }
+    window->show();
     settle();
     return true;
 }

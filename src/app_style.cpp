@@ -1,0 +1,47 @@
+#include "app_style.h"
+
+#include "tooltips_manager.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QStringList>
+#include <QTextStream>
+
+namespace {
+
+const char kStyleSheetPath[] = ":/resources/styles/styles.qss";
+const char kRegularFontPath[] = ":/resources/Roboto-Regular.ttf";
+const char kBoldFontPath[] = ":/resources/Roboto-Bold.ttf";
+constexpr int kFontPointSize = 9;
+
+QString loadStyleSheet(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QFile::ReadOnly | QFile::Text))
+        return QString();
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    return stream.readAll();
+}
+
+} // namespace
+
+bool applyApplicationFont()
+{
+    const int regularId = QFontDatabase::addApplicationFont(QString::fromLatin1(kRegularFontPath));
+    QFontDatabase::addApplicationFont(QString::fromLatin1(kBoldFontPath));
+    const QStringList families = QFontDatabase::applicationFontFamilies(regularId);
+    QFont font(families.isEmpty() ? QString() : families.first());
+    font.setPointSize(kFontPointSize);
+    QApplication::setFont(font);
+    return !families.isEmpty();
+}
+
+bool applyApplicationStyle(QApplication& app)
+{
+    const QString styleSheet = loadStyleSheet(QString::fromLatin1(kStyleSheetPath));
+    app.setStyleSheet(styleSheet + QLatin1Char('\n') + TooltipsManager::getAdaptiveStyleSheet());
+    return !styleSheet.isEmpty();
+}
