@@ -21,4 +21,9 @@ bool writeAll(int fd, const QByteArray& bytes);
 // failed (EROFS, ENOSPC, ENOTDIR, ...): why a file there cannot be written.
 int probeFolderWrite(const QString& folder, qint64 bytes = 0);
 
+// Gives the finished file `from` the name `to` only where nothing is yet:
+// EEXIST when something is (also a file that appeared a moment ago), else 0
+// or errno. File systems without the no-replace rename take a hard link.
+int placeWithoutReplacing(const QString& from, const QString& to);
+
 } // namespace PrivateFiles

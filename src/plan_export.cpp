@@ -1,5 +1,8 @@
 #include "plan_export.h"
 
+#include "private_files.h"
+#include "report_file_guard.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,44 +15,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/syscall.h>
 #include <unistd.h>
-
-#ifndef RENAME_NOREPLACE
-#define RENAME_NOREPLACE (1 << 0)
-#endif
 
 Q_LOGGING_CATEGORY(lcPlanExport, "lumetra.plan.export")
 
 namespace {
 
 constexpr int kMaxSuffix = 9999;
-
-QString candidateName(const QString& name, int number)
-{
-    if (number == 1)
-        return name;
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? name.left(dot) : name;
-    const QString extension = dot > 0 ? name.mid(dot) : QString();
-    return QStringLiteral("%1_%2%3").arg(stem).arg(number).arg(extension);
-}
-
-// Gives the written file its final name unless that name exists: a hard link
-// where the file system has them, else a rename that refuses to replace.
-int linkWithoutReplacing(const QByteArray& from, const QByteArray& to)
-{
-    if (::link(from.constData(), to.constData()) == 0) {
-        ::unlink(from.constData());
-        return 0;
-    }
-    const int linkError = errno;
-    if (linkError != EPERM && linkError != EOPNOTSUPP && linkError != ENOSYS && linkError != EXDEV)
-        return linkError;
-    if (::syscall(SYS_renameat2, AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    return errno;
-}
 
 QString systemError(int error)
 {
@@ -71,7 +43,7 @@ QString writeNewFile(const QString& folder, const QString& name, const QByteArra
         *error = QCoreApplication::translate("PlanView", "Папка отчётов не задана");
         return QString();
     }
-    if (!QDir().mkpath(folder)) {
+    if (!PrivateFiles::ensureFolder(folder)) {
         *error = QCoreApplication::translate("PlanView", "Не удалось создать папку %1").arg(folder);
         return QString();
     }
@@ -85,11 +57,9 @@ QString writeNewFile(const QString& folder, const QString& name, const QByteArra
         return QString();
     }
     temporary.close();
-    const QByteArray from = QFile::encodeName(temporary.fileName());
-
     for (int number = 1; number <= kMaxSuffix; ++number) {
-        const QString path = QDir(folder).filePath(candidateName(name, number));
-        const int result = linkWithoutReplacing(from, QFile::encodeName(path));
+        const QString path = ReportFileGuard::numberedPath(QDir(folder).filePath(name), number);
+        const int result = PrivateFiles::placeWithoutReplacing(temporary.fileName(), path);
         if (result == 0) {
             // The temporary name is gone now; nothing left for it to remove.
             temporary.setAutoRemove(false);

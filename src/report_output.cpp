@@ -163,23 +163,6 @@ int replaceFile(const QString& from, const QString& to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
 }
 
-// Puts the finished file in place only where nothing is yet: EEXIST when
-// something is (also a file that appeared a moment ago), else 0 or errno.
-// File systems without the no-replace rename take a hard link instead.
-int placeWithoutReplacing(const QString& from, const QString& to)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    if (::link(source.constData(), target.constData()) != 0)
-        return errno;
-    ::unlink(source.constData());
-    return 0;
-}
-
 bool pathExists(const QString& path)
 {
     struct stat entry {};
@@ -488,7 +471,7 @@ bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& fi
                 target = ReportFileGuard::numberedPath(filePath, number);
                 if (placementSeam())
                     placementSeam()(target);
-                error = placeWithoutReplacing(tempPath, target);
+                error = PrivateFiles::placeWithoutReplacing(tempPath, target);
                 if (error == 0)
                     break;
             }
