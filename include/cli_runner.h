@@ -37,7 +37,7 @@ public:
 
 private:
     std::optional<ProjectForRun> readProject();
-    int writeReport(const CalculationRun& run);
+    int writeReport(const CalculationRun& run, const QString& projectName);
     void fail(const QString& message);
 
     CommandLineRequest request_;

@@ -188,10 +188,10 @@ int CliRunner::run(const ProjectForRun& project)
         if (printed(out_, err_, result) != Done)
             return ReportNotWritten;
     }
-    return withReport ? writeReport(runs.first()) : Done;
+    return withReport ? writeReport(runs.first(), project.name) : Done;
 }
 
-int CliRunner::writeReport(const CalculationRun& run)
+int CliRunner::writeReport(const CalculationRun& run, const QString& projectName)
 {
     const QString path = request_.reportPath;
     const QFileInfo target(path);
@@ -212,7 +212,9 @@ int CliRunner::writeReport(const CalculationRun& run)
     // There is no window to show a box over: the generator's reasons go to standard error.
     ReportGenerator generator;
     generator.setFailureOutput(ReportGenerator::FailureOutput::StandardError);
-    if (!generator.generatePDF(run.report, target.absoluteFilePath(), run.database, run.serviceOverhead)) {
+    // The first page and the PDF's title name the project, as the window's do.
+    generator.setProjectName(projectName);
+    if (!generator.generatePDF(run, target.absoluteFilePath())) {
         fail(tr("Отчёт не записан: %1").arg(path));
         return ReportNotWritten;
     }

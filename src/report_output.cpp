@@ -367,7 +367,7 @@ bool ReportGenerator::generatePDF(const CalculationReport& report, const QString
             return fail(QStringLiteral("Сгенерированный HTML-контент является недопустимым"), kBadDocument);
 
         const bool written =
-            generatePDFFromHtml(html, filePath, reportTitle(QString::fromStdString(report.version)), existing);
+            generatePDFFromHtml(html, filePath, reportTitle(QString::fromStdString(report.version), projectName), existing);
         if (written)
             qInfo().noquote() << "Успешно сгенерирован отчет в формате PDF:" << writtenPath;
         else

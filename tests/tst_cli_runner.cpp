@@ -626,6 +626,12 @@ void CliRunnerTest::reportIsTheWindowsPdf()
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
     for (const QString& word : words)
         QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" in:\n") + text.left(2000)));
+    // The first page and the PDF's title name the project, as the window's report does.
+    QVERIFY2(text.contains(QStringLiteral(": Plant")), qPrintable(text.left(500)));
+    QProcess pdfinfo;
+    pdfinfo.start("pdfinfo", {pdf});
+    QVERIFY(pdfinfo.waitForFinished(-1));
+    QVERIFY(QString::fromUtf8(pdfinfo.readAllStandardOutput()).contains(QStringLiteral(" — Plant")));
     // Each source's total as the report rounds it: the figures are the engine's.
     const FormatSummary summary = summarizeRun(SizingCalculation::calculate(plant3X()));
     for (const SourceSummary& source : summary.sources)
