@@ -131,6 +131,7 @@ private:
     QTableWidget* headline_ = nullptr;
     QLabel* headlineNote_ = nullptr;
     QTabWidget* pages_ = nullptr;
+    QWidget* growthPage_ = nullptr; // inside the growth tab's scroll area
     QTableWidget* sourceTable_ = nullptr;
     BarChart* sourceChart_ = nullptr;
     QTableWidget* typeTable_ = nullptr;

@@ -27,6 +27,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -207,16 +208,23 @@ void PlanView::buildUi()
 
     // The other pages get their tables and inputs when first shown; their
     // charts exist from the start, as the exports and the summary draw them.
-    for (int page = 1; page < 3; ++page) {
-        auto* placeholder = new QWidget(pages_);
-        new QVBoxLayout(placeholder);
-        pages_->addTab(placeholder, QString());
-    }
+    auto* typesPlaceholder = new QWidget(pages_);
+    new QVBoxLayout(typesPlaceholder);
+    pages_->addTab(typesPlaceholder, QString());
+    // The growth page scrolls where the window is short (a laptop screen):
+    // its chart, inputs and verdict then never overlap.
+    auto* growthScroll = new QScrollArea(pages_);
+    growthScroll->setWidgetResizable(true);
+    growthScroll->setFrameShape(QFrame::NoFrame);
+    growthPage_ = new QWidget(growthScroll);
+    new QVBoxLayout(growthPage_);
+    growthScroll->setWidget(growthPage_);
+    pages_->addTab(growthScroll, QString());
     typeChart_ = new BarChart(pages_->widget(1));
     typeChart_->hide();
-    growthChart_ = new GrowthChart(pages_->widget(2));
+    growthChart_ = new GrowthChart(growthPage_);
     growthChart_->setObjectName(QStringLiteral("planGrowthChart"));
-    static_cast<QVBoxLayout*>(pages_->widget(2)->layout())->addWidget(growthChart_, 1);
+    static_cast<QVBoxLayout*>(growthPage_->layout())->addWidget(growthChart_, 1);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
         if (buildPage(static_cast<Page>(index)))
             refresh();
@@ -263,7 +271,7 @@ bool PlanView::buildPage(Page page)
         return true;
     }
     if (page == Page::Growth && !diskCapacity_) {
-        QWidget* growthPage = pages_->widget(2);
+        QWidget* growthPage = growthPage_;
         auto* growthLayout = static_cast<QVBoxLayout*>(growthPage->layout());
         auto* form = new QFormLayout;
         const auto capacityRow = [&](QLabel*& label, QDoubleSpinBox*& box, QComboBox*& unit, QLabel*& note,

@@ -92,7 +92,8 @@ int main(int argc, char* argv[])
     if (docs) {
         view.setCurrentPage(PlanView::Page::Growth);
         view.growthChart()->setHoveredDay(200);
-        QApplication::processEvents();
+        for (int turn = 0; turn < 3; ++turn)
+            QApplication::processEvents();
         return view.grab().save(folder + QStringLiteral("/plan_view.png")) ? 0 : 1;
     }
     const QString stem = QStringLiteral("%1/plan_%2_%3_").arg(folder, language).arg(sources);
@@ -101,7 +102,9 @@ int main(int argc, char* argv[])
         view.setCurrentPage(static_cast<PlanView::Page>(page));
         if (page == 2)
             view.growthChart()->setHoveredDay(200);
-        QApplication::processEvents();
+        // A page built just now lays itself out on the next turns of the loop.
+        for (int turn = 0; turn < 3; ++turn)
+            QApplication::processEvents();
         view.grab().save(stem + QString::fromLatin1(pages[page]) + QStringLiteral(".png"));
     }
     QString error;
