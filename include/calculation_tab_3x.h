@@ -18,7 +18,7 @@ class CalculationTab3X : public CalculationTabBase {
     Q_OBJECT
 public:
     explicit CalculationTab3X(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr,
-                              SizingModel* model = nullptr);
+                              SizingModel* model = nullptr, Build build = Build::Now);
 
     StorageFormat format() const override { return StorageFormat::Format3X; }
 

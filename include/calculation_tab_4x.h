@@ -17,7 +17,7 @@ class CalculationTab4X : public CalculationTabBase {
     Q_OBJECT
 public:
     explicit CalculationTab4X(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr,
-                              SizingModel* model = nullptr);
+                              SizingModel* model = nullptr, Build build = Build::Now);
 
     StorageFormat format() const override { return StorageFormat::Format4X; }
 

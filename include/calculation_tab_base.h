@@ -71,9 +71,16 @@ public:
     };
 
     // Without a model the tab keeps one of its own.
+    // When the rows are built: at once, or by buildContent() once the tab sits
+    // in its place (a page shown while full is polished once more, in the plain style).
+    enum class Build { Now, Later };
+
     explicit CalculationTabBase(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr,
                                 SizingModel* model = nullptr);
     ~CalculationTabBase() override;
+
+    // Builds the rows and shows the model's inputs; does nothing the second time.
+    void buildContent();
 
     virtual StorageFormat format() const = 0;
     SizingModel* getModel() const { return model; }
@@ -138,6 +145,7 @@ protected:
     void showModelInputs();
 
     void setupBaseUI();
+    bool contentBuilt = false;
     void setupSourceNavigationUI(QFormLayout* layout);
     void createSourceUI(QFormLayout* layout);
     void createSourceGroupBox(QFormLayout* layout);

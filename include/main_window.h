@@ -47,7 +47,8 @@ public:
     ~MainWindow() override;
 
     CalculationTab4X* getTab4X() const { return tab4X; }
-    CalculationTab3X* getTab3X() const { return tab3X; }
+    // Built when it is first shown or asked for, or right after the first frame.
+    CalculationTab3X* getTab3X();
     ReportSection* getReportSection() const { return reportSection; }
     // The inputs of both formats and their last runs; the tabs edit it.
     SizingModel* getModel() const { return model; }
@@ -88,6 +89,7 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -107,6 +109,12 @@ private:
     void showProjectMenu();
     // Puts the stored settings into both tabs (coefficient and record sizes).
     void applyStoredSettings();
+    // Hands both formats' shown inputs and stored run settings to the model.
+    void commitInputs();
+    // A format's shown source (1-based); kept for a tab not built yet.
+    int shownSourcePosition(StorageFormat format) const;
+    void showSourceAt(StorageFormat format, int position);
+    void showFormat(StorageFormat format);
     // Empties the results panel; the runs it showed are gone.
     void clearResults();
 
@@ -134,13 +142,20 @@ private:
     void updateReportButton();
     // The plan needs at least one successful run.
     void updatePlanButton();
-    CalculationTabBase* tabOf(StorageFormat format) const;
+    // The format's tab, built if it is not yet.
+    CalculationTabBase* tabOf(StorageFormat format);
+    // Builds the 3X tab in place of its empty page, in the current language.
+    void ensureTab3X();
+    void onTabChanged();
     std::optional<StorageFormat> currentFormat() const;
     QString getFileName(const QString& version) const;
 
     QTabWidget* tabWidget = nullptr;
     CalculationTab4X* tab4X = nullptr;
     CalculationTab3X* tab3X = nullptr;
+    // The 3X tab's page until the tab is built, and the source it is to show.
+    QWidget* tab3XPlaceholder = nullptr;
+    int pendingShownSource3X = 1;
     ReportSection* reportSection = nullptr;
     QPushButton* btnCalculate = nullptr;
     QPushButton* btnGenerateReport = nullptr;

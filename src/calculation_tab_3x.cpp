@@ -23,16 +23,17 @@ const char* const kDurationText = QT_TRANSLATE_NOOP("CalculationTab3X", "Вре�
 } // namespace
 
 CalculationTab3X::CalculationTab3X(std::shared_ptr<SettingsManager> settings, QWidget* parent,
-                                   SizingModel* model)
+                                   SizingModel* model, Build build)
     : CalculationTabBase(std::move(settings), parent, model)
 {
     dataTypeConfigs = kDataTypeConfigs3X;
-    setupBaseUI();
-    titleLabel->setText(tr(kTitleText));
+    if (build == Build::Now)
+        buildContent();
 }
 
 void CalculationTab3X::setupUI(QFormLayout* layout)
 {
+    titleLabel->setText(tr(kTitleText));
     setupSourceNavigationUI(layout);
     createSourceUI(layout);
     addGeneralLabel(layout);

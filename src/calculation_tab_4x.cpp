@@ -35,16 +35,17 @@ constexpr int kDefaultIntervalIndex = 1;
 } // namespace
 
 CalculationTab4X::CalculationTab4X(std::shared_ptr<SettingsManager> settings, QWidget* parent,
-                                   SizingModel* model)
+                                   SizingModel* model, Build build)
     : CalculationTabBase(std::move(settings), parent, model)
 {
     dataTypeConfigs = kDataTypeConfigs4X;
-    setupBaseUI();
-    titleLabel->setText(tr(kTitleText));
+    if (build == Build::Now)
+        buildContent();
 }
 
 void CalculationTab4X::setupUI(QFormLayout* layout)
 {
+    titleLabel->setText(tr(kTitleText));
     recordIntervalLabel = new QLabel(tr(kRecordIntervalText));
     recordIntervalComboBox = new QComboBox;
     recordIntervalComboBox->setObjectName(QStringLiteral("recordInterval"));

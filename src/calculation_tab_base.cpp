@@ -127,8 +127,28 @@ void CalculationTabBase::setupBaseUI()
     form->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
     mainLayout->addWidget(scrollArea, 1);
+}
 
-    addSourceGroup();
+void CalculationTabBase::buildContent()
+{
+    if (contentBuilt)
+        return;
+    contentBuilt = true;
+    setupBaseUI();
+
+    // What the model holds: its defaults, or a project opened before the tab was built.
+    const RunSettings& held = model->inputs(format()).settings;
+    coefString = held.coefString;
+    for (DataTypeConfig& config : dataTypeConfigs) {
+        const auto stored = held.recordSizes.constFind(config.key);
+        if (stored != held.recordSizes.constEnd())
+            config.recordSize = stored.value();
+    }
+    if (model->inputs(format()).sources.isEmpty())
+        addSourceGroup();
+    else
+        showModelInputs();
+    commitInputs();
     updateButtonsState();
 }
 

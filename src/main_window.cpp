@@ -2,6 +2,7 @@
 
 #include "calculation_tab_3x.h"
 #include "calculation_tab_4x.h"
+#include "data_type_table.h"
 #include "project_controller.h"
 #include "report_section.h"
 #include "settings_dialog.h"
@@ -186,17 +187,20 @@ void MainWindow::setupUI()
     connect(model, &SizingModel::runFinished, this, &MainWindow::updatePlanButton);
     connect(model, &SizingModel::runsCleared, this, &MainWindow::updatePlanButton);
 
-    tab4X = new CalculationTab4X(settingsManager, tabWidget, model);
+    // The first page added is shown, and so polished, at once: it is added
+    // empty and filled afterwards, so its rows are polished once, with the style sheet.
+    tab4X = new CalculationTab4X(settingsManager, tabWidget, model, CalculationTabBase::Build::Later);
     tabWidget->addTab(tab4X, tr("4X Формат"));
+    tab4X->buildContent();
     connect(tab4X, &CalculationTabBase::calculationPerformed, this, &MainWindow::onCalculation);
     connect(tab4X, &CalculationTabBase::detailedCalculationPerformed, this, &MainWindow::onDetailedCalculation);
 
-    tab3X = new CalculationTab3X(settingsManager, tabWidget, model);
-    tabWidget->addTab(tab3X, tr("3X Формат"));
-    connect(tab3X, &CalculationTabBase::calculationPerformed, this, &MainWindow::onCalculation);
-    connect(tab3X, &CalculationTabBase::detailedCalculationPerformed, this, &MainWindow::onDetailedCalculation);
+    // The first frame shows the 4X tab; the 3X tab's rows wait for it (see eventFilter).
+    tab3XPlaceholder = new QWidget(tabWidget);
+    tabWidget->addTab(tab3XPlaceholder, tr("3X Формат"));
+    tabWidget->installEventFilter(this);
     // Each tab keeps its own run: the panel follows the tab shown.
-    connect(tabWidget, &QTabWidget::currentChanged, this, &MainWindow::showCurrentRun);
+    connect(tabWidget, &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
 
     // The tab content shrinks and scrolls on a small screen; the bar keeps its height.
     mainLayout->addWidget(tabWidget, 1);
@@ -381,9 +385,47 @@ void MainWindow::dropEvent(QDropEvent* event)
 void MainWindow::applyStoredSettings()
 {
     applyBaseRecordSizes(tab4X, settingsManager->getBases4X());
-    applyBaseRecordSizes(tab3X, settingsManager->getBases3X());
     tab4X->setCoefString(settingsManager->runSettings(StorageFormat::Format4X).coefString);
-    tab3X->setCoefString(settingsManager->runSettings(StorageFormat::Format3X).coefString);
+    if (tab3X) {
+        applyBaseRecordSizes(tab3X, settingsManager->getBases3X());
+        tab3X->setCoefString(settingsManager->runSettings(StorageFormat::Format3X).coefString);
+    }
+}
+
+void MainWindow::commitInputs()
+{
+    tab4X->commitInputs();
+    if (tab3X) {
+        tab3X->commitInputs();
+        return;
+    }
+    // What the tab would hand over: the model's inputs with the stored settings.
+    FormatInputs inputs = model->inputs(StorageFormat::Format3X);
+    inputs.settings = settingsManager->runSettings(StorageFormat::Format3X);
+    model->setInputs(inputs);
+}
+
+int MainWindow::shownSourcePosition(StorageFormat format) const
+{
+    if (format == StorageFormat::Format3X && !tab3X)
+        return pendingShownSource3X;
+    return format == StorageFormat::Format4X ? tab4X->shownSourcePosition() : tab3X->shownSourcePosition();
+}
+
+void MainWindow::showSourceAt(StorageFormat format, int position)
+{
+    if (format == StorageFormat::Format3X && !tab3X) {
+        const int count = model->inputs(format).sources.size();
+        if (position >= 1 && position <= count)
+            pendingShownSource3X = position;
+        return;
+    }
+    tabOf(format)->showSourceAt(position);
+}
+
+void MainWindow::showFormat(StorageFormat format)
+{
+    tabWidget->setCurrentWidget(tabOf(format));
 }
 
 void MainWindow::clearResults()
@@ -444,6 +486,23 @@ std::optional<StorageFormat> MainWindow::currentFormat() const
     return std::nullopt;
 }
 
+void MainWindow::onTabChanged()
+{
+    if (tab3XPlaceholder && tabWidget->currentWidget() == tab3XPlaceholder)
+        ensureTab3X();
+    showCurrentRun();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Once the first frame is painted, the 3X tab is built while nobody waits for it.
+    if (watched == tabWidget && event->type() == QEvent::Paint) {
+        tabWidget->removeEventFilter(this);
+        QTimer::singleShot(0, this, &MainWindow::ensureTab3X);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::showCurrentRun()
 {
     if (!btnGenerateReport)
@@ -499,11 +558,43 @@ void MainWindow::onPlanButtonClicked()
     planView->activateWindow();
 }
 
-CalculationTabBase* MainWindow::tabOf(StorageFormat format) const
+CalculationTabBase* MainWindow::tabOf(StorageFormat format)
 {
     if (format == StorageFormat::Format4X)
         return tab4X;
+    return getTab3X();
+}
+
+CalculationTab3X* MainWindow::getTab3X()
+{
+    ensureTab3X();
     return tab3X;
+}
+
+void MainWindow::ensureTab3X()
+{
+    if (tab3X)
+        return;
+    // Takes over what the model holds: a project may have been opened meanwhile.
+    tab3X = new CalculationTab3X(settingsManager, nullptr, model);
+    connect(tab3X, &CalculationTabBase::calculationPerformed, this, &MainWindow::onCalculation);
+    connect(tab3X, &CalculationTabBase::detailedCalculationPerformed, this, &MainWindow::onDetailedCalculation);
+    applyBaseRecordSizes(tab3X, settingsManager->getBases3X());
+    tab3X->setCoefString(settingsManager->runSettings(StorageFormat::Format3X).coefString);
+    tab3X->showSourceAt(pendingShownSource3X);
+
+    // Swapped in one step, also while the empty page is the one shown.
+    const int index = tabWidget->indexOf(tab3XPlaceholder);
+    const bool wasCurrent = tabWidget->currentIndex() == index;
+    QWidget* placeholder = tab3XPlaceholder;
+    tab3XPlaceholder = nullptr;
+    const bool blocked = tabWidget->blockSignals(true);
+    tabWidget->insertTab(index, tab3X, tabWidget->tabText(index));
+    tabWidget->removeTab(index + 1);
+    if (wasCurrent)
+        tabWidget->setCurrentIndex(index);
+    tabWidget->blockSignals(blocked);
+    placeholder->deleteLater();
 }
 
 void MainWindow::onGenerateDetailedReport(const CalculationReport& report)
@@ -586,11 +677,10 @@ void MainWindow::onSettingsButtonClicked()
 {
     // Runs modally inside its constructor; a confirmed save writes the store
     // and both tabs' type tables in place, so nothing is left to do here.
-    SettingsDialog dialog(settingsManager, tab4X->getDataTypeConfig(), tab3X->getDataTypeConfig(), this);
+    SettingsDialog dialog(settingsManager, tab4X->getDataTypeConfig(), getTab3X()->getDataTypeConfig(), this);
     // Changed settings make the last runs outdated.
     applyStoredSettings();
-    tab4X->commitInputs();
-    tab3X->commitInputs();
+    commitInputs();
 }
 
 void MainWindow::onLanguageButtonClicked()
@@ -612,10 +702,12 @@ void MainWindow::onLanguageButtonClicked()
 
 void MainWindow::retranslateUI()
 {
-    tab3X->retranslateUI();
+    // A 3X tab built later comes up in the language of that moment.
+    if (tab3X)
+        tab3X->retranslateUI();
     tab4X->retranslateUI();
     tabWidget->setTabText(tabWidget->indexOf(tab4X), tr("4X Формат"));
-    tabWidget->setTabText(tabWidget->indexOf(tab3X), tr("3X Формат"));
+    tabWidget->setTabText(tabWidget->indexOf(tab3X ? tab3X : tab3XPlaceholder), tr("3X Формат"));
     reportSection->retranslateUI();
     btnChangeLanguage->setText(tr("ENG"));
     // The reason the report button waits is in the old language too.
@@ -629,10 +721,10 @@ void MainWindow::initializeSettings()
 {
     settingsManager->initializeDefaults();
     settingsManager->setDefaultBases4X(tab4X->getDataTypeConfig());
-    settingsManager->setDefaultBases3X(tab3X->getDataTypeConfig());
+    // The table itself: the 3X tab may not be built yet.
+    settingsManager->setDefaultBases3X(kDataTypeConfigs3X);
     applyStoredSettings();
-    tab4X->commitInputs();
-    tab3X->commitInputs();
+    commitInputs();
 }
 
 void MainWindow::applyBaseRecordSizes(CalculationTabBase* tab, const QMap<QString, double>& sizes)

@@ -165,17 +165,15 @@ ProjectDocument ProjectController::currentDocument() const
 {
     // The shown source's fields reach the model on every edit; committing
     // once more costs nothing and covers a field still being typed into.
-    window->tab4X->commitInputs();
-    window->tab3X->commitInputs();
+    window->commitInputs();
 
     ProjectDocument document;
     document.name = session_.hasFile() ? session_.baseline().name : QString();
     for (StorageFormat format : kStorageFormats) {
         document.inputs(format) = window->model->inputs(format);
-        document.view.shownSource[storageFormatIndex(format)] = window->tabOf(format)->shownSourcePosition();
+        document.view.shownSource[storageFormatIndex(format)] = window->shownSourcePosition(format);
     }
-    document.view.tab = window->tabWidget->currentWidget() == window->tab3X ? StorageFormat::Format3X
-                                                                             : StorageFormat::Format4X;
+    document.view.tab = window->currentFormat().value_or(StorageFormat::Format4X);
     document.plan = window->model->planSettings();
     return document;
 }
@@ -319,11 +317,11 @@ void ProjectController::apply(const ProjectDocument& document)
         FormatInputs inputs = document.inputs(format);
         inputs.settings = window->settingsManager->runSettings(format);
         window->model->setInputs(inputs);
-        window->tabOf(format)->showSourceAt(document.view.shown(format));
+        window->showSourceAt(format, document.view.shown(format));
     }
     window->model->setPlanSettings(document.plan);
     window->model->clearRuns();
-    window->tabWidget->setCurrentWidget(window->tabOf(document.view.tab));
+    window->showFormat(document.view.tab);
     window->clearResults();
     applying = false;
 }

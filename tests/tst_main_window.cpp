@@ -225,6 +225,60 @@ private slots:
         file.sync();
     }
 
+    // The first frame shows the 4X tab; the 3X tab is built once that frame is
+    // painted, or earlier when it is shown or asked for, in the language of that moment.
+    void threeXTabBuiltLate()
+    {
+        createWindow();
+        QVERIFY(!window->findChild<CalculationTab3X*>());
+        QCOMPARE(tabs()->count(), 2);
+        // The model holds the format's inputs all the same.
+        QCOMPARE(window->getModel()->inputs(StorageFormat::Format3X).sources.size(), 1);
+
+        switchLanguage();
+        QCOMPARE(tabs()->tabText(1), QStringLiteral("3X Format"));
+        tabs()->setCurrentIndex(1);
+        auto* tab = qobject_cast<CalculationTab3X*>(tabs()->widget(1));
+        QVERIFY(tab);
+        QCOMPARE(tabs()->currentIndex(), 1);
+        QCOMPARE(tabs()->count(), 2);
+        QCOMPARE(window->getTab3X(), tab);
+        auto hasLabel = [](const QWidget* parent, const QString& text) {
+            for (const QLabel* label : parent->findChildren<QLabel*>()) {
+                if (label->text() == text)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(hasLabel(tab, QStringLiteral("Database volume estimation for 3X version")));
+        QVERIFY(hasLabel(tab, QStringLiteral("Source 1 of 1")));
+        auto* help = tab->findChild<QToolButton*>();
+        QVERIFY(help);
+        QVERIFY(!help->toolTip().isEmpty());
+        // The panel follows the tab that is now shown.
+        QVERIFY(!button("btnGenerateReport")->isEnabled());
+
+        switchLanguage();
+        QCOMPARE(tabs()->tabText(1), QStringLiteral("3X Формат"));
+        QVERIFY(hasLabel(tab, QStringLiteral("Оценка объема базы данных версии 3x")));
+
+        // Asked for: built in place, not shown.
+        createWindow();
+        CalculationTab3X* asked = window->getTab3X();
+        QVERIFY(asked);
+        QCOMPARE(tabs()->widget(1), static_cast<QWidget*>(asked));
+        QCOMPARE(tabs()->currentIndex(), 0);
+        QCOMPARE(window->findChildren<CalculationTab3X*>().size(), 1);
+
+        // Left alone: built right after the first frame, behind the 4X tab.
+        createWindow();
+        QVERIFY(!window->findChild<CalculationTab3X*>());
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_VERIFY(window->findChild<CalculationTab3X*>());
+        QCOMPARE(tabs()->currentIndex(), 0);
+        QCOMPARE(tabs()->widget(1), static_cast<QWidget*>(window->findChild<CalculationTab3X*>()));
+    }
+
     void newWindow()
     {
         createWindow();
@@ -242,7 +296,8 @@ private slots:
         QCOMPARE(tabWidget->tabText(0), QStringLiteral("4X Формат"));
         QCOMPARE(tabWidget->tabText(1), QStringLiteral("3X Формат"));
         QCOMPARE(tabWidget->widget(0), static_cast<QWidget*>(window->getTab4X()));
-        QCOMPARE(tabWidget->widget(1), static_cast<QWidget*>(window->getTab3X()));
+        CalculationTab3X* tab3X = window->getTab3X(); // built here, in place
+        QCOMPARE(tabWidget->widget(1), static_cast<QWidget*>(tab3X));
         QCOMPARE(tabWidget->currentIndex(), 0);
 
         for (CalculationTabBase* tab : {static_cast<CalculationTabBase*>(window->getTab4X()),

@@ -9,6 +9,7 @@
 #include "lumetra_test.h"
 #include "main_window.h"
 #include "project_controller.h"
+#include "project_file.h"
 #include "settings_manager.h"
 #include "sizing_model.h"
 
@@ -277,6 +278,45 @@ private slots:
         auto* count = second->getTab3X()->findChild<QSpinBox*>(QStringLiteral("count_int4"));
         QCOMPARE(count->value(), before.inputs3X.sources.at(before.shown3X - 1).dataTypes.value("int4").count);
         QCOMPARE(second->projectController()->recentProjects(), QStringList{path});
+    }
+
+    // A project opened and saved again before the 3X tab was ever built keeps
+    // its 3X inputs and shown source; the tab, once built, shows them.
+    void projectBeforeThe3XTabIsBuilt()
+    {
+        ProjectDocument document;
+        FormatInputs& inputs3X = document.inputs(StorageFormat::Format3X);
+        inputs3X.sources = {richSource(StorageFormat::Format3X, 1), richSource(StorageFormat::Format3X, 2),
+                            richSource(StorageFormat::Format3X, 7)};
+        inputs3X.database3X.storageDepth = 400;
+        document.view.tab = StorageFormat::Format4X;
+        document.view.shownSource = {1, 3};
+        const QString path = folder + QStringLiteral("/late tab.lumetra");
+        QVERIFY(!ProjectFile::writeFile(path, document));
+
+        auto window = makeWindow();
+        QVERIFY(window->openProjectFile(path));
+        QVERIFY(!window->findChild<CalculationTab3X*>());
+        QVERIFY(!window->isWindowModified());
+
+        chosen = folder + QStringLiteral("/late tab again.lumetra");
+        QVERIFY(window->projectController()->saveAs());
+        QVERIFY(!window->findChild<CalculationTab3X*>());
+        const ProjectFile::ReadResult again = ProjectFile::readFile(chosen, {
+            SettingsManager().runSettings(StorageFormat::Format4X), SettingsManager().runSettings(StorageFormat::Format3X)});
+        QVERIFY(again.ok());
+        QVERIFY(again.document->inputs(StorageFormat::Format3X).sources == inputs3X.sources);
+        QCOMPARE(again.document->inputs(StorageFormat::Format3X).database3X, inputs3X.database3X);
+        QCOMPARE(again.document->view, document.view);
+
+        CalculationTab3X* tab = window->getTab3X();
+        QCOMPARE(tab->shownSourcePosition(), 3);
+        QCOMPARE(tab->findChild<QSpinBox*>(QStringLiteral("count_int4"))->value(),
+                 inputs3X.sources.at(2).dataTypes.value(QStringLiteral("int4")).count);
+        QCOMPARE(tab->findChild<QSpinBox*>(QStringLiteral("storageDepth"))->value(), 400);
+        QVERIFY(tab->currentInputs().sources == inputs3X.sources);
+        QCOMPARE(window->getModel()->inputs(StorageFormat::Format3X).settings, inputs3X.settings);
+        QVERIFY(!window->isWindowModified());
     }
 
     void examplesOpen_data()
