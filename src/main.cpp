@@ -17,6 +17,9 @@ int main(int argc, char* argv[])
 
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // Nothing here draws with OpenGL: without this the first window loads the
+    // GL driver, a third of the start-up time and half of the idle memory.
+    QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     // Without a display Qt would abort; say instead how to start the window.
     if (DisplayCheck::reportMissingDisplay(argc, argv))
         return 1;
