@@ -4,6 +4,11 @@ class QApplication;
 
 // The program's look, in two steps around building the window.
 //
+// Starts reading the system's font configuration on a second thread; called
+// first in main, it runs while Qt starts. applyApplicationFont() waits for it,
+// so Qt then finds the configuration loaded instead of reading it itself.
+void preloadFontConfiguration();
+
 // The compiled-in Roboto fonts at 9 points as the application font. Set
 // before the first widget is built, so that no text is measured in another
 // font first. Returns false when the font could not be loaded.

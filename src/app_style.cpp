@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <future>
+
+#include <dlfcn.h>
+
 namespace {
 
 const char kStyleSheetPath[] = ":/resources/styles/styles.qss";
@@ -26,10 +30,33 @@ QString loadStyleSheet(const QString& path)
     return stream.readAll();
 }
 
+std::future<void>& fontConfigurationLoad()
+{
+    static std::future<void> load;
+    return load;
+}
+
 } // namespace
+
+void preloadFontConfiguration()
+{
+    // Through the loader: Qt's platform plugin brings the same library (and
+    // its one configuration) along later; without it nothing is lost.
+    fontConfigurationLoad() = std::async(std::launch::async, []() {
+        void* library = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return;
+        using Init = int (*)();
+        if (auto init = reinterpret_cast<Init>(dlsym(library, "FcInit")))
+            init();
+    });
+}
 
 bool applyApplicationFont()
 {
+    if (fontConfigurationLoad().valid())
+        fontConfigurationLoad().get();
+
     const int regularId = QFontDatabase::addApplicationFont(QString::fromLatin1(kRegularFontPath));
     QFontDatabase::addApplicationFont(QString::fromLatin1(kBoldFontPath));
     const QStringList families = QFontDatabase::applicationFontFamilies(regularId);

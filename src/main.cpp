@@ -23,6 +23,8 @@ int main(int argc, char* argv[])
     // Without a display Qt would abort; say instead how to start the window.
     if (DisplayCheck::reportMissingDisplay(argc, argv))
         return 1;
+    // Read on a second thread while the application object is set up.
+    preloadFontConfiguration();
     QApplication app(argc, argv);
     // Every standard location used later depends on these two names.
     QCoreApplication::setOrganizationName("Tarnwick");

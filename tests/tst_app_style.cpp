@@ -18,6 +18,8 @@ private slots:
 
 void TestAppStyle::fontIsRobotoAtNinePoints()
 {
+    // As main does it: the system's configuration read on a second thread first.
+    preloadFontConfiguration();
     QVERIFY(applyApplicationFont());
     QCOMPARE(QApplication::font().family(), QStringLiteral("Roboto"));
     QCOMPARE(QApplication::font().pointSize(), 9);
