@@ -2,6 +2,8 @@
 // beside its floor. Every figure comes from a process of its own, started
 // by this program with --scenario <name>; the median of three is shown.
 //   empty-window   an empty QMainWindow of the program's size, shown and painted
+//                  (as Qt starts any window: with its OpenGL integration)
+//   empty-raster   the same, raster only as the program starts (a reference)
 //   idle-window    the program's window, shown and painted, with its look applied
 //   pdf-4X/3X      in that window: 40 sources calculated, then generatePDF;
 //                  the peak is restarted just before the call
@@ -57,6 +59,9 @@ int runScenario(const std::string& scenario)
     LumetraBench::isolateHome();
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // As main starts the program; the floor starts as Qt starts any window.
+    if (scenario != "empty-window")
+        QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     static int argc = 1;
     static char name[] = "bench_memory";
     static char* argv[] = {name, nullptr};
@@ -65,7 +70,7 @@ int runScenario(const std::string& scenario)
     QCoreApplication::setApplicationName("LumetraCalculator");
     LumetraBench::closeModalBoxes();
 
-    if (scenario == "empty-window") {
+    if (scenario == "empty-window" || scenario == "empty-raster") {
         QMainWindow window;
         window.setFixedSize(890, 960);
         showAndSettle(window);
@@ -160,9 +165,12 @@ int main(int argc, char* argv[])
     std::printf("Peak memory (VmHWM), median of %d processes each\n", kRepeats);
     const Figure empty = measure(self, "empty-window");
     const Figure idle = measure(self, "idle-window");
+    const Figure raster = measure(self, "empty-raster");
     std::printf("  %-44s %8.1f MB\n", "empty QMainWindow, shown (floor)", mb(empty.peakKb));
-    std::printf("  %-44s %8.1f MB  (+%.1f MB over the floor)\n", "program window, shown and idle", mb(idle.peakKb),
-                mb(idle.peakKb - empty.peakKb));
+    std::printf("  %-44s %8.1f MB  (%+.1f MB against the floor)\n", "program window, shown and idle",
+                mb(idle.peakKb), mb(idle.peakKb - empty.peakKb));
+    std::printf("  %-44s %8.1f MB  (the program: %+.1f MB)\n", "reference: empty window, raster only",
+                mb(raster.peakKb), mb(idle.peakKb - raster.peakKb));
     for (const char* format : {"4X", "3X"}) {
         const Figure pdf = measure(self, std::string("pdf-") + format);
         const Figure floor = measure(self, std::string("floor-") + format);

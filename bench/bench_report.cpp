@@ -121,6 +121,7 @@ int main(int argc, char* argv[])
     LumetraBench::isolateHome();
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QApplication::setAttribute(Qt::AA_ForceRasterWidgets); // as main starts the program
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("Tarnwick");
     QCoreApplication::setApplicationName("LumetraCalculator");

@@ -27,7 +27,7 @@ parts=("$@")
 "$root/scripts/ensure-deps.sh" bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLUMETRA_BUILD_TESTS=OFF \
       -DLUMETRA_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target bench_startup bench_startup_empty \
+cmake --build "$build" --parallel "$(nproc)" --target bench_startup bench_startup_empty bench_startup_empty_raster \
       bench_startup_program bench_report bench_memory bench_plan bench_cli LumetraCalculator \
       -- --no-print-directory >/dev/null
 
@@ -64,7 +64,7 @@ for part in "${parts[@]}"; do
     case "$part" in
     startup)
         "${pin[@]}" "$build/bench/bench_startup" "$build/bench/bench_startup_empty" \
-            "$build/bench/bench_startup_program" "$runs"
+            "$build/bench/bench_startup_program" "$runs" "$build/bench/bench_startup_empty_raster"
         ;;
     report)
         # The generator logs every written file; keep the log out of the figures.

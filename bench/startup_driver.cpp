@@ -2,13 +2,14 @@
 // other, many times, and reports the median time from starting a process to
 // its first painted frame, with the peak memory at that moment.
 //
-//   bench_startup <empty-window probe> <program probe> [runs]
+//   bench_startup <empty-window probe> <program probe> [runs] [raster-only empty-window probe]
 //
 // Needs a display (DISPLAY, e.g. Xvfb). Three cases, interleaved so that a
 // slow phase of the machine hits all of them alike:
 //   floor        the empty QMainWindow probe
 //   later start  the program, with the help site unpacked by an earlier run
 //   first start  the program in a fresh temporary HOME, so it unpacks the help
+// and, when given, a reference: an empty window that is raster only, like the program.
 
 #include "process_timing.h"
 
@@ -136,7 +137,8 @@ void printRatio(const char* label, double ratio, double target)
 int main(int argc, char* argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <empty-window probe> <program probe> [runs]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <empty-window probe> <program probe> [runs] [raster-only probe]\n",
+                     argv[0]);
         return 2;
     }
     if (!std::getenv("DISPLAY")) {
@@ -146,6 +148,7 @@ int main(int argc, char* argv[])
     const std::string emptyProbe = argv[1];
     const std::string programProbe = argv[2];
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 30;
+    const std::string rasterProbe = argc > 4 ? argv[4] : std::string();
     constexpr int kWarmUpRounds = 3;
 
     const std::string runtimeDir = makeTempDir("lumetra-bench-runtime");
@@ -170,6 +173,11 @@ int main(int argc, char* argv[])
             return 3;
         }
         std::filesystem::remove_all(freshHome);
+        if (!rasterProbe.empty()) {
+            const Sample raster = runOnce(rasterProbe, laterHome, runtimeDir);
+            if (counted)
+                samples["raster"].push_back(raster);
+        }
         if (counted) {
             samples["floor"].push_back(floor);
             samples["later"].push_back(later);
@@ -185,6 +193,12 @@ int main(int argc, char* argv[])
     printTime("program, first start (unpacks help)", samples["first"]);
     printRatio("later start / empty window", medianMs(samples["later"]) / medianMs(samples["floor"]), 1.30);
     printRatio("first start / later start", medianMs(samples["first"]) / medianMs(samples["later"]), 1.20);
+    if (!rasterProbe.empty()) {
+        printTime("reference: empty window, raster only", samples["raster"]);
+        std::printf("  %-40s %8.2f ×    (no target: the program's own work over Qt's)\n",
+                    "later start / raster-only empty window",
+                    medianMs(samples["later"]) / medianMs(samples["raster"]));
+    }
     const double floorCount = medianInstructions(samples["floor"]);
     const double laterCount = medianInstructions(samples["later"]);
     const double firstCount = medianInstructions(samples["first"]);
@@ -200,5 +214,7 @@ int main(int argc, char* argv[])
     std::printf("  %-40s %8.1f MB\n", "empty QMainWindow (floor)", medianPeakMb(samples["floor"]));
     std::printf("  %-40s %8.1f MB\n", "program, idle window", medianPeakMb(samples["later"]));
     std::printf("  %-40s %8.1f MB\n", "program, first start", medianPeakMb(samples["first"]));
+    if (!rasterProbe.empty())
+        std::printf("  %-40s %8.1f MB\n", "empty window, raster only", medianPeakMb(samples["raster"]));
     return 0;
 }
