@@ -76,6 +76,22 @@ QLabel* newSectionLabel(const QString& text)
     return label;
 }
 
+// The tab's scroll area. Setting the style sheet tells every widget that its
+// style changed; while still hidden, measuring the rows then would be thrown
+// away (they are measured again, styled, when shown) and is skipped.
+class RowsScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange && !isVisible())
+            return QAbstractScrollArea::event(event);
+        return QScrollArea::event(event);
+    }
+};
+
 } // namespace
 
 bool WheelEventFilter::eventFilter(QObject* watched, QEvent* event)
@@ -111,7 +127,7 @@ void CalculationTabBase::setupBaseUI()
     titleLabel->setStyleSheet("font-weight: bold; font-size: 16px; margin: 5px;");
     mainLayout->addWidget(titleLabel);
 
-    auto* scrollArea = new QScrollArea(this);
+    auto* scrollArea = new RowsScrollArea(this);
     scrollArea->setWidgetResizable(true);
     auto* content = new QWidget(scrollArea);
     auto* form = new QFormLayout(content);
