@@ -763,7 +763,7 @@ void PlanView::updateCapacityNotes()
     if (!diskCapacity_)
         return;
     const PlanSettings& plan = model_->planSettings();
-    const auto note = [this](double gigabytes) {
+    const auto note = [](double gigabytes) {
         if (!(gigabytes > 0.0))
             return tr("не задана");
         return tr("= %1 в единицах программы (1 МБ = 1 048 576 байт)").arg(PlanText::size(decimalGBToMB(gigabytes)));
