@@ -575,12 +575,11 @@ void MainWindow::ensureTab3X()
 {
     if (tab3X)
         return;
-    // Takes over what the model holds: a project may have been opened meanwhile.
+    // Takes over what the model holds, run settings included (commitInputs()
+    // keeps them as the stored ones); a project may have been opened meanwhile.
     tab3X = new CalculationTab3X(settingsManager, nullptr, model);
     connect(tab3X, &CalculationTabBase::calculationPerformed, this, &MainWindow::onCalculation);
     connect(tab3X, &CalculationTabBase::detailedCalculationPerformed, this, &MainWindow::onDetailedCalculation);
-    applyBaseRecordSizes(tab3X, settingsManager->getBases3X());
-    tab3X->setCoefString(settingsManager->runSettings(StorageFormat::Format3X).coefString);
     tab3X->showSourceAt(pendingShownSource3X);
 
     // Swapped in one step, also while the empty page is the one shown.
