@@ -7,10 +7,10 @@
 
 #include "bench_support.h"
 
-#include "app_style.h"
-#include "main_window.h"
-#include "plan_view.h"
-#include "sizing_model.h"
+#include "ui/app_style.h"
+#include "ui/main_window.h"
+#include "ui/plan/plan_view.h"
+#include "core/sizing_model.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

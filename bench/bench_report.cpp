@@ -14,12 +14,12 @@
 
 #include "bench_support.h"
 
-#include "app_style.h"
-#include "calculation_tab_3x.h"
-#include "calculation_tab_4x.h"
-#include "main_window.h"
-#include "report_generator.h"
-#include "settings_manager.h"
+#include "ui/app_style.h"
+#include "ui/tabs/calculation_tab_3x.h"
+#include "ui/tabs/calculation_tab_4x.h"
+#include "ui/main_window.h"
+#include "report/report_generator.h"
+#include "storage/settings_manager.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

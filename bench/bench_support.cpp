@@ -1,8 +1,8 @@
 #include "bench_support.h"
 
-#include "calculation_tab_base.h"
-#include "program_fonts.h"
-#include "report_paginator.h"
+#include "ui/tabs/calculation_tab_base.h"
+#include "report/program_fonts.h"
+#include "report/report_paginator.h"
 
 #include <QApplication>
 #include <QCheckBox>

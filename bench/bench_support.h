@@ -2,7 +2,7 @@
 
 // Helpers shared by the bench programs.
 
-#include "memory_calculator.h"
+#include "core/memory_calculator.h"
 #include "proc_status.h"
 
 #include <QString>

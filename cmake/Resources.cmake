@@ -23,7 +23,7 @@ target_link_libraries(lumetra_resources PUBLIC Qt5::Core)
 # Refreshes the catalogue from the sources: cmake --build <dir> --target update_translations
 add_custom_target(update_translations
     COMMAND Qt5::lupdate -no-obsolete -locations none
-            ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/include
+            ${CMAKE_CURRENT_SOURCE_DIR}/src
             -ts ${LUMETRA_TS_FILE}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     COMMENT "Updating the English translation catalogue"

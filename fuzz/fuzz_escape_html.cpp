@@ -2,7 +2,7 @@
 // attribute survives, and the escaping is lossless.
 
 #include "fuzz_support.h"
-#include "report_generator.h"
+#include "report/report_generator.h"
 
 #include <QString>
 

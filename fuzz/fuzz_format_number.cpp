@@ -2,8 +2,8 @@
 // (table cells). Any double, NaN and infinities included, with any precision.
 
 #include "fuzz_support.h"
-#include "memory_calculator.h"
-#include "report_generator.h"
+#include "core/memory_calculator.h"
+#include "report/report_generator.h"
 
 #include <QString>
 

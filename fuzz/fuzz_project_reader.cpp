@@ -3,8 +3,8 @@
 // show and reads back unchanged after writing.
 
 #include "fuzz_support.h"
-#include "input_ranges.h"
-#include "project_file.h"
+#include "core/input_ranges.h"
+#include "core/project_file.h"
 
 #include <QByteArray>
 

@@ -2,7 +2,7 @@
 // only ever removes.
 
 #include "fuzz_support.h"
-#include "report_generator.h"
+#include "report/report_generator.h"
 
 #include <QString>
 

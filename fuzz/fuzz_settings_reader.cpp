@@ -3,9 +3,9 @@
 // calculators is a real number.
 
 #include "fuzz_support.h"
-#include "data_type_table.h"
-#include "settings_file_guard.h"
-#include "settings_manager.h"
+#include "core/data_type_table.h"
+#include "storage/settings_file_guard.h"
+#include "storage/settings_manager.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // follows the structure rules exactly.
 
 #include "fuzz_support.h"
-#include "report_generator.h"
+#include "report/report_generator.h"
 
 #include <QString>
 

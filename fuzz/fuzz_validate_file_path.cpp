@@ -3,7 +3,7 @@
 // are unsafe in a path handed to other programs.
 
 #include "fuzz_support.h"
-#include "report_generator.h"
+#include "report/report_generator.h"
 
 #include <QString>
 

@@ -1,137 +1,17 @@
-#include "lumetra_test.h"
+#include "support/lumetra_test.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSpinBox>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-
-#include <sys/mount.h>
 
 namespace LumetraTest {
-
-namespace {
-std::unique_ptr<QTemporaryDir>& tempHome()
-{
-    static std::unique_ptr<QTemporaryDir> dir;
-    return dir;
-}
-
-void setEnv(const char* name, const QString& value)
-{
-    qputenv(name, QFile::encodeName(value));
-}
-} // namespace
-
-void prepareIsolatedEnvironment()
-{
-    tempHome() = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/lumetra-test-XXXXXX");
-    const QString home = tempHome()->path();
-    setEnv("HOME", home);
-    setEnv("XDG_DATA_HOME", home + "/.local/share");
-    setEnv("XDG_CONFIG_HOME", home + "/.config");
-    setEnv("XDG_CACHE_HOME", home + "/.cache");
-    setEnv("XDG_STATE_HOME", home + "/.local/state");
-    const QString runtime = home + "/.runtime";
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    setEnv("XDG_RUNTIME_DIR", runtime);
-    QDir().mkpath(home + "/Documents");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
-EnglishCatalogue::EnglishCatalogue()
-{
-    installed = translator.load(QStringLiteral(":/resources/translations/memory_calculator_en.qm"))
-        && QCoreApplication::installTranslator(&translator);
-}
-
-EnglishCatalogue::~EnglishCatalogue()
-{
-    remove();
-}
-
-void EnglishCatalogue::remove()
-{
-    if (installed)
-        QCoreApplication::removeTranslator(&translator);
-    installed = false;
-}
 
 QList<QSpinBox*> countSpinBoxes(QWidget* tab)
 {
     return tab->findChildren<QSpinBox*>(QRegularExpression(QStringLiteral("^count_")));
-}
-
-QString settingsPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/settings.ini");
-}
-
-QString defaultReportFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Tarnwick/LumetraCalculator");
-}
-
-QString scratchDir()
-{
-    return isolatedHome() + QStringLiteral("/scratch");
-}
-
-void removePath(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isDir())
-        QDir(path).removeRecursively();
-    else if (info.exists() || info.isSymLink())
-        QFile::remove(path);
-}
-
-void forgetCachedSettings()
-{
-    QSettings stale(settingsPath(), QSettings::IniFormat);
-    stale.setIniCodec("UTF-8");
-    stale.clear();
-    stale.sync();
-    QFile::remove(settingsPath());
-}
-
-QString isolatedHome()
-{
-    return tempHome() ? tempHome()->path() : QString();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
-
-void setApplicationIdentity()
-{
-    QCoreApplication::setOrganizationName("Tarnwick");
-    QCoreApplication::setApplicationName("LumetraCalculator");
 }
 
 ModalAnswerer& ModalAnswerer::instance()
@@ -241,37 +121,6 @@ void ModalAnswerer::poll()
         if (target)
             handler(target);
     });
-}
-
-bool TmpfsMount::mount(const QString& path, const QByteArray& size)
-{
-    QDir().mkpath(path);
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray options = "size=" + size + ",mode=0755";
-    if (::mount("tmpfs", target.constData(), "tmpfs", 0, options.constData()) != 0) {
-        failure = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    mountedAt = target;
-    mountOptions = options;
-    return true;
-}
-
-bool TmpfsMount::makeReadOnly()
-{
-    if (::mount("tmpfs", mountedAt.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, mountOptions.constData()) != 0) {
-        failure = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    return true;
-}
-
-void TmpfsMount::unmount()
-{
-    if (mountedAt.isEmpty())
-        return;
-    ::umount2(mountedAt.constData(), MNT_DETACH);
-    mountedAt.clear();
 }
 
 int runTests(QObject* testObject, int argc, char** argv)

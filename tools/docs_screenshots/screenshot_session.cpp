@@ -3,11 +3,11 @@
 #include "picture_writer.h"
 #include "widget_finder.h"
 
-#include "app_style.h"
-#include "calculation_tab_3x.h"
-#include "calculation_tab_4x.h"
-#include "main_window.h"
-#include "report_section.h"
+#include "ui/app_style.h"
+#include "ui/tabs/calculation_tab_3x.h"
+#include "ui/tabs/calculation_tab_4x.h"
+#include "ui/main_window.h"
+#include "ui/widgets/report_section.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,9 +5,9 @@
 //   plan_preview <output folder> <ru|en> <sources>
 //   plan_preview --docs <resources/docs/img>
 
-#include "growth_chart.h"
-#include "plan_view.h"
-#include "sizing_model.h"
+#include "ui/plan/growth_chart.h"
+#include "ui/plan/plan_view.h"
+#include "core/sizing_model.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,0 +1,745 @@
+#include "ui/main_window.h"
+#include "core/version.h"
+
+#include "ui/tabs/calculation_tab_3x.h"
+#include "ui/tabs/calculation_tab_4x.h"
+#include "core/data_type_table.h"
+#include "ui/project_controller.h"
+#include "ui/widgets/report_section.h"
+#include "ui/settings_dialog.h"
+#include "storage/settings_manager.h"
+#include "ui/plan/plan_view.h"
+#include "core/sizing_model.h"
+#include "ui/widgets/tooltips_manager.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QAction>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QMoveEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QSize>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// Shows the busy cursor for as long as it lives, also on an early return.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+std::function<bool(const QUrl&)>& urlOpener()
+{
+    static std::function<bool(const QUrl&)> opener;
+    return opener;
+}
+
+bool openUrl(const QUrl& url)
+{
+    const auto& opener = urlOpener();
+    return opener ? opener(url) : QDesktopServices::openUrl(url);
+}
+
+const QSize kPreferredWindowSize(890, 960);
+
+// Process-wide, not per window: the application has one installed catalogue.
+bool englishShown = false;
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , settingsManager(std::make_shared<SettingsManager>())
+{
+    settingsManager->initializeReportPath();
+    setupUI();
+    setWindowTitle(QCoreApplication::applicationName() + QStringLiteral(" " LUMETRA_VERSION));
+    setFixedSize(kPreferredWindowSize);
+    setWindowIcon(QIcon(QStringLiteral(":/resources/icons/logo.png")));
+    setAcceptDrops(true);
+    setupProjectActions();
+    initializeSettings();
+    loadQtCatalogue(!englishShown);
+}
+
+MainWindow::~MainWindow()
+{
+    // Take the catalogues out while every widget still exists; the
+    // language-change event it causes then reaches a complete window.
+    QCoreApplication::removeTranslator(&translator);
+    QCoreApplication::removeTranslator(&qtTranslator);
+}
+
+void MainWindow::loadQtCatalogue(bool russian)
+{
+    QCoreApplication::removeTranslator(&qtTranslator);
+    if (!russian)
+        return;
+    // Optional: without Debian's Qt translations the standard buttons stay English.
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    if (qtTranslator.load(QStringLiteral("qtbase_ru"), folder))
+        QCoreApplication::installTranslator(&qtTranslator);
+}
+
+QSize MainWindow::fittedSize(const QSize& availableArea, const QMargins& frame)
+{
+    const QSize room(availableArea.width() - frame.left() - frame.right(),
+                     availableArea.height() - frame.top() - frame.bottom());
+    return kPreferredWindowSize.boundedTo(room.expandedTo(QSize(1, 1)));
+}
+
+void MainWindow::fitToArea(const QRect& availableArea)
+{
+    QMargins frame;
+    if (const QWindow* handle = windowHandle())
+        frame = handle->frameMargins();
+    const QSize size = fittedSize(availableArea.size(), frame);
+    if (size != this->size() || minimumSize() != maximumSize())
+        setFixedSize(size);
+    if (size != kPreferredWindowSize && !availableArea.contains(frameGeometry()))
+        move(availableArea.topLeft());
+}
+
+void MainWindow::setScreenFitting(bool enabled)
+{
+    fitsScreen = enabled;
+    if (enabled)
+        fitToScreen();
+    else
+        setFixedSize(kPreferredWindowSize);
+}
+
+void MainWindow::fitToScreen()
+{
+    const QScreen* shown = screen();
+    if (fitsScreen && shown)
+        fitToArea(shown->availableGeometry());
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (QWindow* handle = windowHandle())
+        connect(handle, &QWindow::screenChanged, this, &MainWindow::followScreen, Qt::UniqueConnection);
+    followScreen();
+}
+
+void MainWindow::followScreen()
+{
+    // A panel added or a resolution changed later refits the window too.
+    disconnect(screenAreaWatch);
+    if (const QScreen* shown = screen())
+        screenAreaWatch = connect(shown, &QScreen::availableGeometryChanged, this, &MainWindow::fitToScreen);
+    fitToScreen();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    // The window manager reports the frame only once the window is mapped.
+    if (isVisible())
+        fitToScreen();
+}
+
+void MainWindow::setupUI()
+{
+    auto* centralWidget = new QWidget(this);
+    auto* mainLayout = new QVBoxLayout(centralWidget);
+    setCentralWidget(centralWidget);
+
+    tabWidget = new QTabWidget(centralWidget);
+    model = new SizingModel(this);
+    connect(model, &SizingModel::inputsChanged, this, &MainWindow::showCurrentRun);
+    connect(model, &SizingModel::runFinished, this, &MainWindow::showCurrentRun);
+    connect(model, &SizingModel::runFailed, this, &MainWindow::showCurrentRun);
+    connect(model, &SizingModel::runsCleared, this, &MainWindow::showCurrentRun);
+    connect(model, &SizingModel::runFinished, this, &MainWindow::updatePlanButton);
+    connect(model, &SizingModel::runsCleared, this, &MainWindow::updatePlanButton);
+
+    // The first page added is shown, and so polished, at once: it is added
+    // empty and filled afterwards, so its rows are polished once, with the style sheet.
+    tab4X = new CalculationTab4X(settingsManager, tabWidget, model, CalculationTabBase::Build::Later);
+    tabWidget->addTab(tab4X, tr("4X Формат"));
+    tab4X->buildContent();
+    connect(tab4X, &CalculationTabBase::calculationPerformed, this, &MainWindow::onCalculation);
+    connect(tab4X, &CalculationTabBase::detailedCalculationPerformed, this, &MainWindow::onDetailedCalculation);
+
+    // The first frame shows the 4X tab; the 3X tab's rows wait for it (see eventFilter).
+    tab3XPlaceholder = new QWidget(tabWidget);
+    tabWidget->addTab(tab3XPlaceholder, tr("3X Формат"));
+    tabWidget->installEventFilter(this);
+    // Each tab keeps its own run: the panel follows the tab shown.
+    connect(tabWidget, &QTabWidget::currentChanged, this, &MainWindow::onTabChanged);
+
+    // The tab content shrinks and scrolls on a small screen; the bar keeps its height.
+    mainLayout->addWidget(tabWidget, 1);
+
+    reportSection = new ReportSection();
+    connect(reportSection, &ReportSection::generateDetailedReportRequested, this,
+            &MainWindow::onGenerateDetailedReport);
+
+    auto* bottomLayout = new QHBoxLayout();
+    bottomLayout->setContentsMargins(0, 0, 20, 0);
+    bottomLayout->setSpacing(10);
+    bottomLayout->setAlignment(Qt::AlignRight);
+    bottomLayout->addWidget(reportSection);
+    createButtonBar(bottomLayout);
+
+    auto* bottomContainer = new QWidget(centralWidget);
+    bottomContainer->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* containerLayout = new QVBoxLayout(bottomContainer);
+    containerLayout->setContentsMargins(10, 0, 0, 0);
+    containerLayout->addLayout(bottomLayout);
+    mainLayout->addWidget(bottomContainer);
+    mainLayout->setSpacing(0);
+    updateReportButton();
+}
+
+void MainWindow::createButtonBar(QHBoxLayout* layout)
+{
+    // The bar in its order: a row per button; an empty icon makes a text button.
+    struct Row {
+        const char* objectName; // also the tooltip key
+        const char* icon;
+        QKeySequence shortcut;
+        QPushButton* MainWindow::*member;
+        std::function<void()> handler;
+    };
+    const Row rows[] = {
+        // Its menu's commands carry the shortcuts.
+        {"btnProject", "project", QKeySequence(), &MainWindow::btnProject, [this]() { showProjectMenu(); }},
+        {"btnCalculate", "calc", QKeySequence(Qt::Key_F5), &MainWindow::btnCalculate,
+         [this]() { onCalculateButtonClicked(); }},
+        {"btnGenerateReport", "report", QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::btnGenerateReport,
+         [this]() { reportSection->onGenerateDetailedReport(); }},
+        {"btnPlan", "plan", QKeySequence(Qt::CTRL | Qt::Key_G), &MainWindow::btnPlan, [this]() { onPlanButtonClicked(); }},
+        {"btnSettings", "settings", QKeySequence(Qt::CTRL | Qt::Key_Comma), &MainWindow::btnSettings,
+         [this]() { onSettingsButtonClicked(); }},
+        {"btnChangeLanguage", "", QKeySequence(Qt::CTRL | Qt::Key_L), &MainWindow::btnChangeLanguage,
+         [this]() { onLanguageButtonClicked(); }},
+        {"btnHelp", "reference", QKeySequence(Qt::Key_F1), &MainWindow::btnHelp, [this]() { onHelpButtonClicked(); }},
+    };
+    for (const Row& row : rows) {
+        QPushButton* button = createButton(QString::fromLatin1(row.objectName), QString::fromLatin1(row.icon));
+        this->*row.member = button;
+        connect(button, &QPushButton::clicked, this, row.handler);
+        layout->addWidget(button);
+
+        auto* shortcut = new QShortcut(row.shortcut, this);
+        connect(shortcut, &QShortcut::activated, button, [button]() {
+            // A field being typed in takes its text first, as leaving it would;
+            // click() does nothing while the button is disabled.
+            if (auto* field = qobject_cast<QAbstractSpinBox*>(QApplication::focusWidget()))
+                field->interpretText();
+            button->click();
+        });
+        barButtons.push_back({button, row.objectName, shortcut});
+    }
+    // Nothing to plan before the first successful run.
+    btnPlan->setEnabled(false);
+    btnChangeLanguage->setText(tr("ENG"));
+    updateBarTexts();
+}
+
+void MainWindow::setupProjectActions()
+{
+    // Actions only: the menu and the commands behind them are built on first use.
+    // The shortcuts are spelled out: not every platform theme binds Save As.
+    auto addProjectAction = [this](QAction*& action, const char* name, const QKeySequence& key,
+                                   void (MainWindow::*handler)()) {
+        action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    addProjectAction(actNewProject, "actNewProject", QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::onNewProject);
+    addProjectAction(actOpenProject, "actOpenProject", QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::onOpenProject);
+    addProjectAction(actSaveProject, "actSaveProject", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::onSaveProject);
+    addProjectAction(actSaveProjectAs, "actSaveProjectAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                     &MainWindow::onSaveProjectAs);
+    retranslateProjectActions();
+}
+
+void MainWindow::retranslateProjectActions()
+{
+    actNewProject->setText(tr("Новый проект"));
+    actOpenProject->setText(tr("Открыть…"));
+    actSaveProject->setText(tr("Сохранить"));
+    actSaveProjectAs->setText(tr("Сохранить как…"));
+    btnProject->setAccessibleName(tr("Проект"));
+    if (projectController_)
+        projectController_->retranslate();
+}
+
+ProjectController* MainWindow::projectController()
+{
+    if (!projectController_)
+        projectController_ = new ProjectController(this);
+    return projectController_;
+}
+
+void MainWindow::showProjectMenu()
+{
+    QMenu* menu = projectController()->menu();
+    // The bar is at the window's foot: the menu opens upwards from the button.
+    menu->popup(btnProject->mapToGlobal(QPoint(0, -menu->sizeHint().height())));
+}
+
+void MainWindow::onNewProject()
+{
+    projectController()->newProject();
+}
+
+void MainWindow::onOpenProject()
+{
+    projectController()->open();
+}
+
+void MainWindow::onSaveProject()
+{
+    projectController()->save();
+}
+
+void MainWindow::onSaveProjectAs()
+{
+    projectController()->saveAs();
+}
+
+bool MainWindow::openProjectFile(const QString& path)
+{
+    return projectController()->openFile(path);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (projectController()->confirmUnsavedChanges())
+        event->accept();
+    else
+        event->ignore();
+}
+
+namespace {
+// The first local project file among dropped URLs, or nothing.
+QString droppedProject(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return QString();
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()
+            && QFileInfo(url.toLocalFile()).suffix().compare(ProjectFile::kFileExtension, Qt::CaseInsensitive) == 0)
+            return url.toLocalFile();
+    }
+    return QString();
+}
+} // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedProject(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString path = droppedProject(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Boxes may follow; let the drag finish first.
+    QTimer::singleShot(0, this, [this, path]() { openProjectFile(path); });
+}
+
+void MainWindow::applyStoredSettings()
+{
+    applyBaseRecordSizes(tab4X, settingsManager->getBases4X());
+    tab4X->setCoefString(settingsManager->runSettings(StorageFormat::Format4X).coefString);
+    if (tab3X) {
+        applyBaseRecordSizes(tab3X, settingsManager->getBases3X());
+        tab3X->setCoefString(settingsManager->runSettings(StorageFormat::Format3X).coefString);
+    }
+}
+
+void MainWindow::commitInputs()
+{
+    tab4X->commitInputs();
+    if (tab3X) {
+        tab3X->commitInputs();
+        return;
+    }
+    // What the tab would hand over: the model's inputs with the stored settings.
+    FormatInputs inputs = model->inputs(StorageFormat::Format3X);
+    inputs.settings = settingsManager->runSettings(StorageFormat::Format3X);
+    model->setInputs(inputs);
+}
+
+int MainWindow::shownSourcePosition(StorageFormat format) const
+{
+    if (format == StorageFormat::Format3X && !tab3X)
+        return pendingShownSource3X;
+    return format == StorageFormat::Format4X ? tab4X->shownSourcePosition() : tab3X->shownSourcePosition();
+}
+
+void MainWindow::showSourceAt(StorageFormat format, int position)
+{
+    if (format == StorageFormat::Format3X && !tab3X) {
+        const int count = model->inputs(format).sources.size();
+        if (position >= 1 && position <= count)
+            pendingShownSource3X = position;
+        return;
+    }
+    tabOf(format)->showSourceAt(position);
+}
+
+void MainWindow::showFormat(StorageFormat format)
+{
+    tabWidget->setCurrentWidget(tabOf(format));
+}
+
+void MainWindow::clearResults()
+{
+    reportSection->clearResults();
+    showCurrentRun();
+}
+
+QPushButton* MainWindow::createButton(const QString& objectName, const QString& iconName)
+{
+    auto* button = new QPushButton(this);
+    button->setObjectName(objectName);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (iconName.isEmpty())
+        return button;
+
+    const QIcon normalIcon(QStringLiteral(":/resources/icons/") + iconName + QStringLiteral(".png"));
+    const QIcon pressedIcon(QStringLiteral(":/resources/icons/") + iconName + QStringLiteral("_pressed.png"));
+    button->setIcon(normalIcon);
+    button->setIconSize(QSize(24, 24));
+    connect(button, &QPushButton::pressed, button, [button, pressedIcon]() { button->setIcon(pressedIcon); });
+    connect(button, &QPushButton::released, button, [button, normalIcon]() { button->setIcon(normalIcon); });
+    return button;
+}
+
+void MainWindow::updateBarTexts()
+{
+    for (const BarButton& entry : barButtons) {
+        const QString text = TooltipsManager::getTooltip(entry.tooltipKey);
+        const QString keys = entry.shortcut->key().toString(QKeySequence::NativeText);
+        QString toolTip = keys.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, keys);
+        // A disabled report button says why instead.
+        if (entry.button == btnGenerateReport && !reportUnavailableReason.isEmpty())
+            toolTip = reportUnavailableReason;
+        entry.button->setToolTip(toolTip);
+        entry.button->setAccessibleName(text);
+        entry.button->setAccessibleDescription(toolTip);
+    }
+}
+
+void MainWindow::onCalculation(const std::vector<MemoryResult>& results)
+{
+    auto* tab = qobject_cast<CalculationTabBase*>(sender());
+    if (!tab)
+        return;
+    reportSection->displayResults(results, storageFormatName(tab->format()));
+}
+
+void MainWindow::onDetailedCalculation(const CalculationReport&)
+{
+    showCurrentRun();
+}
+
+std::optional<StorageFormat> MainWindow::currentFormat() const
+{
+    if (const auto* tab = qobject_cast<const CalculationTabBase*>(tabWidget->currentWidget()))
+        return tab->format();
+    return std::nullopt;
+}
+
+void MainWindow::onTabChanged()
+{
+    if (tab3XPlaceholder && tabWidget->currentWidget() == tab3XPlaceholder)
+        ensureTab3X();
+    showCurrentRun();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Once the first frame is painted, the 3X tab is built while nobody waits for it.
+    if (watched == tabWidget && event->type() == QEvent::Paint) {
+        tabWidget->removeEventFilter(this);
+        QTimer::singleShot(0, this, &MainWindow::ensureTab3X);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::showCurrentRun()
+{
+    if (!btnGenerateReport)
+        return; // the tabs fill the model before the button bar exists
+    const std::optional<StorageFormat> format = currentFormat();
+    const CalculationRun* run = format ? model->lastRun(*format) : nullptr;
+    if (run) {
+        reportSection->displayDetailedResults(run->report);
+        if (model->lastAttemptFailed(*format))
+            reportSection->setRunState(ReportSection::RunState::Failed);
+        else if (model->isOutdated(*format))
+            reportSection->setRunState(ReportSection::RunState::Outdated);
+    } else {
+        reportSection->clearResults();
+    }
+    updateReportButton();
+}
+
+void MainWindow::updateReportButton()
+{
+    if (!btnGenerateReport)
+        return;
+    const std::optional<StorageFormat> format = currentFormat();
+    QString reason;
+    if (format && model->lastAttemptFailed(*format))
+        reason = tr("Отчёт недоступен: последний расчёт не выполнен. Исправьте данные и нажмите «Рассчитать».");
+    else if (!format || !model->lastRun(*format))
+        reason = tr("Отчёт недоступен: на этой вкладке ещё не было расчёта. Нажмите «Рассчитать».");
+    else if (model->isOutdated(*format))
+        reason = tr("Отчёт недоступен: данные изменились после расчёта. Нажмите «Рассчитать».");
+    btnGenerateReport->setEnabled(reason.isEmpty());
+    if (reason != reportUnavailableReason) {
+        reportUnavailableReason = reason;
+        updateBarTexts();
+    }
+}
+
+void MainWindow::updatePlanButton()
+{
+    if (btnPlan)
+        btnPlan->setEnabled(model->lastRun(StorageFormat::Format4X) || model->lastRun(StorageFormat::Format3X));
+}
+
+void MainWindow::onPlanButtonClicked()
+{
+    if (!planView)
+        planView = new PlanView(model, this);
+    const auto* tab = qobject_cast<CalculationTabBase*>(tabWidget->currentWidget());
+    if (tab && model->lastRun(tab->format()))
+        planView->setCurrentFormat(tab->format());
+    planView->show();
+    planView->raise();
+    planView->activateWindow();
+}
+
+CalculationTabBase* MainWindow::tabOf(StorageFormat format)
+{
+    if (format == StorageFormat::Format4X)
+        return tab4X;
+    return getTab3X();
+}
+
+CalculationTab3X* MainWindow::getTab3X()
+{
+    ensureTab3X();
+    return tab3X;
+}
+
+void MainWindow::ensureTab3X()
+{
+    if (tab3X)
+        return;
+    // Takes over what the model holds, run settings included (commitInputs()
+    // keeps them as the stored ones); a project may have been opened meanwhile.
+    tab3X = new CalculationTab3X(settingsManager, nullptr, model);
+    connect(tab3X, &CalculationTabBase::calculationPerformed, this, &MainWindow::onCalculation);
+    connect(tab3X, &CalculationTabBase::detailedCalculationPerformed, this, &MainWindow::onDetailedCalculation);
+    tab3X->showSourceAt(pendingShownSource3X);
+
+    // Swapped in one step, also while the empty page is the one shown.
+    const int index = tabWidget->indexOf(tab3XPlaceholder);
+    const bool wasCurrent = tabWidget->currentIndex() == index;
+    QWidget* placeholder = tab3XPlaceholder;
+    tab3XPlaceholder = nullptr;
+    const bool blocked = tabWidget->blockSignals(true);
+    tabWidget->insertTab(index, tab3X, tabWidget->tabText(index));
+    tabWidget->removeTab(index + 1);
+    if (wasCurrent)
+        tabWidget->setCurrentIndex(index);
+    tabWidget->blockSignals(blocked);
+    placeholder->deleteLater();
+}
+
+void MainWindow::onGenerateDetailedReport(const CalculationReport& report)
+{
+    // A throw-away store reads the same shared settings cache as the window's,
+    // so it sees a folder the dialog or another instance set just now.
+    const QString folder = SettingsManager().getReportsFullPath();
+    // Without a folder the name alone would land in the file system root;
+    // an empty path lets the generator report the failure its usual way.
+    const QString filePath =
+        folder.isEmpty() ? QString() : folder + getFileName(QString::fromStdString(report.version));
+
+    // The run of the report's own format prints the inputs it used; edited
+    // or rejected inputs since then would contradict its figures.
+    const auto format = storageFormatFromName(QString::fromStdString(report.version));
+    const CalculationRun* run = format ? model->lastRun(*format) : nullptr;
+    if (!run || model->isOutdated(*format)) {
+        qWarning().noquote() << "Отчёт не создан: расчёт устарел или отсутствует";
+        return;
+    }
+
+    {
+        const BusyCursor busy;
+        // The first page names the open project.
+        const bool hasProject = projectController_ && projectController_->session().hasFile();
+        reportGenerator.setProjectName(hasProject ? projectController_->session().displayName() : QString());
+        // An earlier report of the same minute is kept; this one is numbered.
+        if (!reportGenerator.generatePDF(*run, filePath, ExistingFile::KeepAndNumber))
+            return;
+    }
+
+    QMessageBox box(this);
+    box.setWindowTitle(tr("Успех"));
+    box.setText(tr("Отчет успешно сохранен в:\n%1").arg(reportGenerator.writtenFilePath()));
+    box.setIcon(QMessageBox::Information);
+    box.addButton(tr("Ок"), QMessageBox::NoRole);
+    QPushButton* openFolderButton = box.addButton(tr("Открыть каталог"), QMessageBox::ActionRole);
+
+    // Equal widths, so that the longer caption does not make a lopsided pair.
+    int widestText = 0;
+    for (const QAbstractButton* button : box.buttons())
+        widestText = qMax(widestText, QFontMetrics(button->font()).boundingRect(button->text()).width());
+    for (QAbstractButton* button : box.buttons())
+        button->setMinimumWidth(widestText + 20);
+
+    box.exec();
+    if (box.clickedButton() == openFolderButton)
+        openUrl(QUrl::fromLocalFile(folder));
+}
+
+void MainWindow::onCalculateButtonClicked()
+{
+    auto* tab = qobject_cast<CalculationTabBase*>(tabWidget->currentWidget());
+    if (!tab)
+        return;
+    // Read afresh: the settings dialog may have changed it since the last run.
+    tab->setCoefString(settingsManager->runSettings(tab->format()).coefString);
+    tab->performCalculation();
+}
+
+void MainWindow::onHelpButtonClicked()
+{
+    // An empty page (a copy cut short) counts as missing: the browser would show nothing.
+    const HelpExtractor::StartPage start = HelpExtractor::startPage();
+    const QString page = start.path;
+    if (!start.usable) {
+        QMessageBox::warning(this, tr("Ошибка"), tr("Файл справки не найден по пути: ") + page);
+        return;
+    }
+    if (!openUrl(QUrl::fromLocalFile(page)))
+        QMessageBox::critical(this, tr("Ошибка"), tr("Не удалось открыть файл справки в браузере."));
+}
+
+void MainWindow::setUrlOpener(UrlOpener opener)
+{
+    urlOpener() = std::move(opener);
+}
+
+void MainWindow::onSettingsButtonClicked()
+{
+    // Runs modally inside its constructor; a confirmed save writes the store
+    // and both tabs' type tables in place, so nothing is left to do here.
+    SettingsDialog dialog(settingsManager, tab4X->getDataTypeConfig(), getTab3X()->getDataTypeConfig(), this);
+    // Changed settings make the last runs outdated.
+    applyStoredSettings();
+    commitInputs();
+}
+
+void MainWindow::onLanguageButtonClicked()
+{
+    const bool isEnglish = englishShown;
+    const QString code = isEnglish ? QStringLiteral("ru") : QStringLiteral("en");
+    QCoreApplication::removeTranslator(&translator);
+    // Only the English catalogue exists: switching to Russian leaves no
+    // translator installed, so the Russian source texts show.
+    if (translator.load(QStringLiteral(":/resources/translations/memory_calculator_") + code + QStringLiteral(".qm")))
+        QCoreApplication::installTranslator(&translator);
+    loadQtCatalogue(isEnglish);
+
+    retranslateUI();
+    TooltipsManager::retranslateAllTooltipWidgets();
+
+    englishShown = !isEnglish;
+}
+
+void MainWindow::retranslateUI()
+{
+    // A 3X tab built later comes up in the language of that moment.
+    if (tab3X)
+        tab3X->retranslateUI();
+    tab4X->retranslateUI();
+    tabWidget->setTabText(tabWidget->indexOf(tab4X), tr("4X Формат"));
+    tabWidget->setTabText(tabWidget->indexOf(tab3X ? tab3X : tab3XPlaceholder), tr("3X Формат"));
+    reportSection->retranslateUI();
+    btnChangeLanguage->setText(tr("ENG"));
+    // The reason the report button waits is in the old language too.
+    reportUnavailableReason.clear();
+    updateReportButton();
+    updateBarTexts();
+    retranslateProjectActions();
+}
+
+void MainWindow::initializeSettings()
+{
+    settingsManager->initializeDefaults();
+    settingsManager->setDefaultBases4X(tab4X->getDataTypeConfig());
+    // The table itself: the 3X tab may not be built yet.
+    settingsManager->setDefaultBases3X(kDataTypeConfigs3X);
+    applyStoredSettings();
+    commitInputs();
+}
+
+void MainWindow::applyBaseRecordSizes(CalculationTabBase* tab, const QMap<QString, double>& sizes)
+{
+    if (!tab)
+        return;
+    for (CalculationTabBase::DataTypeConfig& config : tab->getDataTypeConfig()) {
+        const auto stored = sizes.constFind(config.key);
+        if (stored != sizes.constEnd())
+            config.recordSize = stored.value();
+    }
+}
+
+QString MainWindow::getFileName(const QString& version) const
+{
+    const QString timestamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy_MM_dd_HH_mm"));
+    return QStringLiteral("/LumetraCalcReport_%1_%2.pdf").arg(version, timestamp);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+// The window's project commands: new, open, open recent, save and save as,
+// the unsaved-changes question, the settings question and the list of recent
+// projects. The window creates it on first use, so start-up does not pay for it.
+
+#include "core/project_file.h"
+#include "core/project_session.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class MainWindow;
+class QMenu;
+class QWidget;
+
+class ProjectController : public QObject {
+    Q_OBJECT
+public:
+    enum class FileDialogMode { Open, Save };
+    // Asks the user for a project file; an empty string means cancelled.
+    using FileChooser = std::function<QString(QWidget* parent, FileDialogMode mode, const QString& start)>;
+    // Replaces the file dialogs (tests); an empty function restores them.
+    static void setFileChooser(FileChooser chooser);
+
+    static constexpr int kMaxRecentProjects = 8;
+
+    explicit ProjectController(MainWindow* window);
+
+    const ProjectSession& session() const { return session_; }
+    // The project button's menu, built on the first call.
+    QMenu* menu();
+    // Most recent first, at most kMaxRecentProjects.
+    QStringList recentProjects() const;
+
+    // Each returns whether it was done (false after Cancel, a refusal or a failure).
+    bool newProject();
+    bool open();
+    bool openFile(const QString& path);
+    bool save();
+    bool saveAs();
+    // Asks "Сохранить изменения…?" when there are unsaved changes; true when
+    // the caller may go on (saved, discarded or nothing to save).
+    bool confirmUnsavedChanges();
+
+    // What the window shows now, as a project.
+    ProjectDocument currentDocument() const;
+    bool isModified() const;
+    // The window title and its unsaved-changes mark.
+    void updateTitle();
+    void retranslate();
+
+private:
+    bool writeTo(const QString& path);
+    void apply(const ProjectDocument& document);
+    // Offers the project's settings where they differ from the stored ones;
+    // returns the document to show (the stored settings where the user kept them).
+    ProjectDocument settledSettings(const ProjectDocument& opened, const QString& path);
+    ProjectDocument newWindowDocument() const;
+    RunSettingsByFormat storedSettings() const;
+    void addRecent(const QString& path);
+    void removeRecent(const QString& path);
+    void fillRecentMenu();
+
+    MainWindow* window;
+    ProjectSession session_;
+    QMenu* menu_ = nullptr;
+    QMenu* recentMenu = nullptr;
+    bool updatingTitle = false;
+    bool applying = false;
+};

@@ -1,0 +1,385 @@
+#include "ui/settings_dialog.h"
+
+#include "storage/report_file_guard.h"
+#include "storage/settings_manager.h"
+#include "core/settings_table.h"
+#include "ui/widgets/tooltips_manager.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+constexpr int kDialogWidth = 450;
+constexpr int kDialogHeight = 520;
+constexpr int kRowLabelWidth = 220;
+constexpr int kSpinBoxWidth = 120;
+constexpr int kHeaderWidth = 400;
+constexpr int kBrowseIconSize = 20;
+constexpr int kReportsFormSpacing = 10;
+
+
+const QString kCoefKey = QStringLiteral("coef");
+const QString kKeySectionSizeKey = QStringLiteral("keySectionSize");
+const QString kAvgItemIdSizeKey = QStringLiteral("avgItemIdSize");
+
+// Record sizes are doubles in the tables and may come from a hand-edited
+// settings file; only a finite value inside the range may be cast to int.
+int truncatedToRange(double value, int min, int max)
+{
+    if (!std::isfinite(value))
+        return min;
+    const double truncated = std::trunc(value);
+    if (truncated < min)
+        return min;
+    if (truncated > max)
+        return max;
+    return static_cast<int>(truncated);
+}
+
+bool isExistingFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() && info.isDir();
+}
+
+QString chooseFolderWithDialog(QWidget* parent, const QString& title, const QString& startFolder)
+{
+    return QFileDialog::getExistingDirectory(parent, title, startFolder,
+                                             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+}
+} // namespace
+
+const std::array<SettingsDialog::ButtonInfo, 3> SettingsDialog::buttons = {{
+    {QT_TRANSLATE_NOOP("SettingsDialog", "Сохранить"), "btnOk", &SettingsDialog::onSaveButtonClicked},
+    {QT_TRANSLATE_NOOP("SettingsDialog", "Отмена"), "btnCancel", &SettingsDialog::reject},
+    {QT_TRANSLATE_NOOP("SettingsDialog", "Сбросить"), "btnResetSettings", &SettingsDialog::resetSettings},
+}};
+
+SettingsDialog::SettingsDialog(std::shared_ptr<SettingsManager> settings,
+                               std::vector<CalculationTabBase::DataTypeConfig>& configs4X,
+                               std::vector<CalculationTabBase::DataTypeConfig>& configs3X, QWidget* parent)
+    : QDialog(parent)
+    , dataTypeConfigs4X(configs4X)
+    , dataTypeConfigs3X(configs3X)
+    , wheelFilter(new WheelEventFilter(this))
+    , settingsManager(std::move(settings))
+{
+    setWindowTitle(tr("Настройки"));
+    setModal(true);
+
+    setupUI();
+    rememberShownValues();
+
+    setFixedSize(kDialogWidth, kDialogHeight);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    exec();
+}
+
+void SettingsDialog::setFolderChooser(FolderChooser chooser)
+{
+    folderChooser() = chooser ? std::move(chooser) : FolderChooser(chooseFolderWithDialog);
+}
+
+SettingsDialog::FolderChooser& SettingsDialog::folderChooser()
+{
+    static FolderChooser chooser = chooseFolderWithDialog;
+    return chooser;
+}
+
+void SettingsDialog::setupUI()
+{
+    auto* mainLayout = new QVBoxLayout(this);
+    tabWidget = new QTabWidget(this);
+
+    const int keySectionSize = settingsManager->getKeySectionSize();
+    const int coefString4X = settingsManager->getCoefString4x();
+    page4X = createFormatTab(dataTypeConfigs4X, spinBoxes4X, coefString4X, kKeySectionSizeKey,
+                             tr("Размер секции ключей \n"), keySectionSize, QStringLiteral("BodySize"));
+    tabWidget->addTab(page4X, tr("4X Формат"));
+
+    const int avgItemIdSize = settingsManager->getAvgItemIdSize();
+    const int coefString3X = settingsManager->getCoefString3x();
+    page3X = createFormatTab(dataTypeConfigs3X, spinBoxes3X, coefString3X, kAvgItemIdSizeKey,
+                             tr("Средний размер идентификатора \n(AvgItemIdSize)"), avgItemIdSize,
+                             QStringLiteral("RecordSize"));
+    tabWidget->addTab(page3X, tr("3X Формат"));
+
+    tabWidget->addTab(createReportsTab(), tr("Отчеты"));
+
+    mainLayout->addWidget(tabWidget);
+    mainLayout->addStretch(1);
+
+    auto* buttonLayout = new QHBoxLayout;
+    for (const ButtonInfo& info : buttons) {
+        auto* button = new QPushButton(tr(info.text), this);
+        button->setToolTip(TooltipsManager::getTooltip(info.tooltipKey));
+        const auto action = info.action;
+        connect(button, &QPushButton::clicked, this, [this, action]() { (this->*action)(); });
+        buttonLayout->addWidget(button);
+    }
+    mainLayout->addLayout(buttonLayout);
+}
+
+QWidget* SettingsDialog::createFormatTab(std::vector<CalculationTabBase::DataTypeConfig>& configs,
+                                         QMap<QString, QSpinBox*>& spinBoxes, int coefString,
+                                         const QString& secondKey, const QString& secondLabel, int secondValue,
+                                         const QString& sizeName)
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+
+    QSpinBox* coefSpinBox = createSpinBox(kCoefKey, kMinCoefString, kMaxCoefString, coefString);
+    spinBoxes.insert(kCoefKey, coefSpinBox);
+    addSpinBoxRow(form, tr("Коэффициент UTF-8 для \nсигналов типа string"), coefSpinBox, "utf8Ratio");
+
+    QSpinBox* secondSpinBox = createSpinBox(secondKey, kMinSettingSize, kMaxSettingSize, secondValue);
+    spinBoxes.insert(secondKey, secondSpinBox);
+    addSpinBoxRow(form, secondLabel, secondSpinBox, secondKey.toStdString());
+
+    auto* headerLabel = new QLabel(tr("<b>%1 по каждому типу данных - байт:</b>").arg(sizeName));
+    form->addRow(TooltipsManager::createHeaderWithHelpIcon(headerLabel, sizeName.toStdString(), kHeaderWidth));
+
+    for (const CalculationTabBase::DataTypeConfig& config : configs) {
+        QSpinBox* spinBox = createSpinBox(config.key, kMinSettingSize, kMaxSettingSize, config.recordSize);
+        spinBoxes.insert(config.key, spinBox);
+        addSpinBoxRow(form, config.label, spinBox, std::string());
+    }
+    return page;
+}
+
+QWidget* SettingsDialog::createReportsTab()
+{
+    auto* page = new QWidget;
+    auto* form = new QFormLayout(page);
+    form->setSpacing(kReportsFormSpacing);
+
+    auto* label = new QLabel(tr("Путь сохранения \nотчетов:"));
+
+    reportPathEdit = new QLineEdit;
+    // Only the browse button and the reset may change the folder.
+    reportPathEdit->setEnabled(false);
+    setReportPath(settingsManager->getReportsSavePath());
+
+    auto* browseButton = new QPushButton;
+    browseButton->setObjectName(QStringLiteral("cnangePath"));
+    browseButton->setIcon(QIcon(QStringLiteral(":/resources/icons/change.png")));
+    browseButton->setIconSize(QSize(kBrowseIconSize, kBrowseIconSize));
+    browseButton->setToolTip(TooltipsManager::getTooltip("btnBrowseButton"));
+    // Icon only: a screen reader names it by its tooltip.
+    browseButton->setAccessibleName(browseButton->toolTip());
+    browseButton->setAccessibleDescription(browseButton->toolTip());
+    // Enter in a field should reach the save button, not open a folder chooser.
+    browseButton->setAutoDefault(false);
+    connect(browseButton, &QPushButton::clicked, this, &SettingsDialog::onBrowseClicked);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(reportPathEdit);
+    row->addWidget(browseButton);
+    form->addRow(row);
+    return page;
+}
+
+void SettingsDialog::addSpinBoxRow(QFormLayout* form, const QString& text, QSpinBox* spinBox,
+                                   const std::string& tooltipKey)
+{
+    auto* label = new QLabel(text);
+    label->setFixedWidth(kRowLabelWidth);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(spinBox);
+    // The dialog is rebuilt in the current language each time it opens, so
+    // these buttons need no entry in the tooltip registry.
+    if (!tooltipKey.empty())
+        row->addWidget(TooltipsManager::createHelpButton(tooltipKey));
+    row->addStretch();
+    form->addRow(row);
+}
+
+QSpinBox* SettingsDialog::createSpinBox(const QString& rowKey, int min, int max, double value)
+{
+    auto* spinBox = new QSpinBox;
+    spinBox->setObjectName(rowKey);
+    // The range first: setValue clamps to the range in force.
+    spinBox->setRange(min, max);
+    spinBox->setValue(truncatedToRange(value, min, max));
+    spinBox->setContextMenuPolicy(Qt::NoContextMenu);
+    spinBox->setFocusPolicy(Qt::StrongFocus);
+    spinBox->installEventFilter(wheelFilter);
+    spinBox->setFixedWidth(kSpinBoxWidth);
+    return spinBox;
+}
+
+void SettingsDialog::setReportPath(const QString& path)
+{
+    reportPathEdit->setText(path);
+    reportPathEdit->setToolTip(path);
+}
+
+void SettingsDialog::rememberShownValues()
+{
+    trackSpinBoxes(spinBoxes4X, StorageFormat::Format4X, kKeySectionSizeKey);
+    trackSpinBoxes(spinBoxes3X, StorageFormat::Format3X, kAvgItemIdSizeKey);
+    shownReportPath = reportPathEdit->text();
+}
+
+void SettingsDialog::trackSpinBoxes(const QMap<QString, QSpinBox*>& spinBoxes, StorageFormat format,
+                                    const QString& secondKey)
+{
+    for (auto it = spinBoxes.cbegin(); it != spinBoxes.cend(); ++it) {
+        QString storeKey;
+        if (it.key() == kCoefKey)
+            storeKey = settingPath(coefStringSetting(format));
+        else if (it.key() == secondKey)
+            storeKey = QStringLiteral("Settings/") + secondKey;
+        else
+            storeKey = SettingsManager::recordSizeKey(format, it.key());
+        shownValues.append({storeKey, it.value(), it.value()->value()});
+    }
+}
+
+QMap<QString, QVariant> SettingsDialog::changedValues() const
+{
+    QMap<QString, QVariant> changes;
+    for (const ShownValue& value : shownValues) {
+        if (value.spinBox->value() != value.shown)
+            changes.insert(value.storeKey, value.spinBox->value());
+    }
+    if (reportPathEdit->text() != shownReportPath)
+        changes.insert(settingPath(SettingKey::ReportsSavePath), reportPathEdit->text());
+    return changes;
+}
+
+bool SettingsDialog::applySettings()
+{
+    // Values nobody touched stay as the file has them: another instance may
+    // have written them since, or the dialog shows a hand-edited one clamped.
+    QString reason;
+    if (!settingsManager->storeChanges(changedValues(), &reason)) {
+        QMessageBox box(QMessageBox::Critical, tr("Ошибка сохранения настроек"),
+                        tr("Не удалось сохранить настройки в файл:\n%1").arg(SettingsManager::settingsFilePath()),
+                        QMessageBox::Ok, this);
+        box.setInformativeText(tr("Причина: %1.").arg(reason));
+        box.exec();
+        return false;
+    }
+    if (reportPathEdit->text() != shownReportPath && !reportPathEdit->text().isEmpty())
+        SettingsManager::ensureReportsSubfolderExists(reportPathEdit->text());
+    updateDataTypeConfigs(dataTypeConfigs4X, spinBoxes4X);
+    updateDataTypeConfigs(dataTypeConfigs3X, spinBoxes3X);
+    return true;
+}
+
+void SettingsDialog::resetPath()
+{
+    const QString defaultPath = SettingsManager::getDefaultReportPath();
+    if (!SettingsManager::ensureReportDirectoryExists(defaultPath)) {
+        qWarning().noquote() << tr("Ошибка при установлении пути к ") + defaultPath;
+        return;
+    }
+    setReportPath(defaultPath);
+}
+
+void SettingsDialog::resetSettings()
+{
+    QWidget* page = tabWidget->currentWidget();
+    if (page == page4X)
+        resetDataFormat(spinBoxes4X, StorageFormat::Format4X, kKeySectionSizeKey);
+    else if (page == page3X)
+        resetDataFormat(spinBoxes3X, StorageFormat::Format3X, kAvgItemIdSizeKey);
+    else
+        resetPath();
+}
+
+void SettingsDialog::onBrowseClicked()
+{
+    const QString currentPath = reportPathEdit->text();
+    const QString startFolder = isExistingFolder(currentPath) ? currentPath : QDir::homePath();
+
+    const QString chosen = folderChooser()(this, tr("Выберите папку для сохранения отчетов"), startFolder);
+    // Refused as every report would later be: the user learns why now.
+    const QString problem = chosen.isEmpty() ? QString() : ReportFileGuard::folderProblem(chosen);
+    if (!problem.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, tr("Каталог отчетов"),
+                        tr("В этот каталог нельзя сохранять отчеты:\n%1").arg(chosen), QMessageBox::Ok, this);
+        box.setInformativeText(tr("Причина: %1.").arg(problem));
+        box.exec();
+    } else if (!chosen.isEmpty()) {
+        setReportPath(chosen);
+    }
+
+    // Also after a cancel: the old folder may have vanished meanwhile.
+    validatePath();
+}
+
+void SettingsDialog::validatePath()
+{
+    if (isExistingFolder(reportPathEdit->text()))
+        return;
+    resetPath();
+}
+
+void SettingsDialog::onSaveButtonClicked()
+{
+    QMessageBox confirmation(this);
+    confirmation.setIcon(QMessageBox::Question);
+    confirmation.setWindowTitle(tr("Подтверждение сохранения"));
+    confirmation.setText(tr("Вы уверены, что хотите сохранить изменения?"));
+    QPushButton* yesButton = confirmation.addButton(tr("Да"), QMessageBox::YesRole);
+    confirmation.addButton(tr("Нет"), QMessageBox::NoRole);
+    confirmation.exec();
+
+    // A save that did not reach the file keeps the dialog and its values open.
+    if (confirmation.clickedButton() != yesButton || !applySettings())
+        return;
+    accept();
+}
+
+void SettingsDialog::resetDataFormat(QMap<QString, QSpinBox*>& spinBoxes, StorageFormat format,
+                                     const QString& secondKey)
+{
+    if (QSpinBox* coef = spinBoxes.value(kCoefKey))
+        coef->setValue(truncatedToRange(settingDefinition(coefStringSetting(format)).defaultValue, coef->minimum(),
+                                        coef->maximum()));
+    if (QSpinBox* second = spinBoxes.value(secondKey))
+        second->setValue(truncatedToRange(settingsManager->getDefaultValue(QStringLiteral("Settings/") + secondKey),
+                                          second->minimum(), second->maximum()));
+
+    const QMap<QString, double> defaults = settingsManager->getDefaultBases(storageFormatName(format));
+    for (auto it = spinBoxes.cbegin(); it != spinBoxes.cend(); ++it) {
+        const auto found = defaults.constFind(it.key());
+        if (found != defaults.cend())
+            it.value()->setValue(truncatedToRange(found.value(), it.value()->minimum(), it.value()->maximum()));
+    }
+}
+
+void SettingsDialog::updateDataTypeConfigs(std::vector<CalculationTabBase::DataTypeConfig>& configs,
+                                           const QMap<QString, QSpinBox*>& spinBoxes)
+{
+    // Only what the user changed: an untouched field may show a clamped value.
+    for (CalculationTabBase::DataTypeConfig& config : configs) {
+        const QSpinBox* spinBox = spinBoxes.value(config.key, nullptr);
+        const auto shown = std::find_if(shownValues.cbegin(), shownValues.cend(),
+                                        [spinBox](const ShownValue& value) { return value.spinBox == spinBox; });
+        if (spinBox && shown != shownValues.cend() && spinBox->value() != shown->shown)
+            config.recordSize = static_cast<double>(spinBox->value());
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/storage_format.h"
+
+#include "ui/tabs/calculation_tab_base.h"
+
+#include <QDialog>
+#include <QMap>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QFormLayout;
+class QLineEdit;
+class QSpinBox;
+class QTabWidget;
+class QWidget;
+class SettingsManager;
+
+// The modal settings window: per format the UTF-8 coefficient, the key
+// section size (4X) or identifier size (3X) and the record size of every
+// data type, plus the reports base folder. Nothing is stored until the user
+// saves and confirms; a confirmed save writes the store and the two tabs'
+// data-type tables in place. The constructor runs the dialog and returns
+// only when it has been closed.
+class SettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Asks the user for a folder; returns an empty string when cancelled.
+    using FolderChooser =
+        std::function<QString(QWidget* parent, const QString& title, const QString& startFolder)>;
+
+    SettingsDialog(std::shared_ptr<SettingsManager> settings,
+                   std::vector<CalculationTabBase::DataTypeConfig>& configs4X,
+                   std::vector<CalculationTabBase::DataTypeConfig>& configs3X,
+                   QWidget* parent = nullptr);
+
+    // Replaces the folder chooser of every dialog opened afterwards; an empty
+    // function restores the standard folder dialog.
+    static void setFolderChooser(FolderChooser chooser);
+
+private slots:
+    bool applySettings();
+    void resetPath();
+    void resetSettings();
+    void onBrowseClicked();
+    void validatePath();
+    void onSaveButtonClicked();
+
+private:
+    // One bottom button: untranslated caption, tooltip key, click handler.
+    struct ButtonInfo {
+        const char* text;
+        const char* tooltipKey;
+        void (SettingsDialog::*action)();
+    };
+    static const std::array<ButtonInfo, 3> buttons;
+
+    void setupUI();
+    QWidget* createFormatTab(std::vector<CalculationTabBase::DataTypeConfig>& configs,
+                             QMap<QString, QSpinBox*>& spinBoxes, int coefString, const QString& secondKey,
+                             const QString& secondLabel, int secondValue, const QString& sizeName);
+    QWidget* createReportsTab();
+    void addSpinBoxRow(QFormLayout* form, const QString& text, QSpinBox* spinBox, const std::string& tooltipKey);
+    QSpinBox* createSpinBox(const QString& rowKey, int min, int max, double value);
+    void setReportPath(const QString& path);
+
+    void resetDataFormat(QMap<QString, QSpinBox*>& spinBoxes, StorageFormat format, const QString& secondKey);
+    void updateDataTypeConfigs(std::vector<CalculationTabBase::DataTypeConfig>& configs,
+                               const QMap<QString, QSpinBox*>& spinBoxes);
+
+    static FolderChooser& folderChooser();
+
+    // A value as the dialog showed it on opening; only a changed one is saved.
+    struct ShownValue {
+        QString storeKey;
+        QSpinBox* spinBox;
+        int shown;
+    };
+    void rememberShownValues();
+    void trackSpinBoxes(const QMap<QString, QSpinBox*>& spinBoxes, StorageFormat format, const QString& secondKey);
+    QMap<QString, QVariant> changedValues() const;
+
+    QList<ShownValue> shownValues;
+    QString shownReportPath;
+
+    std::vector<CalculationTabBase::DataTypeConfig>& dataTypeConfigs4X;
+    std::vector<CalculationTabBase::DataTypeConfig>& dataTypeConfigs3X;
+    QMap<QString, QSpinBox*> spinBoxes4X;
+    QMap<QString, QSpinBox*> spinBoxes3X;
+    QTabWidget* tabWidget = nullptr;
+    QWidget* page4X = nullptr;
+    QWidget* page3X = nullptr;
+    QLineEdit* reportPathEdit = nullptr;
+    WheelEventFilter* wheelFilter = nullptr;
+    std::shared_ptr<SettingsManager> settingsManager;
+};

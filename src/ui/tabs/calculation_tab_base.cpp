@@ -1,0 +1,840 @@
+#include "ui/tabs/calculation_tab_base.h"
+
+#include "ui/widgets/range_spin_box.h"
+#include "storage/settings_manager.h"
+#include "core/sizing_model.h"
+#include "ui/tabs/source_copy_action.h"
+#include "ui/widgets/tooltips_manager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDebug>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QFont>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpacerItem>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// Every text that is set when a widget is built and again on a language switch.
+const char* const kSourceTitleText = QT_TRANSLATE_NOOP("CalculationTabBase", "Источник %1");
+const char* const kSourceCountText = QT_TRANSLATE_NOOP("CalculationTabBase", "Источник %1 из %2");
+const char* const kSourceSectionText =
+    QT_TRANSLATE_NOOP("CalculationTabBase", "Настройка источников данных:");
+const char* const kGeneralText = QT_TRANSLATE_NOOP("CalculationTabBase", "Параметры");
+const char* const kRedundancyText =
+    QT_TRANSLATE_NOOP("CalculationTabBase", "Множитель резервирования (RedundancyScaleFactor):");
+const char* const kDataTypeSectionText =
+    QT_TRANSLATE_NOOP("CalculationTabBase", "Количество сигналов и частота записи по типам данных");
+const char* const kNameHeaderText = QT_TRANSLATE_NOOP("CalculationTabBase", "Название");
+const char* const kCountHeaderText = QT_TRANSLATE_NOOP("CalculationTabBase", "Количество");
+const char* const kFrequencyHeaderText = QT_TRANSLATE_NOOP("CalculationTabBase", "Частота (зап/сек)");
+const char* const kLengthHeaderText =
+    QT_TRANSLATE_NOOP("CalculationTabBase", "Средняя длина строки,\nсимволов (UTF-8):");
+const char* const kAlarmSectionText = QT_TRANSLATE_NOOP("CalculationTabBase", "История событий");
+const char* const kAlarmEnableText = QT_TRANSLATE_NOOP("CalculationTabBase", "Включить историю алармов:");
+const char* const kAlarmFrequencyText =
+    QT_TRANSLATE_NOOP("CalculationTabBase", "Средняя частота алармов, записей/сек:");
+const char* const kAlarmSizeText = QT_TRANSLATE_NOOP("CalculationTabBase", "Средний размер аларма, байт:");
+const char* const kSourceFieldText = QT_TRANSLATE_NOOP("CalculationTabBase", "Источник %1, поле «%2»");
+const char* const kFieldText = QT_TRANSLATE_NOOP("CalculationTabBase", "Поле «%1»");
+
+constexpr int kInputWidth = 180;
+constexpr int kRowLabelWidth = 150;
+constexpr int kRowSpacing = 20;
+
+// A row label as a field name: "Глубина хранения (StorageDepth), суток".
+QString fieldName(const QLabel* label)
+{
+    QString text = label->text().trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text;
+}
+
+// A section heading: plain text in the bold face. Rich text would render the
+// same but lays out a whole text document for every size query.
+QLabel* newSectionLabel(const QString& text)
+{
+    auto* label = new QLabel(text);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+// The tab's scroll area. Setting the style sheet tells every widget that its
+// style changed; while still hidden, measuring the rows then would be thrown
+// away (they are measured again, styled, when shown) and is skipped.
+class RowsScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange && !isVisible())
+            return QAbstractScrollArea::event(event);
+        return QScrollArea::event(event);
+    }
+};
+
+} // namespace
+
+bool WheelEventFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel)
+        return true;
+    return QObject::eventFilter(watched, event);
+}
+
+CalculationTabBase::CalculationTabBase(std::shared_ptr<SettingsManager> settings, QWidget* parent,
+                                       SizingModel* sharedModel)
+    : QWidget(parent)
+    , settingsManager(std::move(settings))
+    , model(sharedModel ? sharedModel : new SizingModel(this))
+    , wheelFilter(new WheelEventFilter(this))
+{
+    connect(model, &SizingModel::inputsChanged, this, [this](StorageFormat changed) {
+        if (changed == format() && !committing)
+            showModelInputs();
+    });
+}
+
+CalculationTabBase::~CalculationTabBase() = default;
+
+// ---------------------------------------------------------------------------
+// Frame and source list
+
+void CalculationTabBase::setupBaseUI()
+{
+    auto* mainLayout = new QVBoxLayout(this);
+
+    titleLabel = new QLabel(QString(), this);
+    titleLabel->setStyleSheet("font-weight: bold; font-size: 16px; margin: 5px;");
+    mainLayout->addWidget(titleLabel);
+
+    auto* scrollArea = new RowsScrollArea(this);
+    scrollArea->setWidgetResizable(true);
+    auto* content = new QWidget(scrollArea);
+    auto* form = new QFormLayout(content);
+    form->setVerticalSpacing(7);
+    form->setHorizontalSpacing(30);
+
+    // Handed over while still empty: the scroll area measures its widget at
+    // once, and the rows are measured again with their style when shown.
+    scrollArea->setWidget(content);
+    setupUI(form);
+
+    // Keeps the rows at the top when the tab is taller than its content.
+    form->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+
+    mainLayout->addWidget(scrollArea, 1);
+}
+
+void CalculationTabBase::buildContent()
+{
+    if (contentBuilt)
+        return;
+    contentBuilt = true;
+    setupBaseUI();
+
+    // What the model holds: its defaults, or a project opened before the tab was built.
+    const RunSettings& held = model->inputs(format()).settings;
+    coefString = held.coefString;
+    for (DataTypeConfig& config : dataTypeConfigs) {
+        const auto stored = held.recordSizes.constFind(config.key);
+        if (stored != held.recordSizes.constEnd())
+            config.recordSize = stored.value();
+    }
+    if (model->inputs(format()).sources.isEmpty())
+        addSourceGroup();
+    else
+        showModelInputs();
+    commitInputs();
+    updateButtonsState();
+}
+
+void CalculationTabBase::setupSourceNavigationUI(QFormLayout* layout)
+{
+    sourceSectionLabel = newSectionLabel(tr(kSourceSectionText));
+    layout->addRow(sourceSectionLabel);
+
+    auto* navigation = new QHBoxLayout;
+    navigation->setSpacing(10);
+
+    sourceCountLabel = new QLabel(tr(kSourceCountText).arg(0).arg(0));
+    sourceCountLabel->setAlignment(Qt::AlignLeft);
+    sourceCountLabel->setStyleSheet("font-weight: bold; margin-top: 10px");
+    navigation->addWidget(sourceCountLabel);
+
+    setupAndRegisterButton(prevButton, navigation, "prev", "btnPreviousSource",
+                           ":/resources/icons/left_arrow.png", 20);
+    setupAndRegisterButton(nextButton, navigation, "next", "btnNextSource",
+                           ":/resources/icons/right_arrow.png", 20);
+    setupAndRegisterButton(addButton, navigation, "add", "btnAddSource", ":/resources/icons/add.png", 16);
+    // Both remove buttons share one object name: the style sheet addresses them together.
+    setupAndRegisterButton(removeButton, navigation, "delete", "btnRemoveSource",
+                           ":/resources/icons/delete.png", 16);
+    setupAndRegisterButton(removeAllButton, navigation, "delete", "btnRemoveSources",
+                           ":/resources/icons/delete_all.png", 24);
+    // Both formats sized for one installation: the other tab's sources here.
+    setupAndRegisterButton(copySourcesButton, navigation, "copySources", "btnCopySources",
+                           ":/resources/icons/copy_sources.png", 20);
+    const QIcon copyIcon(QStringLiteral(":/resources/icons/copy_sources.png"));
+    const QIcon copyPressedIcon(QStringLiteral(":/resources/icons/copy_sources_pressed.png"));
+    connect(copySourcesButton, &QPushButton::pressed, this, [this, copyPressedIcon]() {
+        copySourcesButton->setIcon(copyPressedIcon);
+    });
+    connect(copySourcesButton, &QPushButton::released, this, [this, copyIcon]() { copySourcesButton->setIcon(copyIcon); });
+    connect(copySourcesButton, &QPushButton::clicked, this, [this]() { SourceCopyAction::run(this, *model, format()); });
+
+    connect(prevButton, &QPushButton::clicked, this, &CalculationTabBase::showPreviousSource);
+    connect(nextButton, &QPushButton::clicked, this, &CalculationTabBase::showNextSource);
+    connect(addButton, &QPushButton::clicked, this, &CalculationTabBase::addSourceGroup);
+    connect(removeButton, &QPushButton::clicked, this, &CalculationTabBase::removeSourceGroup);
+    connect(removeAllButton, &QPushButton::clicked, this, &CalculationTabBase::removeAllSources);
+
+    layout->addRow(navigation);
+}
+
+void CalculationTabBase::createSourceUI(QFormLayout* layout)
+{
+    createSourceGroupBox(layout);
+    auto* groupLayout = qobject_cast<QFormLayout*>(sourceGroupBox->layout());
+    setupRedundancySection(groupLayout);
+    setupDataTypeHeaders(groupLayout);
+    setupDataTypeRows(groupLayout);
+    setupAlarmSection(groupLayout);
+}
+
+void CalculationTabBase::createSourceGroupBox(QFormLayout* layout)
+{
+    sourceGroupBox = new QGroupBox(tr(kSourceTitleText).arg(1));
+    layout->addRow(sourceGroupBox);
+    auto* groupLayout = new QFormLayout(sourceGroupBox);
+    groupLayout->setHorizontalSpacing(20);
+    groupLayout->setVerticalSpacing(7);
+}
+
+QPushButton* CalculationTabBase::createNavigationButton(const QString& objectName, const QString& toolTip,
+                                                        const QString& iconPath, int iconSize)
+{
+    auto* button = new QPushButton;
+    button->setObjectName(objectName);
+    button->setToolTip(toolTip);
+    button->setIcon(QIcon(iconPath));
+    button->setIconSize(QSize(iconSize, iconSize));
+    return button;
+}
+
+void CalculationTabBase::setupAndRegisterButton(QPushButton*& button, QHBoxLayout* layout,
+                                                const QString& objectName, const std::string& tooltipKey,
+                                                const QString& iconPath, int iconSize)
+{
+    const QString toolTip = TooltipsManager::getTooltip(tooltipKey);
+    button = createNavigationButton(objectName, toolTip, iconPath, iconSize);
+    TooltipsManager::registerTooltipWidget(button, tooltipKey);
+    if (layout)
+        layout->addWidget(button);
+}
+
+void CalculationTabBase::addSourceGroup()
+{
+    if (sourceList.size() >= maxSources)
+        return;
+
+    saveCurrentSourceData();
+
+    ++sourceCounter;
+    sourceList.append(SourceInputs::withDefaults(format(), sourceCounter));
+    loadSourceData(sourceList.size() - 1);
+    commitInputs();
+}
+
+void CalculationTabBase::removeSourceGroup()
+{
+    if (sourceList.size() <= 1 || currentSourceIndex < 0 || currentSourceIndex >= sourceList.size())
+        return;
+
+    // The shown source goes with its unsaved edits; nothing is stored first.
+    sourceList.removeAt(currentSourceIndex);
+    loadSourceData(qMin(currentSourceIndex, sourceList.size() - 1));
+    commitInputs();
+}
+
+void CalculationTabBase::removeAllSources()
+{
+    QMessageBox box(this);
+    box.setWindowTitle(tr("Подтверждение удаления"));
+    box.setText(tr("Вы уверены, что хотите удалить все источники, кроме первого?"));
+    box.setIcon(QMessageBox::Question);
+    QPushButton* yesButton = box.addButton(tr("Да"), QMessageBox::YesRole);
+    QPushButton* noButton = box.addButton(tr("Нет"), QMessageBox::NoRole);
+    box.setEscapeButton(noButton);
+    box.exec();
+
+    if (box.clickedButton() != yesButton)
+        return;
+
+    while (sourceList.size() > 1)
+        sourceList.removeLast();
+    sourceCounter = 1;
+    sourceList.first().number = 1;
+    loadSourceData(0);
+    commitInputs();
+}
+
+void CalculationTabBase::showNextSource()
+{
+    if (currentSourceIndex >= sourceList.size() - 1)
+        return;
+    saveCurrentSourceData();
+    loadSourceData(currentSourceIndex + 1);
+}
+
+void CalculationTabBase::showPreviousSource()
+{
+    if (currentSourceIndex <= 0)
+        return;
+    saveCurrentSourceData();
+    loadSourceData(currentSourceIndex - 1);
+}
+
+void CalculationTabBase::showSourceAt(int position)
+{
+    if (position < 1 || position > sourceList.size())
+        return;
+    saveCurrentSourceData();
+    loadSourceData(position - 1);
+}
+
+void CalculationTabBase::loadSourceData(int index)
+{
+    if (index < 0 || index >= sourceList.size()) {
+        qWarning() << "Попытка загрузить несуществующий источник с индексом:" << index;
+        return;
+    }
+
+    currentSourceIndex = index;
+    const SourceData& source = sourceList.at(index);
+    const bool wasUpdating = updatingWidgets;
+    updatingWidgets = true;
+
+    if (sourceGroupBox)
+        sourceGroupBox->setTitle(tr(kSourceTitleText).arg(source.number));
+    if (redundancySpinBox)
+        redundancySpinBox->setValue(source.redundancy);
+
+    for (const DataTypeConfig& config : dataTypeConfigs) {
+        const DataTypeWidgetsData values = source.dataTypes.value(config.key, DataTypeWidgetsData{});
+        const DataTypeWidgets widgets = dataTypeWidgets.value(config.key);
+        if (widgets.countSpinBox)
+            widgets.countSpinBox->setValue(values.count);
+        if (widgets.frequencySpinBox)
+            widgets.frequencySpinBox->setValue(values.frequency);
+        if (config.isString && widgets.lengthSpinBox)
+            widgets.lengthSpinBox->setValue(values.stringLength);
+    }
+
+    if (alarmCheckBox)
+        alarmCheckBox->setChecked(source.alarmsEnabled);
+    if (alarmFrequencySpinBox) {
+        alarmFrequencySpinBox->setValue(source.alarmFrequency);
+        alarmFrequencySpinBox->setEnabled(source.alarmsEnabled);
+    }
+    if (alarmSizeSpinBox) {
+        alarmSizeSpinBox->setValue(source.alarmSize);
+        alarmSizeSpinBox->setEnabled(source.alarmsEnabled);
+    }
+    updatingWidgets = wasUpdating;
+
+    updateSourceDisplay();
+    updateButtonsState();
+}
+
+void CalculationTabBase::saveCurrentSourceData()
+{
+    if (currentSourceIndex < 0 || currentSourceIndex >= sourceList.size())
+        return;
+
+    SourceData& source = sourceList[currentSourceIndex];
+    if (redundancySpinBox)
+        source.redundancy = redundancySpinBox->value();
+
+    for (const DataTypeConfig& config : dataTypeConfigs) {
+        const DataTypeWidgets widgets = dataTypeWidgets.value(config.key);
+        DataTypeWidgetsData& values = source.dataTypes[config.key];
+        if (widgets.countSpinBox)
+            values.count = widgets.countSpinBox->value();
+        if (widgets.frequencySpinBox)
+            values.frequency = widgets.frequencySpinBox->value();
+        values.stringLength = (config.isString && widgets.lengthSpinBox) ? widgets.lengthSpinBox->value() : 0;
+    }
+
+    // Kept while alarm history is off, so that switching it on brings them
+    // back; the calculation itself uses 0 for them then.
+    source.alarmsEnabled = alarmCheckBox && alarmCheckBox->isChecked();
+    if (alarmFrequencySpinBox)
+        source.alarmFrequency = alarmFrequencySpinBox->value();
+    if (alarmSizeSpinBox)
+        source.alarmSize = alarmSizeSpinBox->value();
+}
+
+FormatInputs CalculationTabBase::currentInputs() const
+{
+    FormatInputs inputs = model->inputs(format());
+    inputs.format = format();
+    inputs.sources = sourceList;
+    writeDatabaseInputs(inputs);
+    inputs.settings.coefString = coefString;
+    if (settingsManager) {
+        inputs.settings.keySectionSize = settingsManager->getKeySectionSize();
+        inputs.settings.avgItemIdSize = settingsManager->getAvgItemIdSize();
+    }
+    inputs.settings.recordSizes.clear();
+    for (const DataTypeConfig& config : dataTypeConfigs)
+        inputs.settings.recordSizes.insert(config.key, config.recordSize);
+    return inputs;
+}
+
+void CalculationTabBase::commitInputs()
+{
+    committing = true;
+    saveCurrentSourceData();
+    model->setInputs(currentInputs());
+    committing = false;
+}
+
+void CalculationTabBase::onInputEdited()
+{
+    if (updatingWidgets || committing || currentSourceIndex < 0)
+        return;
+    commitInputs();
+}
+
+void CalculationTabBase::showModelInputs()
+{
+    const FormatInputs& inputs = model->inputs(format());
+    if (inputs.sources.isEmpty())
+        return;
+    const bool wasUpdating = updatingWidgets;
+    updatingWidgets = true;
+    sourceList = inputs.sources;
+    sourceCounter = 0;
+    for (const SourceData& source : qAsConst(sourceList))
+        sourceCounter = qMax(sourceCounter, source.number);
+    showDatabaseInputs(inputs);
+    loadSourceData(qBound(0, currentSourceIndex, sourceList.size() - 1));
+    // Inputs from elsewhere (a project file) replace whatever was being typed.
+    hideRangeNotices();
+    updatingWidgets = wasUpdating;
+}
+
+void CalculationTabBase::updateSourceDisplay()
+{
+    if (sourceCountLabel)
+        sourceCountLabel->setText(tr(kSourceCountText).arg(currentSourceIndex + 1).arg(sourceList.size()));
+}
+
+void CalculationTabBase::updateNavigationButtons()
+{
+    if (prevButton)
+        prevButton->setEnabled(currentSourceIndex > 0);
+    if (nextButton)
+        nextButton->setEnabled(currentSourceIndex < sourceList.size() - 1);
+}
+
+void CalculationTabBase::updateButtonsState()
+{
+    updateNavigationButtons();
+    const bool several = sourceList.size() > 1;
+    if (removeButton)
+        removeButton->setEnabled(several);
+    if (removeAllButton)
+        removeAllButton->setEnabled(several);
+    if (addButton)
+        addButton->setEnabled(sourceList.size() < maxSources);
+}
+
+void CalculationTabBase::retranslateUI()
+{
+    if (generalLabel)
+        generalLabel->setText(tr(kGeneralText));
+    if (sourceSectionLabel)
+        sourceSectionLabel->setText(tr(kSourceSectionText));
+    if (sourceGroupBox && currentSourceIndex >= 0 && currentSourceIndex < sourceList.size())
+        sourceGroupBox->setTitle(tr(kSourceTitleText).arg(sourceList.at(currentSourceIndex).number));
+
+    const std::pair<QLabel*, const char*> labels[] = {
+        {redundancyLabel, kRedundancyText},         {dataTypeSectionLabel, kDataTypeSectionText},
+        {alarmSectionLabel, kAlarmSectionText},     {alarmEnableLabel, kAlarmEnableText},
+        {alarmFrequencyLabel, kAlarmFrequencyText}, {alarmSizeLabel, kAlarmSizeText},
+        {nameHeaderLabel, kNameHeaderText},         {countHeaderLabel, kCountHeaderText},
+        {frequencyHeaderLabel, kFrequencyHeaderText}, {lengthHeaderLabel, kLengthHeaderText},
+    };
+    for (const auto& [label, text] : labels) {
+        if (label)
+            label->setText(tr(text));
+    }
+    for (RangeNotice* notice : qAsConst(rangeNotices))
+        notice->retranslate();
+
+    updateSourceDisplay();
+}
+
+std::vector<CalculationTabBase::DataTypeConfig>& CalculationTabBase::getDataTypeConfig()
+{
+    return dataTypeConfigs;
+}
+
+void CalculationTabBase::setCoefString(int coefString)
+{
+    this->coefString = coefString;
+}
+
+int CalculationTabBase::getCoefString() const
+{
+    return coefString;
+}
+
+int CalculationTabBase::getServiceOverhead() const
+{
+    return 0;
+}
+
+double CalculationTabBase::getStorageTimeWithoutCompression() const
+{
+    return 0.0;
+}
+
+double CalculationTabBase::getDefaultRecordSize() const
+{
+    return 9.0;
+}
+
+const MemoryCalculator* CalculationTabBase::getCalculator() const
+{
+    return &SizingCalculation::calculator(format());
+}
+
+// ---------------------------------------------------------------------------
+// Rows of the source group box
+
+void CalculationTabBase::configureInput(QAbstractSpinBox* spinBox, const QString& suffix)
+{
+    if (auto* intBox = qobject_cast<QSpinBox*>(spinBox)) {
+        intBox->setSuffix(suffix);
+        connect(intBox, qOverload<int>(&QSpinBox::valueChanged), this, &CalculationTabBase::onInputEdited);
+    } else if (auto* doubleBox = qobject_cast<QDoubleSpinBox*>(spinBox)) {
+        doubleBox->setSuffix(suffix);
+        connect(doubleBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+                &CalculationTabBase::onInputEdited);
+    }
+    spinBox->setFocusPolicy(Qt::StrongFocus);
+    spinBox->installEventFilter(wheelFilter);
+    spinBox->setContextMenuPolicy(Qt::NoContextMenu);
+    spinBox->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    spinBox->setFixedWidth(kInputWidth);
+}
+
+RangeSpinBox* CalculationTabBase::createSpinBox(int value, const InputRange& range)
+{
+    auto* spinBox = new RangeSpinBox(range);
+    spinBox->setValue(value);
+    configureInput(spinBox, QString());
+    return spinBox;
+}
+
+RangeDoubleSpinBox* CalculationTabBase::createDoubleSpinBox(double value, const InputRange& range)
+{
+    auto* spinBox = new RangeDoubleSpinBox(range);
+    spinBox->setValue(value);
+    configureInput(spinBox, QString());
+    return spinBox;
+}
+
+RangeNotice* CalculationTabBase::createRangeNotice()
+{
+    auto* notice = new RangeNotice;
+    rangeNotices.append(notice);
+    return notice;
+}
+
+void CalculationTabBase::hideRangeNotices()
+{
+    for (RangeNotice* notice : qAsConst(rangeNotices))
+        notice->hide();
+}
+
+namespace {
+
+// The notice goes right of the help button, in the row the help adds.
+RangeNotice* addParameterRow(QFormLayout* layout, QLabel* label, QWidget* field, const std::string& tooltipKey,
+                             RangeNotice* notice)
+{
+    TooltipsManager::addParameterWithHelp(layout, label, field, tooltipKey);
+    QLayoutItem* item = layout->itemAt(layout->rowCount() - 1, QFormLayout::FieldRole);
+    if (auto* row = item ? qobject_cast<QHBoxLayout*>(item->layout()) : nullptr)
+        row->insertWidget(row->count() - 1, notice);
+    return notice;
+}
+
+} // namespace
+
+void CalculationTabBase::addRangedParameter(QFormLayout* layout, QLabel* label, RangeSpinBox* field,
+                                            const std::string& tooltipKey)
+{
+    addParameterRow(layout, label, field, tooltipKey, createRangeNotice())->watch(field);
+    fieldLabels.insert(field, label);
+}
+
+void CalculationTabBase::addRangedParameter(QFormLayout* layout, QLabel* label, RangeDoubleSpinBox* field,
+                                            const std::string& tooltipKey)
+{
+    addParameterRow(layout, label, field, tooltipKey, createRangeNotice())->watch(field);
+    fieldLabels.insert(field, label);
+}
+
+void CalculationTabBase::addGeneralLabel(QFormLayout* layout)
+{
+    generalLabel = newSectionLabel(tr(kGeneralText));
+    layout->addRow(generalLabel);
+}
+
+void CalculationTabBase::setupRedundancySection(QFormLayout* layout)
+{
+    auto* redundancy = createSpinBox(1, InputRanges::kRedundancy);
+    redundancySpinBox = redundancy;
+    redundancySpinBox->setObjectName(QStringLiteral("redundancy"));
+    redundancyLabel = new QLabel(tr(kRedundancyText));
+    addRangedParameter(layout, redundancyLabel, redundancy, "redundancyScaleFactor");
+    setEnabledRedundancy(redundancySpinBox);
+}
+
+void CalculationTabBase::setupDataTypeHeaders(QFormLayout* layout)
+{
+    dataTypeSectionLabel = newSectionLabel(tr(kDataTypeSectionText));
+    layout->addRow(dataTypeSectionLabel);
+
+    auto* headers = new QHBoxLayout;
+    nameHeaderLabel = addHeaderWithTooltip(headers, kNameHeaderText, "dataTypeNameColumn", 150);
+    headers->addItem(new QSpacerItem(20, 1, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    countHeaderLabel = addHeaderWithTooltip(headers, kCountHeaderText, "dataTypeCountColumn", 150);
+    headers->addItem(new QSpacerItem(50, 1, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    frequencyHeaderLabel = addHeaderWithTooltip(headers, kFrequencyHeaderText, "dataTypeFrequencyColumn", 200);
+    lengthHeaderLabel = addHeaderWithTooltip(headers, kLengthHeaderText, "dataTypeAvgLengthColumn", 200);
+    headers->addStretch(1);
+    layout->addRow(headers);
+}
+
+void CalculationTabBase::setupDataTypeRows(QFormLayout* layout)
+{
+    for (const DataTypeConfig& config : dataTypeConfigs) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(kRowSpacing);
+
+        // Type labels are table texts and stay untranslated.
+        auto* label = new QLabel(config.label);
+        label->setFixedWidth(kRowLabelWidth);
+        row->addWidget(label);
+
+        // One notice under the row serves its fields: the row has no room beside them.
+        RangeNotice* notice = createRangeNotice();
+        notice->setObjectName(QStringLiteral("rangeNotice_") + config.key);
+        notice->setAlignedUnderField(true);
+
+        DataTypeWidgets widgets;
+        auto* count = createSpinBox(config.defaultCount, InputRanges::kSignalCount);
+        auto* frequency = createDoubleSpinBox(config.defaultFrequency, InputRanges::kDataTypeFrequency);
+        count->setObjectName(QStringLiteral("count_") + config.key);
+        frequency->setObjectName(QStringLiteral("frequency_") + config.key);
+        notice->watch(count);
+        notice->watch(frequency);
+        widgets.countSpinBox = count;
+        widgets.frequencySpinBox = frequency;
+        row->addWidget(count);
+        row->addWidget(frequency);
+        if (config.isString) {
+            auto* length = createSpinBox(config.defaultLength, InputRanges::stringLength(format()));
+            length->setObjectName(QStringLiteral("length_") + config.key);
+            notice->watch(length);
+            widgets.lengthSpinBox = length;
+            row->addWidget(length);
+        } else {
+            // Keeps the columns aligned with the string row.
+            row->addItem(new QSpacerItem(kInputWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
+        }
+        row->addStretch(1);
+
+        dataTypeWidgets.insert(config.key, widgets);
+
+        // Row and notice share one form row: a hidden notice then adds no
+        // row spacing, and the tab keeps its height.
+        auto* noticeRow = new QHBoxLayout;
+        noticeRow->setContentsMargins(kRowLabelWidth + kRowSpacing, 0, 0, 0);
+        noticeRow->addWidget(notice);
+        auto* rowWithNotice = new QVBoxLayout;
+        rowWithNotice->setSpacing(2);
+        rowWithNotice->addLayout(row);
+        rowWithNotice->addLayout(noticeRow);
+        layout->addRow(rowWithNotice);
+    }
+}
+
+void CalculationTabBase::setupAlarmSection(QFormLayout* layout)
+{
+    alarmSectionLabel = newSectionLabel(tr(kAlarmSectionText));
+    layout->addRow(alarmSectionLabel);
+
+    alarmCheckBox = new QCheckBox;
+    alarmCheckBox->setObjectName(QStringLiteral("alarmsEnabled"));
+    alarmEnableLabel = new QLabel(tr(kAlarmEnableText));
+    TooltipsManager::addParameterWithHelp(layout, alarmEnableLabel, alarmCheckBox, "alarmHistoryEnabled");
+
+    auto* alarmFrequency = createDoubleSpinBox(1.0, InputRanges::kAlarmFrequency);
+    alarmFrequencySpinBox = alarmFrequency;
+    alarmFrequencySpinBox->setObjectName(QStringLiteral("alarmFrequency"));
+    alarmFrequencyLabel = new QLabel(tr(kAlarmFrequencyText));
+    alarmFrequencySpinBox->setEnabled(false);
+    addRangedParameter(layout, alarmFrequencyLabel, alarmFrequency, "avgAlarmFrequency");
+
+    auto* alarmSize = createDoubleSpinBox(100.0, InputRanges::kAlarmSize);
+    alarmSizeSpinBox = alarmSize;
+    alarmSizeSpinBox->setObjectName(QStringLiteral("alarmSize"));
+    alarmSizeLabel = new QLabel(tr(kAlarmSizeText));
+    alarmSizeSpinBox->setEnabled(false);
+    addRangedParameter(layout, alarmSizeLabel, alarmSize, "avgAlarmSize");
+
+    connect(alarmCheckBox, &QCheckBox::toggled, this, [this](bool checked) {
+        if (alarmFrequencySpinBox)
+            alarmFrequencySpinBox->setEnabled(checked);
+        if (alarmSizeSpinBox)
+            alarmSizeSpinBox->setEnabled(checked);
+        onInputEdited();
+    });
+}
+
+QLabel* CalculationTabBase::addHeaderWithTooltip(QHBoxLayout* layout, const char* text,
+                                                 const std::string& tooltipKey, int width)
+{
+    auto* label = new QLabel(tr(text));
+    layout->addWidget(TooltipsManager::createHeaderWithHelpIcon(label, tooltipKey, width));
+    return label;
+}
+
+// ---------------------------------------------------------------------------
+// Named steps of a run, each one call of the calculation on the shown inputs
+
+std::pair<CalculationTabBase::SourceMetrics, std::vector<DataTypeInfo>>
+CalculationTabBase::calculateSourceMetricsAndReportData(const SourceData& source) const
+{
+    return SizingCalculation::sourceMetrics(currentInputs(), source);
+}
+
+CalculationTabBase::SourceMetrics CalculationTabBase::calculateSourceMetrics(const SourceData& source) const
+{
+    return calculateSourceMetricsAndReportData(source).first;
+}
+
+SourceConfig CalculationTabBase::createSourceConfig(const SourceMetrics& metrics, const SourceData& source) const
+{
+    return SizingCalculation::sourceConfig(currentInputs(), source, metrics);
+}
+
+DatabaseConfig CalculationTabBase::createDatabaseConfig() const
+{
+    return SizingCalculation::databaseConfig(currentInputs());
+}
+
+DatabaseConfig CalculationTabBase::getDatabaseConfig() const
+{
+    return createDatabaseConfig();
+}
+
+// ---------------------------------------------------------------------------
+// Calculation run
+
+void CalculationTabBase::performCalculation()
+{
+    // Both tabs log under the 3X tab's name: log watchers and the tests
+    // match these lines as they always read.
+    try {
+        commitInputs();
+        // A copy: a listener may start another run, which replaces the model's.
+        const CalculationReport report = model->calculate(format(), getCalculator()).report;
+        emit calculationPerformed(report.results);
+        emit detailedCalculationPerformed(report);
+    } catch (const std::invalid_argument& e) {
+        qCritical().noquote() << "Ошибка валидации в CalculationTab3X::performCalculation():" << e.what();
+        if (const auto* error = dynamic_cast<const CalculationError*>(&e))
+            showCalculationError(*error);
+        else
+            QMessageBox::critical(this, tr("Ошибка валидации"), QString::fromUtf8(e.what()));
+    } catch (const std::exception& e) {
+        qCritical().noquote() << "Непредвиденная ошибка в CalculationTab3X::performCalculation():" << e.what();
+        QMessageBox::critical(this, tr("Ошибка"),
+                              tr("Произошла непредвиденная ошибка: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        qCritical() << "Неизвестная ошибка в CalculationTab3X::performCalculation().";
+        QMessageBox::critical(this, tr("Ошибка"), tr("Произошла неизвестная ошибка."));
+    }
+}
+
+QWidget* CalculationTabBase::inputOfField(const QString& field) const
+{
+    if (field.isEmpty())
+        return nullptr;
+    // No signal counted in any row: the first count is where to start.
+    if (field == QLatin1String("count"))
+        return dataTypeConfigs.empty() ? nullptr : dataTypeWidgets.value(dataTypeConfigs.front().key).countSpinBox;
+    return findChild<QAbstractSpinBox*>(field);
+}
+
+void CalculationTabBase::showCalculationError(const CalculationError& error)
+{
+    // Pages to the source first, so the box is read with that source on screen.
+    int sourceIndex = -1;
+    for (int i = 0; i < sourceList.size(); ++i) {
+        if (sourceList.at(i).number == error.sourceNumber())
+            sourceIndex = i;
+    }
+    if (sourceIndex >= 0 && sourceIndex != currentSourceIndex) {
+        saveCurrentSourceData();
+        loadSourceData(sourceIndex);
+    }
+
+    QWidget* input = inputOfField(error.field());
+    QString name;
+    if (error.field() == QLatin1String("count"))
+        name = tr(kCountHeaderText);
+    else if (const QLabel* label = input ? fieldLabels.value(input) : nullptr)
+        name = fieldName(label);
+
+    QString where;
+    if (sourceIndex >= 0)
+        where = name.isEmpty() ? tr(kSourceTitleText).arg(error.sourceNumber())
+                               : tr(kSourceFieldText).arg(error.sourceNumber()).arg(name);
+    else if (!name.isEmpty())
+        where = tr(kFieldText).arg(name);
+
+    QMessageBox box(QMessageBox::Critical, tr("Ошибка валидации"), QString::fromUtf8(error.what()), QMessageBox::Ok,
+                    this);
+    box.setInformativeText(where);
+    box.exec();
+    if (input && input->isEnabled())
+        input->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,1330 @@
+// The report generator's HTML: building blocks, number formatting, the
+// display texts of steps and results, and whole documents of reports made
+// by the real calculators, in Russian and in English.
+
+#include "support/lumetra_test.h"
+
+#include "report/report_generator.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QString kPageBreak = QStringLiteral("<p style='page-break-before: always;'></p>");
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInfinity = std::numeric_limits<double>::infinity();
+
+using EnglishScope = LumetraTest::EnglishCatalogue;
+
+std::unique_ptr<EnglishScope> languageScope(bool english)
+{
+    return english ? std::make_unique<EnglishScope>() : nullptr;
+}
+
+// A source whose averages follow from its data-type rows, as the tabs build it.
+struct SampleSource {
+    SourceConfig config;
+    std::vector<DataTypeInfo> rows;
+};
+
+SampleSource sampleSource(int index, std::vector<DataTypeInfo> rows, int storageTime = 1)
+{
+    SampleSource sample;
+    sample.config.sourceIndex = index;
+    sample.config.coefString = 3;
+    sample.config.itemCount = 0;
+    sample.config.piecesPerSecond = 0.0;
+    double bytesPerRecordSet = 0.0;
+    for (DataTypeInfo& row : rows) {
+        row.sourceIndex = index;
+        sample.config.itemCount += row.count;
+        sample.config.piecesPerSecond += row.count * row.frequency;
+        bytesPerRecordSet += row.count * row.recordSize;
+    }
+    sample.config.avgRecordSize = bytesPerRecordSet / sample.config.itemCount;
+    sample.config.uncompressedSize = static_cast<std::int64_t>(storageTime * bytesPerRecordSet);
+    sample.rows = std::move(rows);
+    return sample;
+}
+
+void enableAlarms(SampleSource& sample, double frequency, double size)
+{
+    sample.config.alarmsEnabled = true;
+    sample.config.alarmFrequency = frequency;
+    sample.config.avgAlarmDataSize = size;
+}
+
+CalculationReport runCalculator(const MemoryCalculator& calculator, const std::vector<SampleSource>& sources,
+                                const DatabaseConfig& database)
+{
+    CalculationReport report;
+    report.version = calculator.getVersion();
+    for (const SampleSource& sample : sources) {
+        calculator.calculateWithReport(report, sample.config, database);
+        report.sources.push_back(sample.config);
+        report.dataTypes.insert(report.dataTypes.end(), sample.rows.begin(), sample.rows.end());
+    }
+    return report;
+}
+
+DatabaseConfig database3X()
+{
+    DatabaseConfig database;
+    database.storageDepth = 365;
+    database.activeStorageDepth = 7;
+    database.compressRatio = 2.5;
+    database.storageTime = 3600;
+    database.duration = 60.0;
+    database.avgItemIdSize = 40.0;
+    return database;
+}
+
+// Sources 1 and 3: counts 10 and 30 with record sizes 9 and 13 average 12;
+// source 3 keeps alarm history.
+std::vector<SampleSource> sampleSources(int storageTime, int redundancyOfSource3)
+{
+    SampleSource first = sampleSource(1,
+                                      {DataTypeInfo(1, "bool", 10, 9.0, 1.0, 0),
+                                       DataTypeInfo(1, "string", 30, 13.0, 0.5, 256)},
+                                      storageTime);
+    SampleSource third = sampleSource(3, {DataTypeInfo(3, "int8", 100, 17.0, 2.0, 0)}, storageTime);
+    enableAlarms(third, 0.5, 120.0);
+    third.config.redundancyScaleFactor = redundancyOfSource3;
+    return {first, third};
+}
+
+CalculationReport report4X()
+{
+    return runCalculator(MemoryCalculator4X(), sampleSources(1, 1), DatabaseConfig());
+}
+
+CalculationReport report3X()
+{
+    const DatabaseConfig database = database3X();
+    return runCalculator(MemoryCalculator3X(), sampleSources(database.storageTime, 2), database);
+}
+
+// The text from the first `from` up to the next `to` after it (or the end).
+QString between(const QString& text, const QString& from, const QString& to = QString())
+{
+    const int start = text.indexOf(from);
+    if (start < 0)
+        return QString();
+    const int end = to.isEmpty() ? -1 : text.indexOf(to, start + from.size());
+    return end < 0 ? text.mid(start) : text.mid(start, end - start);
+}
+
+std::vector<CalculationStep> stepsOf(const CalculationReport& report, int sourceIndex)
+{
+    std::vector<CalculationStep> steps;
+    for (const CalculationStep& step : report.steps) {
+        if (step.sourceIndex == sourceIndex)
+            steps.push_back(step);
+    }
+    return steps;
+}
+
+// A source's total as the report prints it: its rows as printed, added up.
+double resultSumOf(const CalculationReport& report, int sourceIndex)
+{
+    double sum = 0.0;
+    for (const MemoryResult& result : report.results) {
+        if (result.sourceIndex == sourceIndex)
+            sum += ReportGenerator().formatNumber(result.value, 2).toDouble();
+    }
+    return sum;
+}
+
+QList<int> stepNumbers(const QString& html)
+{
+    QList<int> numbers;
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("<h4>(\\d+)\\. ")).globalMatch(html);
+    while (it.hasNext())
+        numbers << it.next().captured(1).toInt();
+    return numbers;
+}
+
+// The texts a whole document shows in one language.
+struct DocumentTexts {
+    QString title4X;
+    QString title3X;
+    QString created;
+    QString parameters;
+    QString source1;
+    QString source3;
+    QString sourceParameters;
+    QString distribution;
+    QString steps;
+    QString results;
+    QString totalResult;
+    QString megabytes;
+    QString average;
+    QString stringRow;
+    QString total;
+    QString totalVolume;
+    QString alarmFrequencyRow;
+    QString alarmSizeRow;
+    QString redundancyRow;
+    QString objectsStep;
+    QString orbdStep;
+    QString sourceHeader;
+};
+
+DocumentTexts russianTexts()
+{
+    return {QStringLiteral("<h1>Расчет памяти для версии 4X</h1>"),
+            QStringLiteral("<h1>Расчет памяти для версии 3X</h1>"),
+            QStringLiteral("<p><strong>Создан:</strong> "),
+            QStringLiteral("<h2>Параметры</h2>"),
+            QStringLiteral("<h2>Источник 1</h2>"),
+            QStringLiteral("<h2>Источник 3</h2>"),
+            QStringLiteral("<h3>Параметры источника</h3>"),
+            QStringLiteral("<h3>Распределение сигналов по типам данных</h3>"),
+            QStringLiteral("<h3>Пошаговые вычисления</h3>"),
+            QStringLiteral("<h3>Результаты расчета по источнику</h3>"),
+            QStringLiteral("<h2>Общий результат</h2>"),
+            QStringLiteral("МБ"),
+            QStringLiteral("<strong>~12.00 (среднее)</strong>"),
+            QStringLiteral("<td class='description'>string (длина 256)</td>"),
+            QStringLiteral("<strong>Итого</strong>"),
+            QStringLiteral("<strong>Общий объем</strong>"),
+            QStringLiteral("<tr><td class='description'>Средняя частота алармов</td>"
+                           "<td class='result'>0.50 записей/сек</td></tr>"),
+            QStringLiteral("<tr><td class='description'>Средний размер алармa</td>"
+                           "<td class='result'>120 байт</td></tr>"),
+            QStringLiteral("<tr><td class='description'>Множитель резервирования (RedundancyScaleFactor)</td>"
+                           "<td class='result'>%1</td></tr>"),
+            QStringLiteral("Размер файла реестра объектов &#39;objects&#39;</h4>"),
+            QStringLiteral("Общий размер базы данных (ОРБД)</h4>"),
+            QStringLiteral("<th width='50%'>Источник</th><th width='50%'>Общий размер, МБ</th>")};
+}
+
+DocumentTexts englishTexts()
+{
+    return {QStringLiteral("<h1>Memory calculation for version 4X</h1>"),
+            QStringLiteral("<h1>Memory calculation for version 3X</h1>"),
+            QStringLiteral("<p><strong>Created:</strong> "),
+            QStringLiteral("<h2>Parameters</h2>"),
+            QStringLiteral("<h2>Source 1</h2>"),
+            QStringLiteral("<h2>Source 3</h2>"),
+            QStringLiteral("<h3>Source parameters</h3>"),
+            QStringLiteral("<h3>Signal distribution by data types</h3>"),
+            QStringLiteral("<h3>Step-by-step calculations</h3>"),
+            QStringLiteral("<h3>Source calculation results</h3>"),
+            QStringLiteral("<h2>Total result</h2>"),
+            QStringLiteral("MB"),
+            QStringLiteral("<strong>~12.00 (average)</strong>"),
+            QStringLiteral("<td class='description'>string (length 256)</td>"),
+            QStringLiteral("<strong>Total</strong>"),
+            QStringLiteral("<strong>Total volume</strong>"),
+            QStringLiteral("<tr><td class='description'>Average alarm frequency</td>"
+                           "<td class='result'>0.50 records/sec</td></tr>"),
+            QStringLiteral("<tr><td class='description'>Average alarm size</td>"
+                           "<td class='result'>120 bytes</td></tr>"),
+            QStringLiteral("<tr><td class='description'>Redundancy scale factor (RedundancyScaleFactor)</td>"
+                           "<td class='result'>%1</td></tr>"),
+            QStringLiteral("Size of objects registry file</h4>"),
+            QStringLiteral("Total database size (ORBD)</h4>"),
+            QStringLiteral("<th width='50%'>Source</th><th width='50%'>Total size, MB</th>")};
+}
+
+// The 3X formula symbols and the English ones the English headings use.
+const std::pair<const char*, const char*> kEnglishSymbols[] = {
+    {"РХДАР", "PHDAR"}, {"РСДАО", "RSDAO"}, {"РФОИ", "RFOI"}, {"ОРБД", "ORBD"},
+    {"РАР", "PAR"},     {"РХД", "RHD"},     {"РСД", "RSD"},
+};
+
+const char* const kStyleRules[] = {
+    "body { font-family: Arial, sans-serif; margin: 2px; font-size: 8pt; line-height: 1.3; }",
+    "h1 { color: #002346; font-size: 14pt; margin: 2px 0; border-bottom: 2px solid #3498db; font-weight: bold; }",
+    "h2 { color: #002346; font-size: 11pt; margin: 6px 0 6px 0; padding: 15px 0; border-bottom: 2px solid #99A7B5; "
+    "font-weight: bold; display: block; }",
+    "h3 { color: #002346; font-size: 10pt; margin: 6px 0 6px 0; padding: 6px 0; border-bottom: 1px solid #bdc3c7; "
+    "font-weight: bold; }",
+    "h4 { color: #002346; font-size: 9pt; margin: 6px 0 2px 0; padding: 1px 0; border-bottom: 2px solid #bdc3c7; "
+    "font-weight: bold; }",
+    "p { margin-top: 0px; font-size: 7pt; color: #666; padding: 10px 0; }",
+    "table { border-collapse: collapse; width: 100%; margin: 4px 0; font-size: 8pt; }",
+    "th, td { border: 1px solid #ccc; padding: 6px 10px; text-align: left; }",
+    "th { background-color: #002346; color: white; font-weight: bold; font-size: 8pt; text-align: center;}",
+    "tr:nth-child(even) { background-color: #f9f9f9; }",
+    ".formula { font-family: 'Courier New', monospace; margin-left: 50px; font-size: 8pt; color: #242e38; "
+    "font-weight: 300; }",
+    ".formula-result { font-family: 'Courier New', monospace; font-size: 8pt; color: #242e38; font-weight: bold;}",
+    ".result { font-weight: bold; font-size: 8pt; color: #002346; text-align: center; }",
+    ".total-row { background-color: #99A7B5 !important; font-weight: bold; color: #002346; border-top: 2px solid "
+    "#27ae60; font-size: 8pt;}",
+    ".step-number { color: #99A7B5; font-weight: bold; font-size: 8pt; }",
+    ".unit { color: #002346; font-size: 8pt; font-style: italic; }",
+    ".description { font-size: 8pt; }",
+};
+
+struct DescriptionRow {
+    const char* key;
+    const char* russian;
+    const char* english;
+};
+
+const DescriptionRow kDescriptionRows[] = {
+    {"Среднесуточный объём данных", "Среднесуточный объём данных (PerDayVolumeSizeEstimation)",
+     "Daily volume of data (PerDayVolumeSizeEstimation)"},
+    {"Оценка объёма хранимых данных", "Оценка объёма хранимых данных (DataSizeEstimation)",
+     "Stored data volume estimate (DataSizeEstimation)"},
+    {"Верхняя граница оперативной памяти", "Верхняя граница оперативной памяти (Vmax)",
+     "Upper bound of operational memory (Vmax)"},
+    {"Оперативная память - верхняя граница", "Оперативная память - верхняя граница (Vmax)",
+     "Operational memory - upper bound (Vmax)"},
+    {"Общий объем оперативной памяти", "Общий объем оперативной памяти", "Total operational memory volume"},
+    {"Верхний предел потребляемого объема памяти", "Верхний предел потребляемого объема памяти блоком кластеризации",
+     "Upper limit of memory consumption by clustering block"},
+    {"Размер файла реестра объектов", "Размер файла реестра объектов 'objects'", "Size of objects registry file"},
+    {"Оценка размера журнала транзакций", "Оценка размера журнала транзакций 'tx' (TxLogUsedSpaceSizeEstimation)",
+     "Transaction log size estimate (TxLogUsedSpaceSizeEstimation)"},
+    {"Оценка объёма служебных файлов", "Оценка объёма служебных файлов (ServiceSizeEstimation)",
+     "Service files volume estimate (ServiceSizeEstimation)"},
+    {"Размер служебных файлов", "Размер служебных файлов (ServiceSizeEstimation)",
+     "Service files size (ServiceSizeEstimation)"},
+    {"Общий объём базы данных", "Общий объём базы данных (DatabaseSizeEstimation)",
+     "Total database volume (DatabaseSizeEstimation)"},
+    {"Общий объем базы данных", "Общий объём базы данных (DatabaseSizeEstimation)",
+     "Total database volume (DatabaseSizeEstimation)"},
+    {"Общий размер базы данных (ОРБД)", "Общий размер базы данных (ОРБД)", "Total database size (ORBD)"},
+    {"Общий размер базы данных", "Общий размер базы данных (DatabaseSizeEstimation)",
+     "Total database size (DatabaseSizeEstimation)"},
+    {"Суточный объем истории значений", "Суточный объем истории значений", "Daily volume of value history"},
+    {"Суточный объем истории алармов", "Суточный объем истории алармов", "Daily volume of alarm history"},
+    {"Общий суточный объем данных", "Общий суточный объем данных", "Total daily data volume"},
+    {"Размер архивного раздела", "Размер архивного раздела (РАР)", "Archive partition size (PAR)"},
+    {"Архивный раздел", "Архивный раздел (РАР)", "Archive partition (PAR)"},
+    {"Размер активного раздела", "Размер активного раздела (РХДАР)", "Active partition size (PHDAR)"},
+    {"Активный раздел", "Активный раздел (РХДАР)", "Active partition (PHDAR)"},
+    {"Размер файла основного индекса", "Размер файла основного индекса (РФОИ)", "Main index file size (RFOI)"},
+    {"Файл основного индекса", "Файл основного индекса (РФОИ)", "Main index file (RFOI)"},
+    {"Служебные данные активных областей", "Служебные данные активных областей (РСДАО)",
+     "Service data for active regions (RSDAO)"},
+    {"Общий размер хранимых данных", "Общий размер хранимых данных (РХД)", "Total stored data size (RHD)"},
+    {"Общий размер служебных данных", "Общий размер служебных данных (РСД)", "Total service data size (RSD)"},
+    {"Объем дискового пространства", "Объем дискового пространства без сжатия",
+     "Disk space volume without compression"},
+    {"Предельный размер кэша", "Предельный размер кэша рабочего множества активных разделов",
+     "Limit size of working set cache for active partitions"},
+    {"Оценки объема временного хранилища", "Оценки объема временного хранилища очереди данных",
+     "Temporary data queue storage volume estimate"},
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<DataTypeInfo>)
+Q_DECLARE_METATYPE(std::vector<CalculationStep>)
+Q_DECLARE_METATYPE(std::vector<MemoryResult>)
+
+class TestReportGenerator : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { LumetraTest::ModalAnswerer::instance().reset(); }
+
+    // --- Building blocks -------------------------------------------------
+
+    void documentFrame()
+    {
+        const ReportGenerator generator;
+        QString rules;
+        for (const char* rule : kStyleRules)
+            rules += QString::fromUtf8(rule);
+        QCOMPARE(generator.createHTMLHeader(),
+                 QStringLiteral("<html><head><meta charset='UTF-8'><style>") + rules
+                     + QStringLiteral("</style></head><body>"));
+        QVERIFY(!generator.createHTMLHeader().contains(QLatin1Char('\n')));
+        QCOMPARE(generator.createSectionDivider(),
+                 QStringLiteral("<hr style='border: none; border-top: 4px solid #333; margin: 1px 0;'>"));
+        QCOMPARE(generator.createHTMLFooter(),
+                 QStringLiteral("<hr style='border: none; border-top: 2px solid #333; margin: 10px 0;'></body></html>"));
+        QCOMPARE(generator.closeTable() + generator.openTableHeader() + generator.closeTableHeader()
+                     + generator.openTableBody() + generator.closeTableBody(),
+                 QStringLiteral("</table><thead></thead><tbody></tbody>"));
+    }
+
+    void openTable_data()
+    {
+        QTest::addColumn<QString>("cssClass");
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("bare") << QString() << QString() << QStringLiteral("<table>");
+        QTest::newRow("class and width") << QStringLiteral("parameters-table") << QStringLiteral("60%")
+                                         << QStringLiteral("<table class='parameters-table' width='60%'>");
+        QTest::newRow("width only") << QString() << QStringLiteral("60%") << QStringLiteral("<table width='60%'>");
+        QTest::newRow("class only") << QStringLiteral("results-table") << QString()
+                                    << QStringLiteral("<table class='results-table'>");
+    }
+
+    void openTable()
+    {
+        QFETCH(QString, cssClass);
+        QFETCH(QString, width);
+        QFETCH(QString, expected);
+        QCOMPARE(ReportGenerator().openTable(cssClass, width), expected);
+    }
+
+    void createTableHeaderRow_data()
+    {
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QStringList>("widths");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("no headers") << QStringList() << QStringList{QStringLiteral("50%")}
+                                    << QStringLiteral("<tr></tr>");
+        QTest::newRow("widths for all")
+            << QStringList{QStringLiteral("Название"), QStringLiteral("Значение")}
+            << QStringList{QStringLiteral("50%"), QStringLiteral("50%")}
+            << QStringLiteral("<tr><th width='50%'>Название</th><th width='50%'>Значение</th></tr>");
+        QTest::newRow("fewer widths") << QStringList{QStringLiteral("A"), QStringLiteral("B")}
+                                      << QStringList{QStringLiteral("25%")}
+                                      << QStringLiteral("<tr><th width='25%'>A</th><th>B</th></tr>");
+        QTest::newRow("empty width entry") << QStringList{QStringLiteral("A"), QStringLiteral("B")}
+                                           << QStringList{QString(), QStringLiteral("10%")}
+                                           << QStringLiteral("<tr><th>A</th><th width='10%'>B</th></tr>");
+        QTest::newRow("text as given") << QStringList{QStringLiteral("<b>x</b>")} << QStringList()
+                                       << QStringLiteral("<tr><th><b>x</b></th></tr>");
+    }
+
+    void createTableHeaderRow()
+    {
+        QFETCH(QStringList, headers);
+        QFETCH(QStringList, widths);
+        QFETCH(QString, expected);
+        QCOMPARE(ReportGenerator().createTableHeaderRow(headers, widths), expected);
+    }
+
+    void createTableRow_data()
+    {
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("rowClass");
+        QTest::addColumn<QStringList>("cellClasses");
+        QTest::addColumn<QStringList>("widths");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("two classes for three cells")
+            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")} << QString()
+            << QStringList{QStringLiteral("description"), QStringLiteral("result")} << QStringList()
+            << QStringLiteral("<tr><td class='description'>a</td><td class='result'>b</td><td>c</td></tr>");
+        QTest::newRow("row class, class before width")
+            << QStringList{QStringLiteral("x"), QStringLiteral("y")} << QStringLiteral("total-row")
+            << QStringList{QString(), QStringLiteral("total-row-td")}
+            << QStringList{QStringLiteral("40%"), QStringLiteral("60%")}
+            << QStringLiteral("<tr class='total-row'><td width='40%'>x</td>"
+                              "<td class='total-row-td' width='60%'>y</td></tr>");
+        QTest::newRow("no cells") << QStringList() << QStringLiteral("r") << QStringList() << QStringList()
+                                  << QStringLiteral("<tr class='r'></tr>");
+        QTest::newRow("cell text not escaped") << QStringList{QStringLiteral("<strong>1</strong>")} << QString()
+                                               << QStringList() << QStringList()
+                                               << QStringLiteral("<tr><td><strong>1</strong></td></tr>");
+    }
+
+    void createTableRow()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(QString, rowClass);
+        QFETCH(QStringList, cellClasses);
+        QFETCH(QStringList, widths);
+        QFETCH(QString, expected);
+        QCOMPARE(ReportGenerator().createTableRow(cells, rowClass, cellClasses, widths), expected);
+    }
+
+    void escapeHtml_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("all but apostrophe") << QStringLiteral("a<b & \"c\"")
+                                            << QStringLiteral("a&lt;b &amp; &quot;c&quot;");
+        QTest::newRow("entity escaped once more") << QStringLiteral("&amp;") << QStringLiteral("&amp;amp;");
+        QTest::newRow("apostrophe and closing bracket") << QStringLiteral("'x'>") << QStringLiteral("&#39;x&#39;&gt;");
+        QTest::newRow("plain Cyrillic") << QStringLiteral("Источник × 2") << QStringLiteral("Источник × 2");
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void escapeHtml()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(ReportGenerator::escapeHtml(text), expected);
+    }
+
+    void isValidNumber_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("valid");
+
+        QTest::newRow("zero") << 0.0 << true;
+        QTest::newRow("negative") << -12.5 << true;
+        QTest::newRow("largest") << std::numeric_limits<double>::max() << true;
+        QTest::newRow("denormal") << std::numeric_limits<double>::denorm_min() << true;
+        QTest::newRow("NaN") << kNaN << false;
+        QTest::newRow("infinity") << kInfinity << false;
+        QTest::newRow("minus infinity") << -kInfinity << false;
+    }
+
+    void isValidNumber()
+    {
+        QFETCH(double, value);
+        QFETCH(bool, valid);
+        QCOMPARE(ReportGenerator::isValidNumber(value), valid);
+    }
+
+    void formatNumber_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("rounds up at last decimal") << 2.001 << 2 << QStringLiteral("2.01");
+        QTest::newRow("half up, precision 0") << 1.5 << 0 << QStringLiteral("2");
+        QTest::newRow("negative half towards plus infinity") << -1.5 << 0 << QStringLiteral("-1");
+        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << 2 << QStringLiteral("0.30");
+        QTest::newRow("tiny excess rounds up") << 2.000001 << 2 << QStringLiteral("2.01");
+        QTest::newRow("excess below tolerance") << 2.0000000001 << 2 << QStringLiteral("2.00");
+        QTest::newRow("whole number") << 128.0 << 0 << QStringLiteral("128");
+        QTest::newRow("no grouping") << 1234567.891 << 1 << QStringLiteral("1234567.9");
+        QTest::newRow("precision 10") << 0.5 << 10 << QStringLiteral("0.5000000000");
+        QTest::newRow("negative value") << -2.456 << 2 << QStringLiteral("-2.45");
+        QTest::newRow("tiny negative is zero, no minus") << -0.001 << 2 << QStringLiteral("0.00");
+        QTest::newRow("NaN") << kNaN << 2 << QStringLiteral("N/A");
+        QTest::newRow("infinity") << kInfinity << 2 << QStringLiteral("∞");
+        QTest::newRow("minus infinity") << -kInfinity << 0 << QStringLiteral("-∞");
+        QTest::newRow("huge value keeps its digits") << 1e300 << 10 << QString::number(1e300, 'f', 10);
+    }
+
+    void formatNumber()
+    {
+        QFETCH(double, value);
+        QFETCH(int, precision);
+        QFETCH(QString, expected);
+        QCOMPARE(ReportGenerator().formatNumber(value, precision), expected);
+    }
+
+    void formatNumberOutOfRangePrecision_data()
+    {
+        QTest::addColumn<int>("precision");
+        QTest::newRow("-1") << -1;
+        QTest::newRow("11") << 11;
+    }
+
+    void formatNumberOutOfRangePrecision()
+    {
+        QFETCH(int, precision);
+        QTest::ignoreMessage(QtDebugMsg,
+                             qPrintable(QStringLiteral("Недопустимая точность: %1 использование значения по умолчанию 2")
+                                            .arg(precision)));
+        QCOMPARE(ReportGenerator().formatNumber(3.14159, precision), QStringLiteral("3.15"));
+    }
+
+    void formatMemorySize_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("MB only") << false << 512.0 << QString() << QStringLiteral("512.00");
+        QTest::newRow("GB part") << false << 2048.0 << QStringLiteral(" МБ") << QStringLiteral("2048.00 МБ (~2.00 ГБ)");
+        QTest::newRow("TB part, no GB part") << false << 3145728.0 << QStringLiteral(" МБ")
+                                             << QStringLiteral("3145728.00 МБ (~3.00 ТБ)");
+        QTest::newRow("both parts rounded up") << false << 1536.123 << QString()
+                                               << QStringLiteral("1536.13 (~1.51 ГБ)");
+        QTest::newRow("threshold uses unrounded value") << false << 1023.999 << QString() << QStringLiteral("1024.00");
+        QTest::newRow("exactly 1024") << false << 1024.0 << QString() << QStringLiteral("1024.00 (~1.00 ГБ)");
+        QTest::newRow("English GB") << true << 2048.0 << QStringLiteral(" MB") << QStringLiteral("2048.00 MB (~2.00 GB)");
+        QTest::newRow("English TB") << true << 3145728.0 << QString() << QStringLiteral("3145728.00 (~3.00 TB)");
+    }
+
+    void formatMemorySize()
+    {
+        QFETCH(bool, english);
+        QFETCH(double, size);
+        QFETCH(QString, unit);
+        QFETCH(QString, expected);
+        const auto scope = languageScope(english);
+        if (scope)
+            QVERIFY(scope->isLoaded());
+        QCOMPARE(ReportGenerator().formatMemorySize(size, unit), expected);
+    }
+
+    void frequencyToString_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<int>("intervalClass");
+        QTest::addColumn<QString>("expected");
+
+        const QList<std::pair<int, QString>> russian{{2, QStringLiteral("&lt; ~250 мс")},
+                                                     {3, QStringLiteral("&lt; ~1 мин")},
+                                                     {4, QStringLiteral("&lt; ~4.5 ч")},
+                                                     {5, QStringLiteral("&gt; ~4.5 ч")},
+                                                     {0, QStringLiteral("Неизвестно")},
+                                                     {6, QStringLiteral("Неизвестно")}};
+        const QList<std::pair<int, QString>> english{{2, QStringLiteral("&lt; ~250 ms")},
+                                                     {3, QStringLiteral("&lt; ~1 min")},
+                                                     {4, QStringLiteral("&lt; ~4.5 h")},
+                                                     {5, QStringLiteral("&gt; ~4.5 h")},
+                                                     {0, QStringLiteral("Неизвестно")},
+                                                     {6, QStringLiteral("Неизвестно")}};
+        for (const auto& [intervalClass, text] : russian)
+            QTest::addRow("ru %d", intervalClass) << false << intervalClass << text;
+        for (const auto& [intervalClass, text] : english)
+            QTest::addRow("en %d", intervalClass) << true << intervalClass << text;
+    }
+
+    void frequencyToString()
+    {
+        QFETCH(bool, english);
+        QFETCH(int, intervalClass);
+        QFETCH(QString, expected);
+        const auto scope = languageScope(english);
+        if (scope)
+            QVERIFY(scope->isLoaded());
+        QCOMPARE(ReportGenerator().frequencyToString(intervalClass), expected);
+    }
+
+    // --- Display texts ---------------------------------------------------
+
+    void translateStepDescription_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("expected");
+
+        int row = 1;
+        for (const DescriptionRow& mapping : kDescriptionRows) {
+            // The key inside a longer text still selects its row.
+            const QString text = QStringLiteral("Шаг: ") + QString::fromUtf8(mapping.key) + QStringLiteral(" …");
+            QTest::addRow("ru key %d", row) << false << text << QString::fromUtf8(mapping.russian);
+            QTest::addRow("en key %d", row) << true << text << QString::fromUtf8(mapping.english);
+            ++row;
+        }
+        // Row 13 wins over row 14 only when the ОРБД suffix is there.
+        QTest::newRow("ru 3X database size") << false << QStringLiteral("Общий размер базы данных (ОРБД)")
+                                             << QStringLiteral("Общий размер базы данных (ОРБД)");
+        QTest::newRow("en 3X database size") << true << QStringLiteral("Общий размер базы данных (ОРБД)")
+                                             << QStringLiteral("Total database size (ORBD)");
+        QTest::newRow("ru 4X database size") << false
+                                             << QStringLiteral("Общий размер базы данных (DatabaseSizeEstimation)")
+                                             << QStringLiteral("Общий размер базы данных (DatabaseSizeEstimation)");
+        QTest::newRow("en 4X database size") << true
+                                             << QStringLiteral("Общий размер базы данных (DatabaseSizeEstimation)")
+                                             << QStringLiteral("Total database size (DatabaseSizeEstimation)");
+        // "е" and "ё" are different letters, and the test is case-sensitive.
+        QTest::newRow("е instead of ё") << false << QStringLiteral("Среднесуточный объем данных")
+                                        << QStringLiteral("Среднесуточный объем данных");
+        QTest::newRow("lower case") << true << QStringLiteral("общий размер базы данных")
+                                    << QStringLiteral("общий размер базы данных");
+        QTest::newRow("unknown stays, en") << true << QStringLiteral("Something <else>")
+                                           << QStringLiteral("Something <else>");
+        QTest::newRow("empty") << false << QString() << QString();
+    }
+
+    void translateStepDescription()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, description);
+        QFETCH(QString, expected);
+        const auto scope = languageScope(english);
+        if (scope)
+            QVERIFY(scope->isLoaded());
+        QCOMPARE(ReportGenerator().translateStepDescription(description.toStdString()), expected);
+    }
+
+    void everyCalculatorTextHasADisplayText()
+    {
+        // Every description and result name the calculators write maps to a
+        // display text, so none reaches the English report in Russian.
+        std::vector<SampleSource> sources = sampleSources(3600, 2);
+        CalculationReport report = runCalculator(MemoryCalculator3X(), sources, database3X());
+        const CalculationReport fourX = runCalculator(MemoryCalculator4X(), sources, DatabaseConfig());
+        report.steps.insert(report.steps.end(), fourX.steps.begin(), fourX.steps.end());
+        report.results.insert(report.results.end(), fourX.results.begin(), fourX.results.end());
+
+        EnglishScope english;
+        QVERIFY(english.isLoaded());
+        const ReportGenerator generator;
+        const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
+        QStringList untranslated;
+        for (const CalculationStep& step : report.steps) {
+            if (generator.translateStepDescription(step.description).contains(cyrillic))
+                untranslated << QString::fromStdString(step.description);
+        }
+        for (const MemoryResult& result : report.results) {
+            if (generator.translateStepDescription(result.name).contains(cyrillic))
+                untranslated << QString::fromStdString(result.name);
+        }
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QStringLiteral(" | "))));
+    }
+
+    // --- Tables of the document -------------------------------------------
+
+    void parametersTable_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("coefString");
+        QTest::addColumn<QString>("expectedBody");
+
+        const QString row = QStringLiteral("<tr><td class='description'>%1</td><td class='result'>%2</td></tr>");
+        QTest::newRow("4X") << false << QStringLiteral("4X") << 3
+                            << row.arg(QStringLiteral("Размер блока данных (chunk_size)"), QStringLiteral("256 МБ"))
+                                   + row.arg(QStringLiteral("Глубина хранения (StorageDepth)"),
+                                             QStringLiteral("1000 суток"))
+                                   + row.arg(QStringLiteral("Примерный интервал между записями"),
+                                             QStringLiteral("&lt; ~1 мин"))
+                                   + row.arg(QStringLiteral("Максимальный размер кэша (max_size)"),
+                                             QStringLiteral("64 МБ"))
+                                   + row.arg(QStringLiteral("Коэффициент UTF-8 для сигналов типа string"),
+                                             QStringLiteral("3 байт"))
+                                   + row.arg(QStringLiteral("Размер секции ключей"), QStringLiteral("32768"));
+        QTest::newRow("4X English") << true << QStringLiteral("4X") << 3
+                                    << row.arg(QStringLiteral("Data block size (chunk_size)"), QStringLiteral("256 MB"))
+                                           + row.arg(QStringLiteral("Storage depth (StorageDepth)"),
+                                                     QStringLiteral("1000 days"))
+                                           + row.arg(QStringLiteral("Approximate interval between records"),
+                                                     QStringLiteral("&lt; ~1 min"))
+                                           + row.arg(QStringLiteral("Maximum cache size (max_size)"),
+                                                     QStringLiteral("64 MB"))
+                                           + row.arg(QStringLiteral("UTF-8 ratio for string signals"),
+                                                     QStringLiteral("3 bytes"))
+                                           + row.arg(QStringLiteral("Key section size"), QStringLiteral("32768"));
+        QTest::newRow("3X") << false << QStringLiteral("3X") << 2
+                            << row.arg(QStringLiteral("Глубина хранения (StorageDepth)"), QStringLiteral("365 суток"))
+                                   + row.arg(QStringLiteral("Глубина активного хранения (ActiveStorageDepth)"),
+                                             QStringLiteral("7 суток"))
+                                   + row.arg(QStringLiteral("Коэффициент сжатия (CompressRatio)"),
+                                             QStringLiteral("2.50"))
+                                   + row.arg(QStringLiteral("Время хранения (T)"), QStringLiteral("3600 сек"))
+                                   + row.arg(QStringLiteral("Временной интервал (Duration)"), QStringLiteral("60 сек"))
+                                   + row.arg(QStringLiteral("Коэффициент UTF-8 для сигналов типа string"),
+                                             QStringLiteral("2 байт"))
+                                   + row.arg(QStringLiteral("Средний размер идентификатора (AvgItemIdSize)"),
+                                             QStringLiteral("40.5 байт"));
+        QTest::newRow("3X English")
+            << true << QStringLiteral("3X") << 2
+            << row.arg(QStringLiteral("Storage depth (StorageDepth)"), QStringLiteral("365 days"))
+                   + row.arg(QStringLiteral("Active storage depth (ActiveStorageDepth)"), QStringLiteral("7 days"))
+                   + row.arg(QStringLiteral("Compression ratio (CompressRatio)"), QStringLiteral("2.50"))
+                   + row.arg(QStringLiteral("Storage time (T)"), QStringLiteral("3600 sec"))
+                   + row.arg(QStringLiteral("Time interval (Duration)"), QStringLiteral("60 sec"))
+                   + row.arg(QStringLiteral("UTF-8 ratio for string signals"), QStringLiteral("2 bytes"))
+                   + row.arg(QStringLiteral("Average item identifier size (AvgItemIdSize)"),
+                             QStringLiteral("40.5 bytes"));
+        QTest::newRow("lower-case version") << false << QStringLiteral("4x") << 3 << QString();
+        QTest::newRow("no sources gives coefficient 0")
+            << false << QStringLiteral("4X") << -1
+            << row.arg(QStringLiteral("Размер блока данных (chunk_size)"), QStringLiteral("256 МБ"))
+                   + row.arg(QStringLiteral("Глубина хранения (StorageDepth)"), QStringLiteral("1000 суток"))
+                   + row.arg(QStringLiteral("Примерный интервал между записями"), QStringLiteral("&lt; ~1 мин"))
+                   + row.arg(QStringLiteral("Максимальный размер кэша (max_size)"), QStringLiteral("64 МБ"))
+                   + row.arg(QStringLiteral("Коэффициент UTF-8 для сигналов типа string"), QStringLiteral("0 байт"))
+                   + row.arg(QStringLiteral("Размер секции ключей"), QStringLiteral("32768"));
+    }
+
+    void parametersTable()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, version);
+        QFETCH(int, coefString);
+        QFETCH(QString, expectedBody);
+        const auto scope = languageScope(english);
+        if (scope)
+            QVERIFY(scope->isLoaded());
+
+        DatabaseConfig database = version == QLatin1String("3X") ? database3X() : DatabaseConfig();
+        database.chunkSize = 256;
+        database.maxSize = 64;
+        database.avgItemIdSize = 40.5;
+        std::vector<SourceConfig> sources;
+        if (coefString >= 0) {
+            // Only the first source's coefficient is shown.
+            sources.resize(2);
+            sources[0].coefString = coefString;
+            sources[1].coefString = 99;
+        }
+        const QString header = english ? QStringLiteral("<th width='50%'>Name</th><th width='50%'>Value</th>")
+                                       : QStringLiteral("<th width='50%'>Название</th><th width='50%'>Значение</th>");
+        QCOMPARE(ReportGenerator().createParametersTable(version, sources, database, 3),
+                 QStringLiteral("<table class='parameters-table' width='60%'><thead><tr>") + header
+                     + QStringLiteral("</tr></thead><tbody>") + expectedBody + QStringLiteral("</tbody></table>"));
+    }
+
+    void sourceParametersTable_data()
+    {
+        QTest::addColumn<bool>("showRedundancy");
+        QTest::addColumn<bool>("showAlarms");
+        QTest::addColumn<double>("frequency");
+        QTest::addColumn<double>("alarmSize");
+        QTest::addColumn<QString>("expectedBody");
+
+        const QString redundancy = QStringLiteral(
+            "<tr><td class='description'>Множитель резервирования (RedundancyScaleFactor)</td>"
+            "<td class='result'>2</td></tr>");
+        const QString frequencyRow = QStringLiteral(
+            "<tr><td class='description'>Средняя частота алармов</td><td class='result'>0.50 записей/сек</td></tr>");
+        const QString sizeRow = QStringLiteral(
+            "<tr><td class='description'>Средний размер алармa</td><td class='result'>120 байт</td></tr>");
+        QTest::newRow("4X with alarms") << false << true << 0.5 << 120.0 << frequencyRow + sizeRow;
+        QTest::newRow("3X without alarms") << true << false << 0.5 << 120.0 << redundancy;
+        QTest::newRow("3X with alarms") << true << true << 0.5 << 120.0 << redundancy + frequencyRow + sizeRow;
+        QTest::newRow("zero frequency row left out") << true << true << 0.0 << 120.0 << redundancy + sizeRow;
+        QTest::newRow("zero size row left out") << false << true << 0.5 << 0.0 << frequencyRow;
+    }
+
+    void sourceParametersTable()
+    {
+        QFETCH(bool, showRedundancy);
+        QFETCH(bool, showAlarms);
+        QFETCH(double, frequency);
+        QFETCH(double, alarmSize);
+        QFETCH(QString, expectedBody);
+
+        SourceConfig source;
+        source.redundancyScaleFactor = 2;
+        source.alarmsEnabled = true;
+        source.alarmFrequency = frequency;
+        source.avgAlarmDataSize = alarmSize;
+        QCOMPARE(ReportGenerator().createSourceParametersTable(source, showRedundancy, showAlarms),
+                 QStringLiteral("<table class='parameters-table' width='60%'><thead><tr><th width='51%'>Параметр</th>"
+                                "<th width='49%'>Значение</th></tr></thead><tbody>")
+                     + expectedBody + QStringLiteral("</tbody></table>"));
+    }
+
+    void dataTypesTable_data()
+    {
+        QTest::addColumn<std::vector<DataTypeInfo>>("entries");
+        QTest::addColumn<QStringList>("logLines");
+        QTest::addColumn<QString>("expectedBody");
+
+        const QString total = QStringLiteral(
+            "<tr class='total-row'><td class='description'><strong>Итого</strong></td>"
+            "<td class='result'><strong>%1</strong></td><td class='result'><strong>%2</strong></td>"
+            "<td class='result'><strong>~%3 (среднее)</strong></td></tr>");
+        const QString row = QStringLiteral("<tr><td class='description'>%1</td><td class='result'>%2</td>"
+                                           "<td class='result'>%3</td><td class='result'>%4</td></tr>");
+
+        QTest::newRow("average weighted by count")
+            << std::vector<DataTypeInfo>{{1, "bool", 10, 9.0, 1.0, 0}, {1, "string", 30, 13.0, 0.5, 256}}
+            << QStringList()
+            << row.arg(QStringLiteral("bool"), QStringLiteral("10"), QStringLiteral("1.00"), QStringLiteral("9"))
+                   + row.arg(QStringLiteral("string (длина 256)"), QStringLiteral("30"), QStringLiteral("0.50"),
+                             QStringLiteral("13"))
+                   + total.arg(QStringLiteral("40"), QStringLiteral("25.00"), QStringLiteral("12.00"));
+        QTest::newRow("names escaped, sizes rounded up")
+            << std::vector<DataTypeInfo>{{1, "a<b", 3, 2.1, 0.333, 7}}
+            << QStringList()
+            << row.arg(QStringLiteral("a&lt;b"), QStringLiteral("3"), QStringLiteral("0.34"), QStringLiteral("3"))
+                   + total.arg(QStringLiteral("3"), QStringLiteral("1.00"), QStringLiteral("2.10"));
+        QTest::newRow("slow signals keep their decimals")
+            << std::vector<DataTypeInfo>{{1, "int4", 3, 9.0, 0.0003, 0}}
+            << QStringList()
+            << row.arg(QStringLiteral("int4"), QStringLiteral("3"), QStringLiteral("0.0003"), QStringLiteral("9"))
+                   + total.arg(QStringLiteral("3"), QStringLiteral("0.0009"), QStringLiteral("9.00"));
+        QTest::newRow("every entry skipped")
+            << std::vector<DataTypeInfo>{{1, "", 1, 1.0, 1.0, 0},
+                                         {1, "int1", -1, 1.0, 1.0, 0},
+                                         {1, "int2", 1, -1.0, 1.0, 0},
+                                         {1, "int4", 1, kNaN, 1.0, 0},
+                                         {1, "int8", 1, kInfinity, 1.0, 0}}
+            << QStringList{QStringLiteral("Тип данных имеет пустое имя на индексе: 0."),
+                           QStringLiteral("Количество сигналов типа данных отрицательное на индексе: 1."),
+                           QStringLiteral("Количество байт на запись типа данных отрицательное на индексе: 2."),
+                           QStringLiteral("Пропуск типа данных с недопустимым размером"),
+                           QStringLiteral("Пропуск типа данных с недопустимым размером")}
+            << total.arg(QStringLiteral("0"), QStringLiteral("0.00"), QStringLiteral("0.00"));
+        QTest::newRow("a skipped entry does not count")
+            << std::vector<DataTypeInfo>{{1, "int4", -5, 9.0, 1.0, 0}, {1, "int4", 4, 9.0, 1.0, 0}}
+            << QStringList{QStringLiteral("Количество сигналов типа данных отрицательное на индексе: 0.")}
+            << row.arg(QStringLiteral("int4"), QStringLiteral("4"), QStringLiteral("1.00"), QStringLiteral("9"))
+                   + total.arg(QStringLiteral("4"), QStringLiteral("4.00"), QStringLiteral("9.00"));
+    }
+
+    void dataTypesTable()
+    {
+        QFETCH(std::vector<DataTypeInfo>, entries);
+        QFETCH(QStringList, logLines);
+        QFETCH(QString, expectedBody);
+        for (const QString& line : logLines)
+            QTest::ignoreMessage(QtDebugMsg, qPrintable(line));
+        QCOMPARE(ReportGenerator().createDataTypesTable(entries),
+                 QStringLiteral("<table class='data-types-table' width='60%'><thead><tr>"
+                                "<th width='25%'>Тип данных</th><th width='25%'>Количество</th>"
+                                "<th width='25%'>Частота, записей/сек</th><th width='25%'>Размер записи, байт</th>"
+                                "</tr></thead><tbody>")
+                     + expectedBody + QStringLiteral("</tbody></table>"));
+    }
+
+    void emptyListsGiveShortParagraphs()
+    {
+        const ReportGenerator generator;
+        QTest::ignoreMessage(QtDebugMsg, "Нет типов данных для отображения.");
+        QCOMPARE(generator.createDataTypesTable({}), QStringLiteral("<p>Нет типов данных для отображения</p>\n"));
+        QTest::ignoreMessage(QtDebugMsg, "Нет шагов для отображения.");
+        QCOMPARE(generator.createSteps({}), QStringLiteral("<p>Нет шагов для отображения</p>\n"));
+        QTest::ignoreMessage(QtDebugMsg, "Нет результатов для отображения.");
+        QCOMPARE(generator.createResultsTable({}, 5.0), QStringLiteral("<p>Нет результатов для отображения</p>\n"));
+    }
+
+    void steps_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<std::vector<CalculationStep>>("steps");
+        QTest::addColumn<QString>("expected");
+
+        const QString first = QStringLiteral("<div style='margin-left: 120px;'><p class='formula'>%1 = %2</p></div>");
+        const QString exact = QStringLiteral("<div style='margin-left: 160px;'><p><span class='formula'> %1 = %2 = "
+                                             "</span><span class='formula-result'>%3 %4</span></p></div>");
+        const QString approximate = QStringLiteral("<div style='margin-left: 160px;'><p><span class='formula'> %1 = %2 ≈ "
+                                                   "</span><span class='formula-result'>%3 %4</span></p></div>");
+
+        QTest::newRow("exact and approximate")
+            << false
+            << std::vector<CalculationStep>{{1, "Суточный объем истории значений", "A = B × C = 3 × 4", 12.0, "МБ", false},
+                                            {1, "Размер архивного раздела (РАР)", "РАР = X / Y = 25 / 2", 12.5, "ГБ", true}}
+            << QStringLiteral("<h4>1. Суточный объем истории значений</h4>\n") + first.arg("A", "B × C")
+                   + exact.arg("A", "3 × 4", "12.00", "МБ")
+                   + QStringLiteral("<h4>2. Размер архивного раздела (РАР)</h4>\n") + first.arg("РАР", "X / Y")
+                   + approximate.arg("РАР", "25 / 2", "12.50", "МБ");
+        QTest::newRow("English unit and description")
+            << true
+            << std::vector<CalculationStep>{{1, "Размер архивного раздела (РАР)", "РАР = X = 1", 0.25, "МБ", true}}
+            << QStringLiteral("<h4>1. Archive partition size (PAR)</h4>\n") + first.arg("PAR", "X")
+                   + approximate.arg("PAR", "1", "0.25", "MB");
+        // A symbol that contains a shorter one is replaced whole.
+        QTest::newRow("English symbols")
+            << true
+            << std::vector<CalculationStep>{{1, "Общий размер хранимых данных (РХД)", "РХД = РАР + РХДАР = 1 + 2", 3.0,
+                                             "МБ", false},
+                                            {1, "Общий размер базы данных (ОРБД)", "ОРБД = РХД + РСД = 3 + 4", 7.0,
+                                             "МБ", false},
+                                            {1, "Общий размер служебных данных (РСД)", "РСД = РФОИ + РСДАО = 1 + 3",
+                                             4.0, "МБ", false}}
+            << QStringLiteral("<h4>1. Total stored data size (RHD)</h4>\n") + first.arg("RHD", "PAR + PHDAR")
+                   + exact.arg("RHD", "1 + 2", "3.00", "MB")
+                   + QStringLiteral("<h4>2. Total database size (ORBD)</h4>\n") + first.arg("ORBD", "RHD + RSD")
+                   + exact.arg("ORBD", "3 + 4", "7.00", "MB")
+                   + QStringLiteral("<h4>3. Total service data size (RSD)</h4>\n") + first.arg("RSD", "RFOI + RSDAO")
+                   + exact.arg("RSD", "1 + 3", "4.00", "MB");
+        QTest::newRow("escaped heading and formulas")
+            << false
+            << std::vector<CalculationStep>{{1, "x < y", "A&B = C & D = 1 & 2", 3.0, "МБ", false}}
+            << QStringLiteral("<h4>1. x &lt; y</h4>\n") + first.arg("A&amp;B", "C &amp; D")
+                   + exact.arg("A&amp;B", "1 &amp; 2", "3.00", "МБ");
+        QTest::newRow("formula without separator keeps the number")
+            << false
+            << std::vector<CalculationStep>{{1, "one", "no separator", 1.0, "МБ", false},
+                                            {1, "two", " = starts with it", 1.0, "МБ", false},
+                                            {1, "three", "T = 5", 5.0, "МБ", false}}
+            << QStringLiteral("<h4>1. one</h4>\n<h4>1. two</h4>\n<h4>1. three</h4>\n") + first.arg("T", "5")
+                   + exact.arg("T", "5", "5.00", "МБ");
+        QTest::newRow("extra parts ignored, empty parts kept")
+            << false
+            << std::vector<CalculationStep>{{1, "d", "L =  = N = V", 2.0, "МБ", false}}
+            << QStringLiteral("<h4>1. d</h4>\n") + first.arg("L", "") + exact.arg("L", "N", "2.00", "МБ");
+        QTest::newRow("percent signs are no placeholders")
+            << false
+            << std::vector<CalculationStep>{{1, "%1 %2", "P%2 = %1 × 2 = %3", 1.0, "МБ", false}}
+            << QStringLiteral("<h4>1. %1 %2</h4>\n") + first.arg("P%2", "%1 × 2")
+                   + exact.arg("P%2", "%3", "1.00", "МБ");
+    }
+
+    void steps()
+    {
+        QFETCH(bool, english);
+        QFETCH(std::vector<CalculationStep>, steps);
+        QFETCH(QString, expected);
+        const auto scope = languageScope(english);
+        if (scope)
+            QVERIFY(scope->isLoaded());
+        QCOMPARE(ReportGenerator().createSteps(steps), expected);
+    }
+
+    void resultsTable_data()
+    {
+        QTest::addColumn<std::vector<MemoryResult>>("results");
+        QTest::addColumn<double>("totalSize");
+        QTest::addColumn<QString>("logLine");
+        QTest::addColumn<QString>("expected");
+
+        const QString head = QStringLiteral(
+            "<table class='results-table' width='60%'><thead><tr><th width='50%'>Описание</th>"
+            "<th width='50%'>Размер, МБ</th></tr></thead><tbody>");
+        const QString row = QStringLiteral("<tr><td class='description'>%1</td><td class='result'>%2</td></tr>");
+        const QString total = QStringLiteral(
+            "<tr class='total-row'><td class='description'><strong>Общий объем</strong></td>"
+            "<td class='result'><strong>%1</strong></td></tr></tbody></table>");
+
+        QTest::newRow("rows and total")
+            << std::vector<MemoryResult>{{1, "Архивный раздел (РАР)", 2048.0}, {1, "Other <x>", 0.5}} << 2048.5
+            << QString()
+            << head + row.arg(QStringLiteral("Архивный раздел (РАР)"), QStringLiteral("2048.00 (~2.00 ГБ)"))
+                   + row.arg(QStringLiteral("Other &lt;x&gt;"), QStringLiteral("0.50"))
+                   + total.arg(QStringLiteral("2048.50 МБ (~2.01 ГБ)"));
+        QTest::newRow("invalid result skipped")
+            << std::vector<MemoryResult>{{1, "A", kNaN}, {1, "B", 1.0}} << 1.0
+            << QStringLiteral("Пропуск результата с недопустимым размером")
+            << head + row.arg(QStringLiteral("B"), QStringLiteral("1.00")) + total.arg(QStringLiteral("1.00 МБ"));
+        QTest::newRow("negative total") << std::vector<MemoryResult>{{1, "A", 1.0}} << -1.0
+                                        << QStringLiteral("Орицательный общий размер")
+                                        << QStringLiteral("<p>Отрицательный общий размер\n</p>");
+        QTest::newRow("NaN total") << std::vector<MemoryResult>{{1, "A", 1.0}} << kNaN
+                                   << QStringLiteral("Невалидное значение общего размера")
+                                   << QStringLiteral("<p>Невалидное значение общего размера\n</p>");
+        QTest::newRow("infinite total") << std::vector<MemoryResult>{{1, "A", 1.0}} << kInfinity
+                                        << QStringLiteral("Невалидное значение общего размера")
+                                        << QStringLiteral("<p>Невалидное значение общего размера\n</p>");
+    }
+
+    void resultsTable()
+    {
+        QFETCH(std::vector<MemoryResult>, results);
+        QFETCH(double, totalSize);
+        QFETCH(QString, logLine);
+        QFETCH(QString, expected);
+        if (!logLine.isEmpty())
+            QTest::ignoreMessage(QtDebugMsg, qPrintable(logLine));
+        QCOMPARE(ReportGenerator().createResultsTable(results, totalSize), expected);
+    }
+
+    void generalResultsTableAddsUpPrintedRows()
+    {
+        CalculationReport report;
+        report.version = "4X";
+        // Every row is printed rounded up to 0.01; the totals add up what is
+        // printed (0.001 three times is 0.03, not 0.01), not the report's own total.
+        report.results = {{3, "A", 0.001}, {1, "B", 2.0}, {3, "C", 1024.001}, {3, "D", 0.001}};
+        report.totalSize = 5.0;
+        QCOMPARE(ReportGenerator().createGeneralResultsTable(report),
+                 QStringLiteral("<table class='results-table' width='60%'><thead><tr><th width='50%'>Источник</th>"
+                                "<th width='50%'>Общий размер, МБ</th></tr></thead><tbody>"
+                                "<tr><td class='description'>Источник 1</td><td class='result'>2.00 МБ</td></tr>"
+                                "<tr><td class='description'>Источник 3</td>"
+                                "<td class='result'>1024.03 МБ (~1.01 ГБ)</td></tr>"
+                                "<tr class='total-row'><td class='description'><strong>Общий объем</strong></td>"
+                                "<td class='result'><strong>1026.03 МБ (~1.01 ГБ)</strong></td></tr></tbody></table>"));
+    }
+
+    void sourceSections_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("alarmsEnabled");
+        QTest::addColumn<double>("alarmFrequency");
+        QTest::addColumn<bool>("parametersBlock");
+
+        QTest::newRow("4X without alarms") << QStringLiteral("4X") << false << 0.5 << false;
+        QTest::newRow("4X alarms on, frequency 0") << QStringLiteral("4X") << true << 0.0 << false;
+        QTest::newRow("4X with alarms") << QStringLiteral("4X") << true << 0.5 << true;
+        QTest::newRow("3X without alarms") << QStringLiteral("3X") << false << 0.0 << true;
+        QTest::newRow("lower-case 3x is not 3X") << QStringLiteral("3x") << false << 0.0 << false;
+    }
+
+    void sourceSections()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, alarmsEnabled);
+        QFETCH(double, alarmFrequency);
+        QFETCH(bool, parametersBlock);
+
+        CalculationReport report;
+        report.version = version.toStdString();
+        SourceConfig source;
+        source.sourceIndex = 2;
+        source.alarmsEnabled = alarmsEnabled;
+        source.alarmFrequency = alarmFrequency;
+        source.avgAlarmDataSize = 120.0;
+        report.sources = {source};
+        report.steps = {{2, "s", "A = 1", 1.0, "МБ", false}};
+        // A source with results and data types but no steps gets no section.
+        report.results = {{2, "r", 1.0}, {5, "orphan", 1.0}};
+        report.dataTypes = {{5, "int4", 1, 9.0, 1.0, 0}};
+        report.totalSize = 2.0;
+
+        const QString html = ReportGenerator().generateSourcesContent(report);
+        QCOMPARE(html.count(QStringLiteral("<h2>")), 1);
+        QVERIFY(html.startsWith(QStringLiteral("<h2>Источник 2</h2>")));
+        QCOMPARE(html.contains(QStringLiteral("<h3>Параметры источника</h3>")), parametersBlock);
+        QVERIFY(!html.contains(QStringLiteral("<h3>Распределение сигналов по типам данных</h3>")));
+        QVERIFY(!html.contains(QStringLiteral("orphan")));
+        QVERIFY(!html.contains(kPageBreak));
+    }
+
+    void sourceSectionsUseTheLastRecordOfANumber()
+    {
+        CalculationReport report;
+        report.version = "3X";
+        SourceConfig older;
+        older.sourceIndex = 1;
+        older.redundancyScaleFactor = 5;
+        SourceConfig newer = older;
+        newer.redundancyScaleFactor = 7;
+        report.sources = {older, newer};
+        report.steps = {{1, "s", "A = 1", 1.0, "МБ", false}};
+        report.results = {{1, "r", 1.0}};
+        report.totalSize = 1.0;
+
+        const QString html = ReportGenerator().generateSourcesContent(report);
+        QVERIFY(html.contains(QStringLiteral("<td class='result'>7</td>")));
+        QVERIFY(!html.contains(QStringLiteral("<td class='result'>5</td>")));
+    }
+
+    // --- Whole documents ---------------------------------------------------
+
+    void document_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("version");
+
+        QTest::newRow("4X ru") << false << QStringLiteral("4X");
+        QTest::newRow("4X en") << true << QStringLiteral("4X");
+        QTest::newRow("3X ru") << false << QStringLiteral("3X");
+        QTest::newRow("3X en") << true << QStringLiteral("3X");
+    }
+
+    void document()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, version);
+        const auto scope = languageScope(english);
+        if (scope)
+            QVERIFY(scope->isLoaded());
+        const DocumentTexts texts = english ? englishTexts() : russianTexts();
+        const bool threeX = version == QLatin1String("3X");
+        const CalculationReport report = threeX ? report3X() : report4X();
+        const DatabaseConfig database = threeX ? database3X() : DatabaseConfig();
+        ReportGenerator generator;
+
+        const QString before = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        const QString html = generator.generateHTML(report, database, threeX ? 0 : 2);
+        const QString after = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        QVERIFY(!html.isEmpty());
+
+        // Frame, title, creation time and parameters, in this order.
+        QVERIFY(html.startsWith(generator.createHTMLHeader() + (threeX ? texts.title3X : texts.title4X)
+                                + generator.createSectionDivider() + texts.created));
+        QVERIFY(html.endsWith(generator.createHTMLFooter()));
+        QCOMPARE(html.count(QStringLiteral("<h1>")), 1);
+        // Nothing the user typed is Cyrillic here, so no Cyrillic at all.
+        if (english) {
+            const QRegularExpressionMatch cyrillic =
+                QRegularExpression(QStringLiteral(".{0,40}[\\x{0400}-\\x{04FF}].{0,40}")).match(html);
+            QVERIFY2(!cyrillic.hasMatch(), qPrintable(cyrillic.captured()));
+        }
+        const QString created = between(html, texts.created, QStringLiteral("</p>")).mid(texts.created.size());
+        QVERIFY2(created == before || created == after, qPrintable(created));
+        QVERIFY(html.contains(QStringLiteral("</p>") + texts.parameters
+                              + QStringLiteral("<table class='parameters-table' width='60%'>")));
+        QVERIFY(html.contains(threeX ? QStringLiteral("3600 ") : QStringLiteral("&lt; ~250 ")));
+
+        // The two sections, a break after the parameters, one between the
+        // sections and one before the totals.
+        const int first = html.indexOf(texts.source1);
+        const int third = html.indexOf(texts.source3);
+        const int totals = html.indexOf(texts.totalResult);
+        QVERIFY(first > 0 && third > first && totals > third);
+        QCOMPARE(html.count(kPageBreak), 3);
+        QVERIFY(html.mid(0, first).endsWith(kPageBreak));
+        QCOMPARE(html.mid(first, third - first).count(kPageBreak), 1);
+        QVERIFY(html.mid(first, third - first).endsWith(kPageBreak));
+        QCOMPARE(html.mid(third, totals - third).count(kPageBreak), 1);
+        QVERIFY(html.mid(third, totals - third).endsWith(kPageBreak));
+        const QString sources = generator.generateSourcesContent(report);
+        QCOMPARE(sources.count(kPageBreak), 1);
+        QVERIFY(!sources.endsWith(kPageBreak));
+
+        const QString section1 = html.mid(first, third - first);
+        const QString section3 = html.mid(third, totals - third);
+        for (const auto& [sourceIndex, section] : {std::pair<int, QString>{1, section1}, {3, section3}}) {
+            const std::vector<CalculationStep> steps = stepsOf(report, sourceIndex);
+            QList<int> expectedNumbers;
+            int approximate = 0;
+            for (const CalculationStep& step : steps) {
+                expectedNumbers << expectedNumbers.size() + 1;
+                approximate += step.isApproximate ? 1 : 0;
+            }
+            // Numbering restarts in every section and covers every step.
+            QCOMPARE(stepNumbers(section), expectedNumbers);
+            QCOMPARE(section.count(QStringLiteral(" ≈ </span><span class='formula-result'>")), approximate);
+            QCOMPARE(section.count(QStringLiteral(" = </span><span class='formula-result'>")),
+                     int(steps.size()) - approximate);
+            QVERIFY(approximate > 0 && approximate < int(steps.size()));
+            QCOMPARE(section.count(QStringLiteral(" ") + texts.megabytes + QStringLiteral("</span></p></div>")),
+                     int(steps.size()));
+
+            QVERIFY(section.contains(texts.distribution));
+            QVERIFY(section.contains(texts.steps));
+            const QString results = between(section, texts.results, QStringLiteral("</table>"));
+            QVERIFY(!results.isEmpty());
+            QVERIFY(results.contains(QStringLiteral("<tr class='total-row'><td class='description'>")
+                                     + texts.totalVolume + QStringLiteral("</td><td class='result'><strong>")
+                                     + generator.formatMemorySize(resultSumOf(report, sourceIndex),
+                                                                  QStringLiteral(" ") + texts.megabytes)
+                                     + QStringLiteral("</strong></td></tr>")));
+        }
+
+        // Source 1: the weighted average and the string row.
+        QVERIFY(section1.contains(texts.stringRow));
+        QVERIFY(section1.contains(texts.average));
+        QVERIFY(section1.contains(QStringLiteral("<tr class='total-row'><td class='description'>") + texts.total
+                                  + QStringLiteral("</td><td class='result'><strong>40</strong></td>"
+                                                   "<td class='result'><strong>25.00</strong></td>")));
+
+        // Source parameters: alarms show in both formats, redundancy only in 3X.
+        QCOMPARE(section1.contains(texts.sourceParameters), threeX);
+        QVERIFY(section3.contains(texts.sourceParameters));
+        QVERIFY(section3.contains(texts.alarmFrequencyRow));
+        QVERIFY(section3.contains(texts.alarmSizeRow));
+        if (threeX) {
+            QVERIFY(section1.contains(texts.redundancyRow.arg(1)));
+            QVERIFY(section3.contains(texts.redundancyRow.arg(2)));
+            QVERIFY(section1.contains(texts.orbdStep));
+        } else {
+            QVERIFY(!html.contains(texts.redundancyRow.arg(1)));
+            // The description's apostrophes are escaped in the heading.
+            QVERIFY(section1.contains(texts.objectsStep));
+        }
+
+        // One step written out in full: the calculator's second step.
+        const CalculationStep step = stepsOf(report, 1).at(1);
+        QString formula = QString::fromStdString(step.formula);
+        if (english) {
+            for (const auto& [local, shown] : kEnglishSymbols)
+                formula.replace(QString::fromUtf8(local), QString::fromUtf8(shown));
+        }
+        const QStringList parts = formula.split(QStringLiteral(" = "));
+        QCOMPARE(parts.size(), 3);
+        const QString line = QStringLiteral("<div style='margin-left: 120px;'><p class='formula'>")
+                             + ReportGenerator::escapeHtml(parts[0] + QStringLiteral(" = ") + parts[1])
+                             + QStringLiteral("</p></div><div style='margin-left: 160px;'><p><span class='formula'> ")
+                             + ReportGenerator::escapeHtml(parts[0] + QStringLiteral(" = ") + parts[2])
+                             + (step.isApproximate ? QStringLiteral(" ≈ ") : QStringLiteral(" = "))
+                             + QStringLiteral("</span><span class='formula-result'>")
+                             + generator.formatNumber(step.value, 2) + QStringLiteral(" ") + texts.megabytes
+                             + QStringLiteral("</span></p></div>");
+        const QByteArray lineText = line.toUtf8();
+        QVERIFY2(section1.contains(line), lineText.constData());
+
+        // Totals per source and the report's own total.
+        const QString totalTable = html.mid(totals);
+        QVERIFY(totalTable.contains(texts.sourceHeader));
+        QVERIFY(totalTable.contains(generator.formatMemorySize(resultSumOf(report, 1),
+                                                               QStringLiteral(" ") + texts.megabytes)));
+        QVERIFY(totalTable.contains(generator.formatMemorySize(resultSumOf(report, 3),
+                                                               QStringLiteral(" ") + texts.megabytes)));
+        QVERIFY(totalTable.contains(QStringLiteral("<tr class='total-row'><td class='description'>")
+                                    + texts.totalVolume + QStringLiteral("</td><td class='result'><strong>")
+                                    + generator.formatMemorySize(resultSumOf(report, 1) + resultSumOf(report, 3),
+                                                                 QStringLiteral(" ") + texts.megabytes)
+                                    + QStringLiteral("</strong></td></tr></tbody></table>")));
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().records().size(), 0);
+    }
+
+    void documentEscapesTheVersion()
+    {
+        CalculationReport report = report4X();
+        report.version = "<4X>";
+        const QString html = ReportGenerator().generateHTML(report, DatabaseConfig(), 2);
+        QVERIFY(html.contains(QStringLiteral("<h1>Расчет памяти для версии &lt;4X&gt;</h1>")));
+        // Neither 4X nor 3X: the parameter table has no rows.
+        QVERIFY(html.contains(QStringLiteral("</tr></thead><tbody></tbody></table>")));
+    }
+
+    void invalidReportFailsTheDocument_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("ru") << false << QStringLiteral("Неверные данные отчета.");
+        QTest::newRow("en") << true << QStringLiteral("Invalid report data.");
+    }
+
+    void invalidReportFailsTheDocument()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, reason);
+        const auto scope = languageScope(english);
+        if (scope)
+            QVERIFY(scope->isLoaded());
+
+        CalculationReport report = report4X();
+        report.results.clear();
+        auto& answerer = LumetraTest::ModalAnswerer::instance();
+        answerer.expectMessageBox(QStringLiteral("OK"));
+        QTest::ignoreMessage(QtDebugMsg, "Результат пуст");
+        QTest::ignoreMessage(QtCriticalMsg,
+                             qPrintable(QStringLiteral("Не удалось создать HTML (ошибка в generateHTML()): ") + reason));
+        QVERIFY(ReportGenerator().generateHTML(report, DatabaseConfig(), 2).isEmpty());
+
+        // This box is not translated and has no parent.
+        QCOMPARE(answerer.records().size(), 1);
+        const LumetraTest::MessageBoxRecord& box = answerer.records().first();
+        QCOMPARE(box.title, QStringLiteral("Критическая ошибка"));
+        QCOMPARE(box.text, QStringLiteral("Ошибка при генерации PDF отчета."));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QVERIFY(!box.hadParent);
+    }
+
+    void criticalBoxFollowsTheLanguage_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ru") << false << QStringLiteral("Критическая ошибка")
+                            << QStringLiteral("Ошибка при генерации PDF отчета.");
+        QTest::newRow("en") << true << QStringLiteral("Critical error") << QStringLiteral("Error generating PDF report.");
+    }
+
+    void criticalBoxFollowsTheLanguage()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        const auto scope = languageScope(english);
+        if (scope)
+            QVERIFY(scope->isLoaded());
+
+        auto& answerer = LumetraTest::ModalAnswerer::instance();
+        answerer.expectMessageBox();
+        // The log keeps its Russian reason in either language.
+        QTest::ignoreMessage(QtCriticalMsg, "Имя файла пустое");
+        QVERIFY(!ReportGenerator().generatePDF(report4X(), QString(), DatabaseConfig(), 2));
+        QCOMPARE(answerer.records().size(), 1);
+        QCOMPARE(answerer.records().first().title, title);
+        QCOMPARE(answerer.records().first().text, text);
+        QCOMPARE(answerer.records().first().buttons.size(), 1);
+    }
+
+    void dialogHandlerIsOnlyStored()
+    {
+        struct CountingHandler : IDialogHandler {
+            int calls = 0;
+            void showError(const QString&, const QString&) override { ++calls; }
+            void showInfo(const QString&, const QString&) override { ++calls; }
+        };
+        auto first = std::make_shared<CountingHandler>();
+        auto second = std::make_shared<CountingHandler>();
+        {
+            ReportGenerator generator(first);
+            QCOMPARE(first.use_count(), 2L);
+            generator.setDialogHandler(second);
+            // The previous handler is released.
+            QCOMPARE(first.use_count(), 1L);
+            QCOMPARE(second.use_count(), 2L);
+            QVERIFY(!generator.generateHTML(report4X(), DatabaseConfig(), 2).isEmpty());
+        }
+        QCOMPARE(second.use_count(), 1L);
+        QCOMPARE(first->calls + second->calls, 0);
+    }
+};
+
+LUMETRA_TEST_MAIN(TestReportGenerator)
+#include "tst_report_generator.moc"

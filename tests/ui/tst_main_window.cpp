@@ -1,0 +1,752 @@
+// The main window: construction, the road of a calculation from a tab to the
+// results panel, the language switch and the stored record sizes at start.
+
+#include "support/lumetra_test.h"
+
+#include "ui/tabs/calculation_tab_3x.h"
+#include "ui/tabs/calculation_tab_4x.h"
+#include "ui/main_window.h"
+#include "ui/widgets/report_section.h"
+#include "storage/settings_manager.h"
+#include "core/sizing_model.h"
+#include "ui/widgets/tooltips_manager.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QWindow>
+#include <QToolButton>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString summaryFor(const QString& format, double total)
+{
+    QString text = format + QStringLiteral(": ") + QString::number(total, 'f', 2) + QStringLiteral(" МБ");
+    if (total >= 1048576.0)
+        text += QStringLiteral(" (~") + QString::number(total / 1048576.0, 'f', 2) + QStringLiteral(" ТБ)");
+    else if (total >= 1024.0)
+        text += QStringLiteral(" (~") + QString::number(total / 1024.0, 'f', 2) + QStringLiteral(" ГБ)");
+    return text;
+}
+
+bool hasCyrillic(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x0400 && c.unicode() <= 0x04FF)
+            return true;
+    }
+    return false;
+}
+
+// The records a new tab's first source and database parameters must give.
+SourceConfig defaultSource(const QString& format, int coefString)
+{
+    SourceConfig source;
+    source.itemCount = 1000;
+    source.redundancyScaleFactor = 1;
+    source.piecesPerSecond = 100000.0;
+    source.avgRecordSize = format == QLatin1String("4X") ? 16.0 : 25.0;
+    source.uncompressedSize = format == QLatin1String("4X") ? 0 : 25000;
+    source.alarmsEnabled = false;
+    source.alarmFrequency = 0.0;
+    source.avgAlarmDataSize = 0.0;
+    source.coefString = coefString;
+    source.sourceIndex = 1;
+    return source;
+}
+
+DatabaseConfig defaultDatabase(const QString& format)
+{
+    DatabaseConfig database;
+    database.storageDepth = 1000;
+    database.activeStorageDepth = 3;
+    database.compressRatio = 1.0;
+    database.chunkSize = 128;
+    database.storageTime = 1;
+    database.duration = format == QLatin1String("4X") ? 0.0 : 1.0;
+    database.avgItemIdSize = 40.0;
+    database.keySectionSize = 32768;
+    database.maxSize = 128;
+    return database;
+}
+
+double engineTotal(const QString& format, const SourceConfig& source, const DatabaseConfig& database)
+{
+    CalculationReport report;
+    if (format == QLatin1String("4X"))
+        MemoryCalculator4X().calculateWithReport(report, source, database);
+    else
+        MemoryCalculator3X().calculateWithReport(report, source, database);
+    return report.totalSize;
+}
+
+using SizeMap = QMap<QString, double>;
+
+// Copies of what a tab or the panel emitted; references die with the run.
+struct Captured {
+    std::vector<CalculationReport> reports;
+    QStringList panelTextsAtResults;
+};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MainWindow> window;
+    int languageSwitches = 0;
+
+    MainWindow* createWindow()
+    {
+        window = std::make_unique<MainWindow>();
+        languageSwitches = 0;
+        window->show();
+        return window.get();
+    }
+
+    QPushButton* button(const char* objectName) const
+    {
+        return window->findChild<QPushButton*>(QLatin1String(objectName));
+    }
+
+    QTabWidget* tabs() const { return window->findChild<QTabWidget*>(); }
+
+    QString panelText() const { return window->getReportSection()->findChild<QTextEdit*>()->toPlainText(); }
+
+    void switchLanguage()
+    {
+        ++languageSwitches;
+        button("btnChangeLanguage")->click();
+    }
+
+    CalculationTabBase* selectTab(const QString& format)
+    {
+        const int index = format == QLatin1String("4X") ? 0 : 1;
+        tabs()->setCurrentIndex(index);
+        return qobject_cast<CalculationTabBase*>(tabs()->widget(index));
+    }
+
+    // Records, per run of the tab, the report and what the panel showed when
+    // the result list arrived (the window's handlers were connected first).
+    void capture(CalculationTabBase* tab, Captured& captured)
+    {
+        connect(tab, &CalculationTabBase::calculationPerformed, window.get(),
+                [this, &captured](const std::vector<MemoryResult>&) { captured.panelTextsAtResults << panelText(); });
+        connect(tab, &CalculationTabBase::detailedCalculationPerformed, window.get(),
+                [&captured](const CalculationReport& report) { captured.reports.push_back(report); });
+    }
+
+    // Every text the window can show, with where it was found.
+    QList<QPair<QString, QString>> visibleTexts() const
+    {
+        QList<QPair<QString, QString>> texts;
+        auto add = [&texts](const QWidget* widget, const QString& what, const QString& text) {
+            if (!text.isEmpty())
+                texts.append({QString(widget->metaObject()->className()) + "(" + widget->objectName() + ")." + what,
+                              text});
+        };
+        add(window.get(), QStringLiteral("windowTitle"), window->windowTitle());
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets.prepend(window.get());
+        for (QWidget* widget : widgets) {
+            add(widget, QStringLiteral("toolTip"), widget->toolTip());
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                add(widget, QStringLiteral("text"), label->text());
+            if (auto* btn = qobject_cast<QAbstractButton*>(widget))
+                add(widget, QStringLiteral("text"), btn->text());
+            if (auto* group = qobject_cast<QGroupBox*>(widget))
+                add(widget, QStringLiteral("title"), group->title());
+            if (auto* tabWidget = qobject_cast<QTabWidget*>(widget)) {
+                for (int i = 0; i < tabWidget->count(); ++i) {
+                    add(widget, QStringLiteral("tabText"), tabWidget->tabText(i));
+                    add(widget, QStringLiteral("tabToolTip"), tabWidget->tabToolTip(i));
+                }
+            }
+            if (auto* edit = qobject_cast<QLineEdit*>(widget))
+                add(widget, QStringLiteral("placeholderText"), edit->placeholderText());
+            if (auto* edit = qobject_cast<QTextEdit*>(widget)) {
+                add(widget, QStringLiteral("placeholderText"), edit->placeholderText());
+                add(widget, QStringLiteral("plainText"), edit->toPlainText());
+            }
+            if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+                for (int i = 0; i < combo->count(); ++i)
+                    add(widget, QStringLiteral("item"), combo->itemText(i));
+            }
+            if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget))
+                add(widget, QStringLiteral("specialValueText"), spin->specialValueText());
+            if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+                add(widget, QStringLiteral("prefix"), spin->prefix());
+                add(widget, QStringLiteral("suffix"), spin->suffix());
+            }
+            if (auto* spin = qobject_cast<QDoubleSpinBox*>(widget)) {
+                add(widget, QStringLiteral("prefix"), spin->prefix());
+                add(widget, QStringLiteral("suffix"), spin->suffix());
+            }
+        }
+        return texts;
+    }
+
+private slots:
+    void init()
+    {
+        LumetraTest::ModalAnswerer::instance().reset();
+    }
+
+    void cleanup()
+    {
+        // The switch remembers the language across windows; leave it Russian.
+        if (window && languageSwitches % 2 != 0)
+            switchLanguage();
+        window.reset();
+        SettingsManager store;
+        store.setCoefString4x(1);
+        store.setCoefString3x(1);
+        QSettings file(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/settings.ini",
+                       QSettings::IniFormat);
+        file.remove(QStringLiteral("Settings4X"));
+        file.remove(QStringLiteral("Settings3X"));
+        file.sync();
+    }
+
+    // The first frame shows the 4X tab; the 3X tab is built once that frame is
+    // painted, or earlier when it is shown or asked for, in the language of that moment.
+    void threeXTabBuiltLate()
+    {
+        createWindow();
+        QVERIFY(!window->findChild<CalculationTab3X*>());
+        QCOMPARE(tabs()->count(), 2);
+        // The model holds the format's inputs all the same.
+        QCOMPARE(window->getModel()->inputs(StorageFormat::Format3X).sources.size(), 1);
+
+        switchLanguage();
+        QCOMPARE(tabs()->tabText(1), QStringLiteral("3X Format"));
+        tabs()->setCurrentIndex(1);
+        auto* tab = qobject_cast<CalculationTab3X*>(tabs()->widget(1));
+        QVERIFY(tab);
+        QCOMPARE(tabs()->currentIndex(), 1);
+        QCOMPARE(tabs()->count(), 2);
+        QCOMPARE(window->getTab3X(), tab);
+        auto hasLabel = [](const QWidget* parent, const QString& text) {
+            for (const QLabel* label : parent->findChildren<QLabel*>()) {
+                if (label->text() == text)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(hasLabel(tab, QStringLiteral("Database volume estimation for 3X version")));
+        QVERIFY(hasLabel(tab, QStringLiteral("Source 1 of 1")));
+        auto* help = tab->findChild<QToolButton*>();
+        QVERIFY(help);
+        QVERIFY(!help->toolTip().isEmpty());
+        // The panel follows the tab that is now shown.
+        QVERIFY(!button("btnGenerateReport")->isEnabled());
+
+        switchLanguage();
+        QCOMPARE(tabs()->tabText(1), QStringLiteral("3X Формат"));
+        QVERIFY(hasLabel(tab, QStringLiteral("Оценка объема базы данных версии 3x")));
+
+        // Asked for: built in place, not shown.
+        createWindow();
+        CalculationTab3X* asked = window->getTab3X();
+        QVERIFY(asked);
+        QCOMPARE(tabs()->widget(1), static_cast<QWidget*>(asked));
+        QCOMPARE(tabs()->currentIndex(), 0);
+        QCOMPARE(window->findChildren<CalculationTab3X*>().size(), 1);
+
+        // Left alone: built right after the first frame, behind the 4X tab.
+        createWindow();
+        QVERIFY(!window->findChild<CalculationTab3X*>());
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_VERIFY(window->findChild<CalculationTab3X*>());
+        QCOMPARE(tabs()->currentIndex(), 0);
+        QCOMPARE(tabs()->widget(1), static_cast<QWidget*>(window->findChild<CalculationTab3X*>()));
+    }
+
+    void newWindow()
+    {
+        createWindow();
+        QCOMPARE(window->windowTitle(), QStringLiteral("LumetraCalculator 1.0.0.0"));
+        // 890 × 960 where it fits; the test screen may be smaller (TestMainWindowState).
+        const QSize size = MainWindow::fittedSize(window->screen()->availableGeometry().size(),
+                                                  window->windowHandle()->frameMargins());
+        QCOMPARE(window->minimumSize(), size);
+        QCOMPARE(window->maximumSize(), size);
+        QVERIFY(!window->windowIcon().isNull());
+
+        QTabWidget* tabWidget = tabs();
+        QVERIFY(tabWidget);
+        QCOMPARE(tabWidget->count(), 2);
+        QCOMPARE(tabWidget->tabText(0), QStringLiteral("4X Формат"));
+        QCOMPARE(tabWidget->tabText(1), QStringLiteral("3X Формат"));
+        QCOMPARE(tabWidget->widget(0), static_cast<QWidget*>(window->getTab4X()));
+        CalculationTab3X* tab3X = window->getTab3X(); // built here, in place
+        QCOMPARE(tabWidget->widget(1), static_cast<QWidget*>(tab3X));
+        QCOMPARE(tabWidget->currentIndex(), 0);
+
+        for (CalculationTabBase* tab : {static_cast<CalculationTabBase*>(window->getTab4X()),
+                                        static_cast<CalculationTabBase*>(window->getTab3X())}) {
+            bool oneOfOne = false;
+            for (QLabel* label : tab->findChildren<QLabel*>())
+                oneOfOne = oneOfOne || label->text() == QStringLiteral("Источник 1 из 1");
+            QVERIFY2(oneOfOne, tab->metaObject()->className());
+        }
+
+        QVERIFY(!button("btnGenerateReport")->isEnabled());
+        QVERIFY(button("btnCalculate")->isEnabled());
+        QCOMPARE(button("btnChangeLanguage")->text(), QStringLiteral("ENG"));
+        QCOMPARE(panelText(), QString());
+        QCOMPARE(window->getReportSection()->findChild<QTextEdit*>()->placeholderText(),
+                 QStringLiteral("Общий объем:"));
+    }
+
+    void bottomBar()
+    {
+        createWindow();
+        ReportSection* panel = window->getReportSection();
+        QWidget* container = panel->parentWidget();
+        QVERIFY(container);
+        auto* containerLayout = qobject_cast<QVBoxLayout*>(container->layout());
+        QVERIFY(containerLayout);
+        QCOMPARE(containerLayout->contentsMargins(), QMargins(10, 0, 0, 0));
+        QCOMPARE(containerLayout->count(), 1);
+        auto* bar = qobject_cast<QHBoxLayout*>(containerLayout->itemAt(0)->layout());
+        QVERIFY(bar);
+        QCOMPARE(bar->contentsMargins(), QMargins(0, 0, 20, 0));
+        QCOMPARE(bar->spacing(), 10);
+        QCOMPARE(bar->alignment(), Qt::Alignment(Qt::AlignRight));
+
+        const QList<QWidget*> expected = {panel, button("btnProject"), button("btnCalculate"), button("btnGenerateReport"),
+                                          button("btnPlan"),
+                                          button("btnSettings"), button("btnChangeLanguage"), button("btnHelp")};
+        QCOMPARE(bar->count(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            QVERIFY2(expected.at(i), qPrintable(QString::number(i)));
+            QCOMPARE(bar->itemAt(i)->widget(), expected.at(i));
+        }
+        // The tabs sit directly above the bar.
+        auto* mainLayout = qobject_cast<QVBoxLayout*>(window->centralWidget()->layout());
+        QVERIFY(mainLayout);
+        QCOMPARE(mainLayout->spacing(), 0);
+        QCOMPARE(mainLayout->itemAt(0)->widget(), static_cast<QWidget*>(tabs()));
+        QCOMPARE(mainLayout->itemAt(1)->widget(), container);
+    }
+
+    void iconButtons_data()
+    {
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QString>("iconName");
+
+        QTest::newRow("project") << "btnProject" << "project";
+        QTest::newRow("calculate") << "btnCalculate" << "calc";
+        QTest::newRow("report") << "btnGenerateReport" << "report";
+        QTest::newRow("plan") << "btnPlan" << "plan";
+        QTest::newRow("settings") << "btnSettings" << "settings";
+        QTest::newRow("help") << "btnHelp" << "reference";
+    }
+
+    void iconButtons()
+    {
+        QFETCH(QString, objectName);
+        QFETCH(QString, iconName);
+
+        createWindow();
+        QPushButton* btn = window->findChild<QPushButton*>(objectName);
+        QVERIFY(btn);
+        QVERIFY(btn->text().isEmpty());
+        QCOMPARE(btn->iconSize(), QSize(24, 24));
+        QCOMPARE(btn->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+        QCOMPARE(btn->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+        // Tooltip texts, shortcuts and accessible names: TestMainWindowState.
+        QVERIFY(!btn->toolTip().isEmpty());
+
+        const QImage normal = QIcon(":/resources/icons/" + iconName + ".png").pixmap(24, 24).toImage();
+        const QImage pressed = QIcon(":/resources/icons/" + iconName + "_pressed.png").pixmap(24, 24).toImage();
+        QVERIFY(!normal.isNull());
+        QVERIFY(!pressed.isNull());
+        QVERIFY(normal != pressed);
+        QCOMPARE(btn->icon().pixmap(24, 24).toImage(), normal);
+
+        // The signals alone, so that no click action runs.
+        QVERIFY(QMetaObject::invokeMethod(btn, "pressed"));
+        QCOMPARE(btn->icon().pixmap(24, 24).toImage(), pressed);
+        QVERIFY(QMetaObject::invokeMethod(btn, "released"));
+        QCOMPARE(btn->icon().pixmap(24, 24).toImage(), normal);
+    }
+
+    void languageButton()
+    {
+        createWindow();
+        QPushButton* btn = button("btnChangeLanguage");
+        QVERIFY(btn);
+        QCOMPARE(btn->text(), QStringLiteral("ENG"));
+        QCOMPARE(btn->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
+        QCOMPARE(btn->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+        QVERIFY(btn->toolTip().startsWith(TooltipsManager::getTooltip("btnChangeLanguage")));
+    }
+
+    void calculationReachesPanel_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("coef4X");
+        QTest::addColumn<int>("coef3X");
+        QTest::addColumn<int>("expectedCoef");
+
+        QTest::newRow("4X uses the 4X coefficient") << "4X" << 2 << 1 << 2;
+        QTest::newRow("3X uses the 3X coefficient") << "3X" << 2 << 1 << 1;
+        QTest::newRow("3X with coefficients swapped") << "3X" << 1 << 3 << 3;
+    }
+
+    void calculationReachesPanel()
+    {
+        QFETCH(QString, format);
+        QFETCH(int, coef4X);
+        QFETCH(int, coef3X);
+        QFETCH(int, expectedCoef);
+
+        createWindow();
+        // Written after construction: the window must read them at the click.
+        SettingsManager store;
+        store.setCoefString4x(coef4X);
+        store.setCoefString3x(coef3X);
+
+        CalculationTabBase* tab = selectTab(format);
+        Captured captured;
+        capture(tab, captured);
+        std::vector<CalculationReport> requested;
+        connect(window->getReportSection(), &ReportSection::generateDetailedReportRequested, window.get(),
+                [&requested](const CalculationReport& report) { requested.push_back(report); });
+
+        button("btnCalculate")->click();
+
+        QCOMPARE(captured.reports.size(), std::size_t(1));
+        const CalculationReport& report = captured.reports.front();
+        QCOMPARE(QString::fromStdString(report.version), format);
+        QCOMPARE(report.sources.size(), std::size_t(1));
+        QCOMPARE(report.sources.front().coefString, expectedCoef);
+        QCOMPARE(tab->getCoefString(), expectedCoef);
+
+        // The engine's figure for the records a new source must produce.
+        const double expectedTotal = engineTotal(format, defaultSource(format, expectedCoef), defaultDatabase(format));
+        QVERIFY(expectedTotal > 0.0);
+        QCOMPARE(report.totalSize, expectedTotal);
+        QCOMPARE(panelText(), summaryFor(format, expectedTotal));
+
+        // The result list was shown under the sending tab's format first.
+        QCOMPARE(captured.panelTextsAtResults.size(), 1);
+        QVERIFY2(captured.panelTextsAtResults.front().startsWith(format + " Calculation Results:\n\n"),
+                 qPrintable(captured.panelTextsAtResults.front()));
+
+        QVERIFY(button("btnGenerateReport")->isEnabled());
+        // The report is written for real; close its success box.
+        LumetraTest::ModalAnswerer::instance().expectMessageBox(QStringLiteral("Ок"));
+        button("btnGenerateReport")->click();
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
+        QCOMPARE(requested.size(), std::size_t(1));
+        QCOMPARE(requested.front().totalSize, expectedTotal);
+        QCOMPARE(QString::fromStdString(requested.front().version), format);
+    }
+
+    void coefficientIsReadAfreshEachTime()
+    {
+        createWindow();
+        CalculationTabBase* tab = selectTab(QStringLiteral("4X"));
+        Captured captured;
+        capture(tab, captured);
+        SettingsManager store;
+        store.setCoefString4x(2);
+        button("btnCalculate")->click();
+        store.setCoefString4x(4);
+        button("btnCalculate")->click();
+        QCOMPARE(captured.reports.size(), std::size_t(2));
+        QCOMPARE(captured.reports.at(0).sources.front().coefString, 2);
+        QCOMPARE(captured.reports.at(1).sources.front().coefString, 4);
+    }
+
+    // Each tab keeps its own run; the button and the panel follow the tab shown.
+    void reportButtonFollowsTheTab()
+    {
+        createWindow();
+        selectTab(QStringLiteral("3X"));
+        button("btnCalculate")->click();
+        QVERIFY(button("btnGenerateReport")->isEnabled());
+        const QString shown3X = panelText();
+        selectTab(QStringLiteral("4X"));
+        QVERIFY(!button("btnGenerateReport")->isEnabled());
+        QCOMPARE(panelText(), QString());
+        button("btnCalculate")->click();
+        QVERIFY(button("btnGenerateReport")->isEnabled());
+        QCOMPARE(panelText(), summaryFor("4X", engineTotal("4X", defaultSource("4X", 1), defaultDatabase("4X"))));
+        selectTab(QStringLiteral("3X"));
+        QVERIFY(button("btnGenerateReport")->isEnabled());
+        QCOMPARE(panelText(), shown3X);
+    }
+
+    void invalidRunKeepsPreviousTotal()
+    {
+        createWindow();
+        CalculationTabBase* tab = selectTab(QStringLiteral("4X"));
+        button("btnCalculate")->click();
+        const QString shown = panelText();
+        QVERIFY(!shown.isEmpty());
+
+        Captured captured;
+        capture(tab, captured);
+        std::vector<CalculationReport> requested;
+        connect(window->getReportSection(), &ReportSection::generateDetailedReportRequested, window.get(),
+                [&requested](const CalculationReport& report) { requested.push_back(report); });
+
+        const QList<QSpinBox*> counts = LumetraTest::countSpinBoxes(tab);
+        QCOMPARE(counts.size(), 6);
+        for (QSpinBox* box : counts)
+            box->setValue(0);
+
+        LumetraTest::ModalAnswerer::instance().expectMessageBox();
+        button("btnCalculate")->click();
+        const auto& records = LumetraTest::ModalAnswerer::instance().records();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.front().title, QStringLiteral("Ошибка валидации"));
+        QCOMPARE(records.front().icon, QMessageBox::Critical);
+
+        QVERIFY(captured.reports.empty());
+        QVERIFY(captured.panelTextsAtResults.isEmpty());
+        QCOMPARE(panelText(), shown + QStringLiteral("  устарело — расчёт не выполнен"));
+        // The rejected inputs must not reach a report; the button waits for a good run.
+        QVERIFY(!button("btnGenerateReport")->isEnabled());
+        QVERIFY(requested.empty());
+        for (QSpinBox* box : counts)
+            box->setValue(1000);
+        QVERIFY(!button("btnGenerateReport")->isEnabled());
+        button("btnCalculate")->click();
+        QVERIFY(button("btnGenerateReport")->isEnabled());
+    }
+
+    void resultsFromANonTabSenderAreIgnored()
+    {
+        createWindow();
+        window->onCalculation({{1, "Disk", 5.0}});
+        QCOMPARE(panelText(), QString());
+        QVERIFY(!button("btnGenerateReport")->isEnabled());
+    }
+
+    void calculateOnANonTabPageDoesNothing()
+    {
+        createWindow();
+        Captured captured4X;
+        Captured captured3X;
+        capture(window->getTab4X(), captured4X);
+        capture(window->getTab3X(), captured3X);
+        auto* page = new QWidget;
+        tabs()->addTab(page, QStringLiteral("page"));
+        tabs()->setCurrentWidget(page);
+        button("btnCalculate")->click();
+        QVERIFY(captured4X.reports.empty());
+        QVERIFY(captured3X.reports.empty());
+        QVERIFY(!button("btnGenerateReport")->isEnabled());
+        delete page;
+    }
+
+    void languageSwitch()
+    {
+        createWindow();
+        auto* combo = window->getTab4X()->findChild<QComboBox*>();
+        QVERIFY(combo);
+        combo->setCurrentIndex(2);
+        selectTab(QStringLiteral("4X"));
+        button("btnCalculate")->click();
+        const QString russianSummary = panelText();
+        QVERIFY(russianSummary.contains(QStringLiteral("МБ")));
+
+        switchLanguage();
+        QCOMPARE(button("btnChangeLanguage")->text(), QStringLiteral("РУС"));
+        QCOMPARE(tabs()->tabText(0), QStringLiteral("4X Format"));
+        QCOMPARE(tabs()->tabText(1), QStringLiteral("3X Format"));
+        QCOMPARE(button("btnHelp")->toolTip(), QStringLiteral("Open documentation (F1)"));
+        QCOMPARE(button("btnCalculate")->toolTip(), QStringLiteral("Calculate memory volume for the active tab (F5)"));
+        QCOMPARE(combo->currentIndex(), 2);
+        QCOMPARE(combo->currentText(), QStringLiteral("< ~4.5 h"));
+        QCOMPARE(panelText(), QString(russianSummary).replace(QStringLiteral("МБ"), QStringLiteral("MB"))
+                                  .replace(QStringLiteral("ГБ"), QStringLiteral("GB"))
+                                  .replace(QStringLiteral("ТБ"), QStringLiteral("TB")));
+
+        switchLanguage();
+        QCOMPARE(button("btnChangeLanguage")->text(), QStringLiteral("ENG"));
+        QCOMPARE(tabs()->tabText(0), QStringLiteral("4X Формат"));
+        QCOMPARE(tabs()->tabText(1), QStringLiteral("3X Формат"));
+        QCOMPARE(button("btnHelp")->toolTip(), QStringLiteral("Открыть документацию (F1)"));
+        QCOMPARE(combo->currentIndex(), 2);
+        QCOMPARE(combo->currentText(), QStringLiteral("< ~4.5 ч"));
+        QCOMPARE(panelText(), russianSummary);
+    }
+
+    void noRussianLeftAfterSwitch()
+    {
+        createWindow();
+        button("btnCalculate")->click();
+        switchLanguage();
+
+        QStringList russian;
+        for (const auto& entry : visibleTexts()) {
+            // The language button names the language one can switch to.
+            if (entry.first == QLatin1String("QPushButton(btnChangeLanguage).text"))
+                continue;
+            if (hasCyrillic(entry.second))
+                russian << entry.first + ": " + entry.second;
+        }
+        QVERIFY2(russian.isEmpty(), qPrintable(russian.join('\n')));
+        QCOMPARE(button("btnChangeLanguage")->text(), QStringLiteral("РУС"));
+
+        switchLanguage();
+        QCOMPARE(button("btnChangeLanguage")->text(), QStringLiteral("ENG"));
+        QCOMPARE(tabs()->tabText(0), QStringLiteral("4X Формат"));
+        QCOMPARE(button("btnSettings")->toolTip(), QStringLiteral("Открыть настройки для конфигурации параметров (Ctrl+,)"));
+        QVERIFY(panelText().contains(QStringLiteral(" МБ")));
+        bool sourceHeading = false;
+        for (QLabel* label : window->getTab4X()->findChildren<QLabel*>())
+            sourceHeading = sourceHeading || label->text() == QStringLiteral("Источник 1 из 1");
+        QVERIFY(sourceHeading);
+        QCOMPARE(window->getTab3X()->findChild<QGroupBox*>()->title(), QStringLiteral("Источник 1"));
+    }
+
+    void storedRecordSizesReachTabs_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("stored");
+
+        QTest::newRow("4X int8") << "4X" << "int8" << 20;
+        QTest::newRow("4X string") << "4X" << "string" << 30;
+        QTest::newRow("3X int8") << "3X" << "int8" << 40;
+        QTest::newRow("3X bool") << "3X" << "bool" << 2;
+    }
+
+    void storedRecordSizesReachTabs()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, key);
+        QFETCH(int, stored);
+
+        {
+            SettingsManager store;
+            store.setValue("Settings" + format + "/" + key, stored);
+        }
+        createWindow();
+
+        CalculationTabBase* changed = format == QLatin1String("4X")
+            ? static_cast<CalculationTabBase*>(window->getTab4X())
+            : static_cast<CalculationTabBase*>(window->getTab3X());
+        CalculationTabBase* other = format == QLatin1String("4X")
+            ? static_cast<CalculationTabBase*>(window->getTab3X())
+            : static_cast<CalculationTabBase*>(window->getTab4X());
+        const auto& builtIn = format == QLatin1String("4X") ? kDataTypeConfigs4X : kDataTypeConfigs3X;
+        const auto& otherBuiltIn = format == QLatin1String("4X") ? kDataTypeConfigs3X : kDataTypeConfigs4X;
+
+        const auto& table = changed->getDataTypeConfig();
+        QCOMPARE(table.size(), builtIn.size());
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const double expected = table[i].key == key ? double(stored) : builtIn[i].recordSize;
+            QCOMPARE(table[i].recordSize, expected);
+        }
+        const auto& otherTable = other->getDataTypeConfig();
+        for (std::size_t i = 0; i < otherTable.size(); ++i)
+            QCOMPARE(otherTable[i].recordSize, otherBuiltIn[i].recordSize);
+
+        // The built-in sizes, not the stored ones, are the settings' defaults.
+        const QMap<QString, double> defaults = window->settingsManager->getDefaultBases(format);
+        for (const auto& entry : builtIn)
+            QCOMPARE(defaults.value(entry.key, -1.0), entry.recordSize);
+    }
+
+    void storedSizeIsUsedByTheNextCalculation()
+    {
+        {
+            SettingsManager store;
+            store.setValue(QStringLiteral("Settings4X/int8"), 20);
+        }
+        createWindow();
+        CalculationTabBase* tab = selectTab(QStringLiteral("4X"));
+        Captured captured;
+        capture(tab, captured);
+        button("btnCalculate")->click();
+        QCOMPARE(captured.reports.size(), std::size_t(1));
+        const CalculationReport& report = captured.reports.front();
+        QCOMPARE(report.dataTypes.size(), std::size_t(1));
+        QCOMPARE(report.dataTypes.front().recordSize, 23.0);
+        SourceConfig source = defaultSource("4X", 1);
+        source.avgRecordSize = 23.0;
+        QCOMPARE(report.totalSize, engineTotal("4X", source, defaultDatabase("4X")));
+    }
+
+    void applyBaseRecordSizes_data()
+    {
+        QTest::addColumn<SizeMap>("sizes");
+
+        QTest::newRow("empty map") << SizeMap{};
+        QTest::newRow("one key") << SizeMap{{"bool", 8.0}};
+        QTest::newRow("unknown key ignored") << SizeMap{{"float16", 3.0}, {"int2", 11.5}};
+        QTest::newRow("all keys") << SizeMap{{"string", 1.0}, {"bool", 2.0}, {"int1", 3.0},
+                                                           {"int2", 4.0}, {"int4", 5.0}, {"int8", 6.0}};
+    }
+
+    void applyBaseRecordSizes()
+    {
+        QFETCH(SizeMap, sizes);
+
+        createWindow();
+        const std::vector<CalculationTabBase::DataTypeConfig> before = window->getTab4X()->getDataTypeConfig();
+        window->applyBaseRecordSizes(window->getTab4X(), sizes);
+        window->applyBaseRecordSizes(nullptr, sizes);
+        const auto& after = window->getTab4X()->getDataTypeConfig();
+        QCOMPARE(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            QCOMPARE(after[i].key, before[i].key);
+            QCOMPARE(after[i].recordSize, sizes.value(before[i].key, before[i].recordSize));
+            QCOMPARE(after[i].label, before[i].label);
+        }
+    }
+
+    void reportFileName_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("4X") << "4X";
+        QTest::newRow("3X") << "3X";
+    }
+
+    void reportFileName()
+    {
+        QFETCH(QString, version);
+
+        createWindow();
+        const QDateTime before = QDateTime::currentDateTime();
+        const QString name = window->getFileName(version);
+        const QDateTime after = QDateTime::currentDateTime();
+
+        const QRegularExpression pattern(QStringLiteral("^/LumetraCalcReport_") + version
+                                         + QStringLiteral("_(\\d{4}_\\d{2}_\\d{2}_\\d{2}_\\d{2})\\.pdf$"));
+        const QRegularExpressionMatch match = pattern.match(name);
+        QVERIFY2(match.hasMatch(), qPrintable(name));
+        QCOMPARE(name.count('/'), 1);
+        const QString stamp = match.captured(1);
+        QVERIFY2(stamp == before.toString("yyyy_MM_dd_HH_mm") || stamp == after.toString("yyyy_MM_dd_HH_mm"),
+                 qPrintable(stamp));
+    }
+};
+
+LUMETRA_TEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

@@ -1,0 +1,107 @@
+// The plan from the window: its button, the view it opens and the tabs'
+// copy of the other format's sources.
+
+#include "support/lumetra_test.h"
+
+#include "ui/tabs/calculation_tab_3x.h"
+#include "ui/tabs/calculation_tab_4x.h"
+#include "ui/main_window.h"
+#include "ui/plan/plan_view.h"
+#include "core/sizing_model.h"
+
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+class TestMainWindowPlan : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { LumetraTest::ModalAnswerer::instance().reset(); }
+
+    void planOpensAfterARunAndIsBuiltOnce()
+    {
+        MainWindow window;
+        window.show();
+        auto* plan = window.findChild<QPushButton*>(QStringLiteral("btnPlan"));
+        QVERIFY(plan);
+        QVERIFY(!plan->isEnabled());
+        // Not built at start-up.
+        QVERIFY(!window.findChild<PlanView*>());
+
+        window.findChild<QPushButton*>(QStringLiteral("btnCalculate"))->click();
+        QVERIFY(plan->isEnabled());
+        plan->click();
+        auto* view = window.findChild<PlanView*>();
+        QVERIFY(view);
+        QVERIFY(view->isVisible());
+        QVERIFY(!view->isModal());
+        QCOMPARE(view->currentFormat(), StorageFormat::Format4X);
+        auto* headline = view->findChild<QTableWidget*>(QStringLiteral("planHeadline"));
+        QCOMPARE(headline->columnCount(), 2);
+
+        // A run of the other format while the plan is open: it follows at once.
+        window.getModel()->calculate(StorageFormat::Format3X);
+        QCOMPARE(headline->columnCount(), 4);
+
+        view->close();
+        plan->click();
+        QCOMPARE(window.findChildren<PlanView*>().size(), 1);
+        QVERIFY(view->isVisible());
+
+        // New inputs that were never calculated: the plan stays for the runs there are.
+        window.getModel()->clearRuns();
+        QVERIFY(!plan->isEnabled());
+    }
+
+    void planFollowsTheLanguage()
+    {
+        MainWindow window;
+        window.show();
+        window.findChild<QPushButton*>(QStringLiteral("btnCalculate"))->click();
+        window.findChild<QPushButton*>(QStringLiteral("btnPlan"))->click();
+        auto* view = window.findChild<PlanView*>();
+        QCOMPARE(view->windowTitle(), QStringLiteral("План"));
+        window.findChild<QPushButton*>(QStringLiteral("btnChangeLanguage"))->click();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(view->windowTitle(), QStringLiteral("Plan"));
+        QCOMPARE(window.findChild<QPushButton*>(QStringLiteral("btnPlan"))->toolTip().left(13),
+                 QStringLiteral("Open the plan"));
+        window.findChild<QPushButton*>(QStringLiteral("btnChangeLanguage"))->click();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(view->windowTitle(), QStringLiteral("План"));
+    }
+
+    // The 3X tab takes the 4X sources: asked first, then shown by the tab.
+    void tabCopiesTheOtherFormatsSources()
+    {
+        auto& answerer = LumetraTest::ModalAnswerer::instance();
+        MainWindow window;
+        window.show();
+        SizingModel* model = window.getModel();
+        FormatInputs inputs4X = model->inputs(StorageFormat::Format4X);
+        inputs4X.sources.first().dataTypes["bool"].count = 777;
+        inputs4X.sources.append(SourceInputs::withDefaults(StorageFormat::Format4X, 2));
+        model->setInputs(inputs4X);
+
+        auto* copy = window.getTab3X()->findChild<QPushButton*>(QStringLiteral("copySources"));
+        QVERIFY(copy);
+        QVERIFY(!copy->toolTip().isEmpty());
+        answerer.expectMessageBox(QStringLiteral("Да"));
+        answerer.expectMessageBox(QStringLiteral("Ок"));
+        copy->click();
+        QCOMPARE(answerer.pendingCount(), 0);
+        QCOMPARE(answerer.records().size(), 2);
+        QCOMPARE(answerer.records().last().icon, QMessageBox::Information);
+
+        const FormatInputs& copied = model->inputs(StorageFormat::Format3X);
+        QCOMPARE(copied.sources.size(), 2);
+        QCOMPARE(copied.sources.first().dataTypes.value("bool").count, 777);
+        // The tab shows what the model now holds.
+        QSpinBox* boolCount = window.getTab3X()->findChild<QSpinBox*>(QStringLiteral("count_bool"));
+        QVERIFY(boolCount);
+        QCOMPARE(boolCount->value(), 777);
+    }
+};
+
+LUMETRA_TEST_MAIN(TestMainWindowPlan)
+#include "tst_main_window_plan.moc"
