@@ -46,7 +46,8 @@ public:
     Page currentPage() const;
     void setCurrentPage(Page page);
 
-    // What the view shows, as of its last refresh.
+    // What the view shows: the runs as of its last refresh, the model's
+    // plan settings at once.
     const PlanFigures& figures() const { return figures_; }
     // A page's chart.
     ChartWidget* chart(Page page) const;
