@@ -70,7 +70,7 @@ private slots:
         SizingModel model;
         PlanView view(&model);
         QCOMPARE(view.windowTitle(), QStringLiteral("План"));
-        QVERIFY(view.figuresText().contains(QStringLiteral("Нет успешного расчёта")));
+        QVERIFY(view.figures().figuresText().contains(QStringLiteral("Нет успешного расчёта")));
 
         calculate(model, StorageFormat::Format4X, 3);
         auto* headline = view.findChild<QTableWidget*>(QStringLiteral("planHeadline"));
@@ -102,7 +102,7 @@ private slots:
         SizingModel model;
         calculate(model, StorageFormat::Format4X, 40);
         PlanView view(&model);
-        const QVector<QStringList> rows = view.tableRows(PlanView::Page::Sources);
+        const QVector<QStringList> rows = view.figures().tableRows(PlanView::Page::Sources);
         QCOMPARE(rows.size(), 41);
         QCOMPARE(rows.at(1).at(0), QStringLiteral("Источник 40"));
         QCOMPARE(rows.at(40).at(0), QStringLiteral("Источник 1"));
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(chart->bars().size(), 16); // fifteen and the rest
         QCOMPARE(chart->bars().last().label, QStringLiteral("Остальные (25)"));
 
-        const QVector<QStringList> types = view.tableRows(PlanView::Page::DataTypes);
+        const QVector<QStringList> types = view.figures().tableRows(PlanView::Page::DataTypes);
         QCOMPARE(types.at(1).at(0), QStringLiteral("int8/uint8/double"));
         double shares = 0.0;
         for (int i = 1; i < types.size(); ++i)
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(view.findChild<QDoubleSpinBox*>(QStringLiteral("planKeepFree"))->value(), 10.0);
         view.refresh();
         QVERIFY(verdict->text().contains(QStringLiteral("#c62828"))); // over: red
-        QCOMPARE(view.diskVerdict(StorageFormat::Format4X).limitDay, 0);
+        QCOMPARE(view.figures().diskVerdict(StorageFormat::Format4X).limitDay, 0);
     }
 
     void exportsReadBack()
@@ -304,8 +304,8 @@ private slots:
         calculate(model, StorageFormat::Format4X, 2);
         PlanView view(&model);
         view.copyFigures();
-        QCOMPARE(QGuiApplication::clipboard()->text(), view.figuresText());
-        QVERIFY(view.figuresText().contains(QStringLiteral("Диск сервера")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), view.figures().figuresText());
+        QVERIFY(view.figures().figuresText().contains(QStringLiteral("Диск сервера")));
 
         QTranslator english;
         QVERIFY(english.load(QStringLiteral(":/resources/translations/memory_calculator_en.qm")));
@@ -313,10 +313,10 @@ private slots:
         // The application posts the change to every window.
         QCoreApplication::sendPostedEvents();
         QCOMPARE(view.windowTitle(), QStringLiteral("Plan"));
-        QVERIFY(view.figuresText().contains(QStringLiteral("Server disk")));
+        QVERIFY(view.figures().figuresText().contains(QStringLiteral("Server disk")));
         // Nothing left in Russian, the units included.
-        QVERIFY2(!view.figuresText().contains(QRegularExpression(QStringLiteral("[А-Яа-яЁё]"))),
-                 qPrintable(view.figuresText()));
+        QVERIFY2(!view.figures().figuresText().contains(QRegularExpression(QStringLiteral("[А-Яа-яЁё]"))),
+                 qPrintable(view.figures().figuresText()));
         QCoreApplication::removeTranslator(&english);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(view.windowTitle(), QStringLiteral("План"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/plan_figures.h"
 #include "ui/plan/chart_widget.h"
 
 #include <QColor>
@@ -11,14 +12,7 @@
 class BarChart : public ChartWidget {
     Q_OBJECT
 public:
-    struct Bar {
-        QString label;
-        double value = 0.0;
-        QString valueText;
-        // Several items in one bar ("the rest"): lighter, and left out of the
-        // scale so that it does not flatten the single ones.
-        bool aggregate = false;
-    };
+    using Bar = PlanBar;
 
     explicit BarChart(QWidget* parent = nullptr);
 

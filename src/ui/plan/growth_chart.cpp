@@ -1,5 +1,6 @@
 #include "ui/plan/growth_chart.h"
 
+#include "core/plan_figures.h"
 #include "core/plan_text.h"
 
 #include <QFontMetricsF>
@@ -55,8 +56,8 @@ int GrowthChart::lastDay() const
     int depth = 1;
     for (const Series& line : series_)
         depth = std::max(depth, line.growth.storageDepth());
-    // A quarter past the depth, so the flat part after it shows.
-    return depth + std::max(1, depth / 4);
+    // The same days as the plan's growth table.
+    return PlanFigures::lastGrowthDayFor(depth);
 }
 
 double GrowthChart::topValue() const

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "core/growth_model.h"
-#include "core/headroom.h"
-#include "core/sizing_summary.h"
+#include "core/plan_figures.h"
 #include "core/storage_format.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QString>
-#include <QStringList>
-#include <QVector>
 
-#include <array>
 #include <functional>
-#include <optional>
 
 class BarChart;
 class ChartWidget;
@@ -21,7 +15,6 @@ class GrowthChart;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
-class QPainter;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -30,11 +23,13 @@ class SizingModel;
 // The plan: disk and RAM apart for each format's last successful run, 4X
 // against 3X, the sources and data types that drive the figures, the disk's
 // growth over time and whether disk and RAM fit the hardware, with exports.
-// A non-modal window that reads the model and writes only its plan settings.
+// A non-modal window that shows the figures of PlanFigures, gathers the
+// capacities and writes only the model's plan settings.
 class PlanView : public QDialog {
     Q_OBJECT
 public:
-    enum class Page { Sources, DataTypes, Growth };
+    // Each page shows one of the plan's tables.
+    using Page = PlanFigures::Table;
 
     explicit PlanView(SizingModel* model, QWidget* parent = nullptr);
     ~PlanView() override;
@@ -46,15 +41,15 @@ public:
     void setToday(const QDate& today);
 
     // The format whose sources, growth and headroom are shown.
-    StorageFormat currentFormat() const { return format_; }
+    StorageFormat currentFormat() const { return figures_.format(); }
     void setCurrentFormat(StorageFormat format);
     Page currentPage() const;
     void setCurrentPage(Page page);
 
-    // The figures as plain text, as "copy figures" puts them on the clipboard.
-    QString figuresText() const;
-    // The current page's table and chart.
-    QVector<QStringList> tableRows(Page page) const;
+    // What the view shows: the runs as of its last refresh, the model's
+    // plan settings at once.
+    const PlanFigures& figures() const { return figures_; }
+    // A page's chart.
     ChartWidget* chart(Page page) const;
     GrowthChart* growthChart() const { return growthChart_; }
 
@@ -67,9 +62,7 @@ public:
     QByteArray summaryPdf();
     QString saveSummary(QString* error);
 
-    // What the verdicts say now, per format shown.
-    HeadroomVerdict diskVerdict(StorageFormat format) const;
-    HeadroomVerdict ramVerdict(StorageFormat format) const;
+    // The verdicts in their colours, as the growth page shows them.
     QString verdictText() const;
 
 public slots:
@@ -81,22 +74,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct FormatData {
-        bool present = false;
-        bool outdated = false;
-        FormatSummary summary;
-        QVector<SourceSummary> bySize; // largest disk first
-        GrowthModel growth;
-        int depth = 0;
-        QVector<QStringList> typeRows; // type, signals, values/s, share
-    };
-
     void buildUi();
     // Builds a page's tables and inputs on first use; true when it did.
     bool buildPage(Page page);
     void retranslate();
     void scheduleRefresh();
-    void readModel();
     void fillFormatChoice();
     void fillHeadline();
     void fillSources();
@@ -105,14 +87,6 @@ private:
     void loadPlanSettings();
     void storePlanSettings();
     void updateCapacityNotes();
-    bool comparing() const;
-    const FormatData& data(StorageFormat format) const { return formats_[static_cast<int>(format)]; }
-    QString formatTitle(StorageFormat format) const;
-    QVector<QStringList> headlineRows() const;
-    QVector<QStringList> growthRows() const;
-    QString diskVerdictText(StorageFormat format, const HeadroomVerdict& verdict) const;
-    QString ramVerdictText(StorageFormat format, const HeadroomVerdict& verdict) const;
-    void renderSummary(QPainter& painter, const QRectF& page);
     void exportCurrentChart(bool svg);
     void exportCurrentTable();
     void saveSummaryInteractively();
@@ -120,9 +94,7 @@ private:
 
     SizingModel* model_ = nullptr;
     std::function<QString()> reportsFolder_;
-    QDate today_;
-    StorageFormat format_ = StorageFormat::Format4X;
-    std::array<FormatData, 2> formats_;
+    PlanFigures figures_;
     bool dirty_ = true;
     bool loadingSettings_ = false;
 
