@@ -175,7 +175,7 @@ QByteArray CliOutput::json(const QString& projectName, const QVector<Calculation
             for (const MemoryResult* result : ofSource(run.report.results, source.number)) {
                 out += first ? "\n      {\"id\": " : ",\n      {\"id\": ";
                 first = false;
-                appendJsonString(out, std::string_view(FigureIds::resultIdText(format, result->name)));
+                appendJsonString(out, std::string_view(FigureIds::name(result->id)));
                 out += ", \"name\": ";
                 appendJsonString(out, result->name);
                 field("value", result->value);
@@ -186,7 +186,7 @@ QByteArray CliOutput::json(const QString& projectName, const QVector<Calculation
             for (const CalculationStep* step : ofSource(run.report.steps, source.number)) {
                 out += first ? "\n      {\"id\": " : ",\n      {\"id\": ";
                 first = false;
-                appendJsonString(out, std::string_view(FigureIds::stepIdText(format, step->description)));
+                appendJsonString(out, std::string_view(FigureIds::name(step->id)));
                 out += ", \"description\": ";
                 appendJsonString(out, step->description);
                 out += ", \"formula\": ";
@@ -219,7 +219,7 @@ QByteArray CliOutput::csv(const QVector<CalculationRun>& runs)
         const QString formatName = storageFormatName(format);
         const FormatSummary summary = summarizeRun(run);
         for (const MemoryResult& result : run.report.results)
-            out += csvRow({formatName, QString::number(result.sourceIndex), FigureIds::idOf(format, result),
+            out += csvRow({formatName, QString::number(result.sourceIndex), FigureIds::toString(result.id),
                            QString::fromStdString(result.name), number(result.value)});
         for (const SourceSummary& source : summary.sources)
             summaryRows(formatName, QString::number(source.number), source.total, source.disk, source.ram);

@@ -2,20 +2,34 @@
 // ids of one source never clash, and every id is documented for scripts.
 
 #include "core/figure_ids.h"
-#include "support/lumetra_test_core.h"
 #include "core/sizing_inputs.h"
+#include "support/lumetra_test_core.h"
 
 #include <QRegularExpression>
 #include <QSet>
 
 Q_DECLARE_METATYPE(FormatInputs)
 
+namespace {
+
+FormatInputs withAlarms(StorageFormat format)
+{
+    // Alarms add the 3X alarm steps and change the 4X formulas.
+    FormatInputs inputs = FormatInputs::defaults(format);
+    inputs.sources[0].alarmsEnabled = true;
+    inputs.sources[0].redundancy = 2;
+    inputs.sources.append(SourceInputs::withDefaults(format, 7));
+    return inputs;
+}
+
+} // namespace
+
 class FigureIdsTest : public QObject {
     Q_OBJECT
 private slots:
     void everyFigureHasADocumentedId_data();
     void everyFigureHasADocumentedId();
-    void unknownTextsHaveNoId();
+    void theCalculatorsRecordEveryIdOnce();
 };
 
 void FigureIdsTest::everyFigureHasADocumentedId_data()
@@ -23,15 +37,8 @@ void FigureIdsTest::everyFigureHasADocumentedId_data()
     QTest::addColumn<FormatInputs>("inputs");
     for (const StorageFormat format : kStorageFormats) {
         const QString name = storageFormatName(format);
-        FormatInputs plain = FormatInputs::defaults(format);
-        QTest::newRow(qPrintable(name + " without alarms")) << plain;
-
-        // Alarms add the 3X alarm steps and change the 4X formulas.
-        FormatInputs alarms = plain;
-        alarms.sources[0].alarmsEnabled = true;
-        alarms.sources[0].redundancy = 2;
-        alarms.sources.append(SourceInputs::withDefaults(format, 7));
-        QTest::newRow(qPrintable(name + " with alarms, two sources")) << alarms;
+        QTest::newRow(qPrintable(name + " without alarms")) << FormatInputs::defaults(format);
+        QTest::newRow(qPrintable(name + " with alarms, two sources")) << withAlarms(format);
     }
 }
 
@@ -48,7 +55,7 @@ void FigureIdsTest::everyFigureHasADocumentedId()
         for (const CalculationStep& step : run.report.steps) {
             if (step.sourceIndex != source.number)
                 continue;
-            const QString id = FigureIds::idOf(inputs.format, step);
+            const QString id = FigureIds::toString(step.id);
             QVERIFY2(latin.match(id).hasMatch(), step.description.c_str());
             QVERIFY2(!stepIds.contains(id), qPrintable(id));
             stepIds.insert(id);
@@ -60,19 +67,36 @@ void FigureIdsTest::everyFigureHasADocumentedId()
                 continue;
             ++results;
             // A result carries the id of the step that computed it.
-            const QString id = FigureIds::idOf(inputs.format, result);
+            const QString id = FigureIds::toString(result.id);
             QVERIFY2(stepIds.contains(id), result.name.c_str());
         }
         QCOMPARE(results, inputs.format == StorageFormat::Format4X ? 3 : 4);
     }
 }
 
-void FigureIdsTest::unknownTextsHaveNoId()
+void FigureIdsTest::theCalculatorsRecordEveryIdOnce()
 {
-    // The 3X texts are not 4X figures, and a reworded text is no figure at all.
-    QVERIFY(FigureIds::stepId(StorageFormat::Format4X, "Общий размер базы данных (ОРБД)").isEmpty());
-    QVERIFY(FigureIds::resultId(StorageFormat::Format3X, "Общий размер базы данных (DatabaseSizeEstimation)").isEmpty());
-    QVERIFY(FigureIds::stepId(StorageFormat::Format3X, "").isEmpty());
+    // Between them the two formats record every id, and no id in both.
+    QSet<QString> recorded[2];
+    for (const StorageFormat format : kStorageFormats) {
+        const CalculationRun run = SizingCalculation::calculate(withAlarms(format));
+        for (const CalculationStep& step : run.report.steps)
+            recorded[static_cast<int>(format)].insert(FigureIds::toString(step.id));
+    }
+    QVERIFY(!recorded[0].intersects(recorded[1]));
+
+    QSet<QString> names;
+    for (const FigureId id : FigureIds::allFigureIds()) {
+        const QString name = FigureIds::toString(id);
+        QVERIFY2(recorded[0].contains(name) || recorded[1].contains(name), qPrintable(name));
+        QVERIFY2(!names.contains(name), qPrintable(name));
+        names.insert(name);
+    }
+    QCOMPARE(names.size(), recorded[0].size() + recorded[1].size());
+    QCOMPARE(names.size(), 22);
+    QCOMPARE(FigureIds::toString(FigureId::None), QString());
+    QCOMPARE(FigureIds::toString(FigureId::UncompressedSize), QStringLiteral("D"));
+    QCOMPARE(FigureIds::toString(FigureId::WorksetCacheLimit), QStringLiteral("workset_cache_limit"));
 }
 
 LUMETRA_CORE_TEST_MAIN(FigureIdsTest)
