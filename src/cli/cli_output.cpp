@@ -242,7 +242,7 @@ QByteArray CliOutput::text(const QString& projectName, const QVector<Calculation
             lines.append({2, tr("Источник %1").arg(source.number), QString()});
             if (steps) {
                 for (const CalculationStep* step : ofSource(run.report.steps, source.number)) {
-                    lines.append({4, names.translateStepDescription(step->description), QString()});
+                    lines.append({4, names.displayText(*step), QString()});
                     // Formulas are long: they keep their value on their own line, out of the columns.
                     const QString unit = step->unit == "МБ" ? tr("МБ") : QString::fromStdString(step->unit);
                     lines.append({6,
@@ -253,7 +253,7 @@ QByteArray CliOutput::text(const QString& projectName, const QVector<Calculation
                 }
             }
             for (const MemoryResult* result : ofSource(run.report.results, source.number))
-                lines.append({4, names.translateStepDescription(result->name), megabytes(names, result->value)});
+                lines.append({4, names.displayText(*result), megabytes(names, result->value)});
             lines.append({4, tr("Итого по источнику"), megabytes(names, source.total)});
             lines.append({4, tr("Диск"), megabytes(names, source.disk)});
             lines.append({4, tr("ОЗУ"), megabytes(names, source.ram)});
