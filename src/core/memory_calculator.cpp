@@ -258,18 +258,39 @@ std::vector<MemoryResult> MemoryCalculator::calculate(double itemCount) const
     return calculateWithReport(itemCount)->results;
 }
 
+namespace {
+
+MemoryCalculator::TextSeam& textSeam()
+{
+    static MemoryCalculator::TextSeam seam;
+    return seam;
+}
+
+std::string shownText(FigureId id, const std::string& text)
+{
+    const MemoryCalculator::TextSeam& seam = textSeam();
+    return seam ? seam(id, text) : text;
+}
+
+} // namespace
+
+void MemoryCalculator::setTextSeam(TextSeam seam)
+{
+    textSeam() = std::move(seam);
+}
+
 void MemoryCalculator::addStep(CalculationReport& report, int sourceIndex, FigureId id,
                                const std::string& description, const std::string& formula, double value,
                                const std::string& unit) const
 {
-    report.steps.emplace_back(sourceIndex, description, formula, value, unit,
+    report.steps.emplace_back(sourceIndex, shownText(id, description), formula, value, unit,
                               isApproximateValue(value), id);
 }
 
 void MemoryCalculator::addResult(CalculationReport& report, int sourceIndex, FigureId id, const std::string& name,
                                  double value) const
 {
-    report.results.emplace_back(sourceIndex, name, value, id);
+    report.results.emplace_back(sourceIndex, shownText(id, name), value, id);
     report.totalSize += value;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -163,6 +164,12 @@ public:
 
     // "4X" or "3X".
     virtual std::string getVersion() const = 0;
+
+    // Test seam: every step's description and every result's name becomes
+    // what the function returns for the figure's id and its own text, so a
+    // test can reword them all. An empty function restores the texts.
+    using TextSeam = std::function<std::string(FigureId id, const std::string& text)>;
+    static void setTextSeam(TextSeam seam);
 
 protected:
     MemoryCalculator() = default;

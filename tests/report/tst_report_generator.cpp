@@ -5,6 +5,7 @@
 #include "support/lumetra_test.h"
 
 #include "report/report_generator.h"
+#include "support/reworded_figures.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -323,6 +324,7 @@ const DescriptionRow kDescriptionRows[] = {
 Q_DECLARE_METATYPE(std::vector<DataTypeInfo>)
 Q_DECLARE_METATYPE(std::vector<CalculationStep>)
 Q_DECLARE_METATYPE(std::vector<MemoryResult>)
+Q_DECLARE_METATYPE(LumetraTest::Rewording)
 
 class TestReportGenerator : public QObject {
     Q_OBJECT
@@ -672,6 +674,63 @@ private slots:
                 untranslated << QString::fromStdString(result.name);
         }
         QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QStringLiteral(" | "))));
+    }
+
+    void rewordedEngineTextsLeaveTheDocumentAlone_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<LumetraTest::Rewording>("rewording");
+        const std::pair<const char*, LumetraTest::Rewording> rewordings[] = {
+            {"one text for all", LumetraTest::Rewording::SameForAll},
+            {"prefixed", LumetraTest::Rewording::Prefixed},
+            {"swapped", LumetraTest::Rewording::Swapped},
+        };
+        for (const char* version : {"4X", "3X"}) {
+            for (const auto& [name, rewording] : rewordings) {
+                for (const bool english : {false, true}) {
+                    QTest::addRow("%s %s %s", version, name, english ? "en" : "ru")
+                        << english << QString::fromLatin1(version) << rewording;
+                }
+            }
+        }
+    }
+
+    // The report names figures by id: reworded engine texts leave every
+    // heading, row and total as it was, the English ones in English.
+    void rewordedEngineTextsLeaveTheDocumentAlone()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, version);
+        QFETCH(LumetraTest::Rewording, rewording);
+        const auto scope = languageScope(english);
+        if (scope)
+            QVERIFY(scope->isLoaded());
+        const bool threeX = version == QLatin1String("3X");
+        const auto makeReport = [threeX]() { return threeX ? report3X() : report4X(); };
+        const CalculationReport plain = makeReport();
+        CalculationReport reworded;
+        {
+            const LumetraTest::RewordedFigures texts(rewording);
+            reworded = makeReport();
+        }
+        QVERIFY(reworded.steps.front().description != plain.steps.front().description);
+        QVERIFY(reworded.results.front().name != plain.results.front().name);
+
+        const DatabaseConfig database = threeX ? database3X() : DatabaseConfig();
+        const ReportGenerator generator;
+        // The creation time may turn to the next minute in between.
+        const QRegularExpression created(QStringLiteral("<p><strong>[^<]*:</strong> \\d\\d\\.[^<]*</p>"));
+        const QString expected = generator.assembleDocument(plain, database, 2).remove(created);
+        const QString actual = generator.assembleDocument(reworded, database, 2).remove(created);
+        QVERIFY(expected.contains(QStringLiteral("<h4>")));
+        QCOMPARE(actual, expected);
+        QCOMPARE(generator.createGeneralResultsTable(reworded), generator.createGeneralResultsTable(plain));
+        if (english) {
+            const QRegularExpressionMatch cyrillic =
+                QRegularExpression(QStringLiteral("<h4>[^<]*[\\x{0400}-\\x{04FF}][^<]*</h4>")).match(actual);
+            QVERIFY2(!cyrillic.hasMatch(), qPrintable(cyrillic.captured()));
+        }
     }
 
     // --- Tables of the document -------------------------------------------
