@@ -175,7 +175,7 @@ QByteArray CliOutput::json(const QString& projectName, const QVector<Calculation
             for (const MemoryResult* result : ofSource(run.report.results, source.number)) {
                 out += first ? "\n      {\"id\": " : ",\n      {\"id\": ";
                 first = false;
-                appendJsonString(out, std::string_view(FigureIds::resultIdText(format, result->name)));
+                appendJsonString(out, std::string_view(FigureIds::name(result->id)));
                 out += ", \"name\": ";
                 appendJsonString(out, result->name);
                 field("value", result->value);
@@ -186,7 +186,7 @@ QByteArray CliOutput::json(const QString& projectName, const QVector<Calculation
             for (const CalculationStep* step : ofSource(run.report.steps, source.number)) {
                 out += first ? "\n      {\"id\": " : ",\n      {\"id\": ";
                 first = false;
-                appendJsonString(out, std::string_view(FigureIds::stepIdText(format, step->description)));
+                appendJsonString(out, std::string_view(FigureIds::name(step->id)));
                 out += ", \"description\": ";
                 appendJsonString(out, step->description);
                 out += ", \"formula\": ";
@@ -219,7 +219,7 @@ QByteArray CliOutput::csv(const QVector<CalculationRun>& runs)
         const QString formatName = storageFormatName(format);
         const FormatSummary summary = summarizeRun(run);
         for (const MemoryResult& result : run.report.results)
-            out += csvRow({formatName, QString::number(result.sourceIndex), FigureIds::idOf(format, result),
+            out += csvRow({formatName, QString::number(result.sourceIndex), FigureIds::toString(result.id),
                            QString::fromStdString(result.name), number(result.value)});
         for (const SourceSummary& source : summary.sources)
             summaryRows(formatName, QString::number(source.number), source.total, source.disk, source.ram);
@@ -242,7 +242,7 @@ QByteArray CliOutput::text(const QString& projectName, const QVector<Calculation
             lines.append({2, tr("Источник %1").arg(source.number), QString()});
             if (steps) {
                 for (const CalculationStep* step : ofSource(run.report.steps, source.number)) {
-                    lines.append({4, names.translateStepDescription(step->description), QString()});
+                    lines.append({4, names.displayText(*step), QString()});
                     // Formulas are long: they keep their value on their own line, out of the columns.
                     const QString unit = step->unit == "МБ" ? tr("МБ") : QString::fromStdString(step->unit);
                     lines.append({6,
@@ -253,7 +253,7 @@ QByteArray CliOutput::text(const QString& projectName, const QVector<Calculation
                 }
             }
             for (const MemoryResult* result : ofSource(run.report.results, source.number))
-                lines.append({4, names.translateStepDescription(result->name), megabytes(names, result->value)});
+                lines.append({4, names.displayText(*result), megabytes(names, result->value)});
             lines.append({4, tr("Итого по источнику"), megabytes(names, source.total)});
             lines.append({4, tr("Диск"), megabytes(names, source.disk)});
             lines.append({4, tr("ОЗУ"), megabytes(names, source.ram)});

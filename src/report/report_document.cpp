@@ -96,57 +96,70 @@ QString translateFormulaSymbols(QString formula)
     return formula;
 }
 
-// Key contained in a step description or result name, and the display text
-// it selects. Longer keys that contain a shorter one come first.
-struct DescriptionMapping {
-    const char* key;
-    const char* displayText;
+// The report's names of the figures, found by id: the step's heading and,
+// for a figure that is also a result, the result's row.
+struct FigureDisplayText {
+    FigureId id;
+    const char* step;
+    const char* result; // null when the figure gives no result
 };
 
-const DescriptionMapping kDescriptionMappings[] = {
-    {"Среднесуточный объём данных",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Среднесуточный объём данных (PerDayVolumeSizeEstimation)")},
-    {"Оценка объёма хранимых данных",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Оценка объёма хранимых данных (DataSizeEstimation)")},
-    {"Верхняя граница оперативной памяти",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Верхняя граница оперативной памяти (Vmax)")},
-    {"Оперативная память - верхняя граница",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Оперативная память - верхняя граница (Vmax)")},
-    {"Общий объем оперативной памяти", QT_TRANSLATE_NOOP("ReportGenerator", "Общий объем оперативной памяти")},
-    {"Верхний предел потребляемого объема памяти",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Верхний предел потребляемого объема памяти блоком кластеризации")},
-    {"Размер файла реестра объектов", QT_TRANSLATE_NOOP("ReportGenerator", "Размер файла реестра объектов 'objects'")},
-    {"Оценка размера журнала транзакций",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Оценка размера журнала транзакций 'tx' (TxLogUsedSpaceSizeEstimation)")},
-    {"Оценка объёма служебных файлов",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Оценка объёма служебных файлов (ServiceSizeEstimation)")},
-    {"Размер служебных файлов", QT_TRANSLATE_NOOP("ReportGenerator", "Размер служебных файлов (ServiceSizeEstimation)")},
-    {"Общий объём базы данных",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Общий объём базы данных (DatabaseSizeEstimation)")},
-    {"Общий объем базы данных",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Общий объём базы данных (DatabaseSizeEstimation)")},
-    {"Общий размер базы данных (ОРБД)", QT_TRANSLATE_NOOP("ReportGenerator", "Общий размер базы данных (ОРБД)")},
-    {"Общий размер базы данных",
+const FigureDisplayText kFigureDisplayTexts[] = {
+    {FigureId::PerDayVolumeSizeEstimation,
+     QT_TRANSLATE_NOOP("ReportGenerator", "Среднесуточный объём данных (PerDayVolumeSizeEstimation)"),
+     nullptr},
+    {FigureId::DataSizeEstimation,
+     QT_TRANSLATE_NOOP("ReportGenerator", "Оценка объёма хранимых данных (DataSizeEstimation)"),
+     nullptr},
+    {FigureId::ObjectFileSize, QT_TRANSLATE_NOOP("ReportGenerator", "Размер файла реестра объектов 'objects'"),
+     nullptr},
+    {FigureId::TxLogUsedSpaceSizeEstimation,
+     QT_TRANSLATE_NOOP("ReportGenerator", "Оценка размера журнала транзакций 'tx' (TxLogUsedSpaceSizeEstimation)"),
+     nullptr},
+    {FigureId::ServiceSizeEstimation,
+     QT_TRANSLATE_NOOP("ReportGenerator", "Оценка объёма служебных файлов (ServiceSizeEstimation)"),
+     QT_TRANSLATE_NOOP("ReportGenerator", "Размер служебных файлов (ServiceSizeEstimation)")},
+    {FigureId::DatabaseSizeEstimation,
+     QT_TRANSLATE_NOOP("ReportGenerator", "Общий объём базы данных (DatabaseSizeEstimation)"),
      QT_TRANSLATE_NOOP("ReportGenerator", "Общий размер базы данных (DatabaseSizeEstimation)")},
-    {"Суточный объем истории значений", QT_TRANSLATE_NOOP("ReportGenerator", "Суточный объем истории значений")},
-    {"Суточный объем истории алармов", QT_TRANSLATE_NOOP("ReportGenerator", "Суточный объем истории алармов")},
-    {"Общий суточный объем данных", QT_TRANSLATE_NOOP("ReportGenerator", "Общий суточный объем данных")},
-    {"Размер архивного раздела", QT_TRANSLATE_NOOP("ReportGenerator", "Размер архивного раздела (РАР)")},
-    {"Архивный раздел", QT_TRANSLATE_NOOP("ReportGenerator", "Архивный раздел (РАР)")},
-    {"Размер активного раздела", QT_TRANSLATE_NOOP("ReportGenerator", "Размер активного раздела (РХДАР)")},
-    {"Активный раздел", QT_TRANSLATE_NOOP("ReportGenerator", "Активный раздел (РХДАР)")},
-    {"Размер файла основного индекса", QT_TRANSLATE_NOOP("ReportGenerator", "Размер файла основного индекса (РФОИ)")},
-    {"Файл основного индекса", QT_TRANSLATE_NOOP("ReportGenerator", "Файл основного индекса (РФОИ)")},
-    {"Служебные данные активных областей",
+    {FigureId::Vmax, QT_TRANSLATE_NOOP("ReportGenerator", "Верхняя граница оперативной памяти (Vmax)"),
+     QT_TRANSLATE_NOOP("ReportGenerator", "Оперативная память - верхняя граница (Vmax)")},
+    {FigureId::TotalRAM, QT_TRANSLATE_NOOP("ReportGenerator", "Общий объем оперативной памяти"), nullptr},
+    {FigureId::MaxClusterMem,
+     QT_TRANSLATE_NOOP("ReportGenerator", "Верхний предел потребляемого объема памяти блоком кластеризации"),
+     nullptr},
+    {FigureId::PerDayValueHistorySize, QT_TRANSLATE_NOOP("ReportGenerator", "Суточный объем истории значений"),
+     nullptr},
+    {FigureId::PerDayAlarmSize, QT_TRANSLATE_NOOP("ReportGenerator", "Суточный объем истории алармов"), nullptr},
+    {FigureId::TotalPerDayVolume, QT_TRANSLATE_NOOP("ReportGenerator", "Общий суточный объем данных"), nullptr},
+    {FigureId::PAR, QT_TRANSLATE_NOOP("ReportGenerator", "Размер архивного раздела (РАР)"),
+     QT_TRANSLATE_NOOP("ReportGenerator", "Архивный раздел (РАР)")},
+    {FigureId::PHDAR, QT_TRANSLATE_NOOP("ReportGenerator", "Размер активного раздела (РХДАР)"),
+     QT_TRANSLATE_NOOP("ReportGenerator", "Активный раздел (РХДАР)")},
+    {FigureId::RFOI, QT_TRANSLATE_NOOP("ReportGenerator", "Размер файла основного индекса (РФОИ)"),
+     QT_TRANSLATE_NOOP("ReportGenerator", "Файл основного индекса (РФОИ)")},
+    {FigureId::RSDAO, QT_TRANSLATE_NOOP("ReportGenerator", "Служебные данные активных областей (РСДАО)"),
      QT_TRANSLATE_NOOP("ReportGenerator", "Служебные данные активных областей (РСДАО)")},
-    {"Общий размер хранимых данных", QT_TRANSLATE_NOOP("ReportGenerator", "Общий размер хранимых данных (РХД)")},
-    {"Общий размер служебных данных", QT_TRANSLATE_NOOP("ReportGenerator", "Общий размер служебных данных (РСД)")},
-    {"Объем дискового пространства", QT_TRANSLATE_NOOP("ReportGenerator", "Объем дискового пространства без сжатия")},
-    {"Предельный размер кэша",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Предельный размер кэша рабочего множества активных разделов")},
-    {"Оценки объема временного хранилища",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Оценки объема временного хранилища очереди данных")},
+    {FigureId::RHD, QT_TRANSLATE_NOOP("ReportGenerator", "Общий размер хранимых данных (РХД)"), nullptr},
+    {FigureId::RSD, QT_TRANSLATE_NOOP("ReportGenerator", "Общий размер служебных данных (РСД)"), nullptr},
+    {FigureId::ORBD, QT_TRANSLATE_NOOP("ReportGenerator", "Общий размер базы данных (ОРБД)"), nullptr},
+    {FigureId::UncompressedSize, QT_TRANSLATE_NOOP("ReportGenerator", "Объем дискового пространства без сжатия"),
+     nullptr},
+    {FigureId::WorksetCacheLimit,
+     QT_TRANSLATE_NOOP("ReportGenerator", "Предельный размер кэша рабочего множества активных разделов"),
+     nullptr},
+    {FigureId::EQFS, QT_TRANSLATE_NOOP("ReportGenerator", "Оценки объема временного хранилища очереди данных"),
+     nullptr},
 };
+
+const FigureDisplayText* displayTextsOf(FigureId id)
+{
+    for (const FigureDisplayText& entry : kFigureDisplayTexts) {
+        if (entry.id == id)
+            return &entry;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -613,7 +626,7 @@ QString ReportGenerator::createSteps(const std::vector<CalculationStep>& steps) 
     int number = 1;
     for (const CalculationStep& step : steps) {
         html += QStringLiteral("<h4>%1. %2</h4>\n")
-                    .arg(QString::number(number), escapeHtml(translateStepDescription(step.description)));
+                    .arg(QString::number(number), escapeHtml(displayText(step)));
 
         const QString formula = translateFormulaSymbols(QString::fromStdString(step.formula));
         const int position = formula.indexOf(separator);
@@ -670,7 +683,7 @@ QString ReportGenerator::createResultsTable(const std::vector<MemoryResult>& res
             continue;
         }
         // The column header names the unit.
-        html += createTableRow({escapeHtml(translateStepDescription(result.name)),
+        html += createTableRow({escapeHtml(displayText(result)),
                                 formatMemorySize(result.value, QString())},
                                QString(), cellClasses, QStringList());
     }
@@ -719,11 +732,16 @@ QString ReportGenerator::createGeneralResultsTable(const CalculationReport& repo
     return html;
 }
 
-QString ReportGenerator::translateStepDescription(const std::string& description) const
+QString ReportGenerator::displayText(const CalculationStep& step) const
 {
-    for (const DescriptionMapping& mapping : kDescriptionMappings) {
-        if (description.find(mapping.key) != std::string::npos)
-            return QCoreApplication::translate(kTranslationContext, mapping.displayText);
-    }
-    return QString::fromStdString(description);
+    const FigureDisplayText* texts = displayTextsOf(step.id);
+    return texts ? QCoreApplication::translate(kTranslationContext, texts->step)
+                 : QString::fromStdString(step.description);
+}
+
+QString ReportGenerator::displayText(const MemoryResult& result) const
+{
+    const FigureDisplayText* texts = displayTextsOf(result.id);
+    return texts && texts->result ? QCoreApplication::translate(kTranslationContext, texts->result)
+                                  : QString::fromStdString(result.name);
 }

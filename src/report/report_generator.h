@@ -119,7 +119,10 @@ public:
     QString createSteps(const std::vector<CalculationStep>& steps) const;
     QString createResultsTable(const std::vector<MemoryResult>& results, double totalSize) const;
     QString createGeneralResultsTable(const CalculationReport& report) const;
-    QString translateStepDescription(const std::string& description) const;
+    // The heading of a step and the row name of a result in the interface's
+    // language, found by the figure's id; a record without one keeps its text.
+    QString displayText(const CalculationStep& step) const;
+    QString displayText(const MemoryResult& result) const;
 
     // Checks.
     static bool validateFilePath(const QString& filePath);

@@ -343,14 +343,14 @@ void CliRunnerTest::outputsMatchTheEngine()
                     for (const QJsonValue value : source.value("results").toArray()) {
                         const MemoryResult& result = engine.report.results.at(resultIndex++);
                         QCOMPARE(result.sourceIndex, want.number);
-                        QCOMPARE(value["id"].toString(), FigureIds::idOf(engine.inputs.format, result));
+                        QCOMPARE(value["id"].toString(), FigureIds::toString(result.id));
                         QCOMPARE(value["name"].toString(), QString::fromStdString(result.name));
                         QCOMPARE(value["value"].toDouble(), result.value);
                     }
                     for (const QJsonValue value : source.value("steps").toArray()) {
                         const CalculationStep& step = engine.report.steps.at(stepIndex++);
                         QCOMPARE(step.sourceIndex, want.number);
-                        QCOMPARE(value["id"].toString(), FigureIds::idOf(engine.inputs.format, step));
+                        QCOMPARE(value["id"].toString(), FigureIds::toString(step.id));
                         QCOMPARE(value["description"].toString(), QString::fromStdString(step.description));
                         QCOMPARE(value["formula"].toString(), QString::fromStdString(step.formula));
                         QCOMPARE(value["value"].toDouble(), step.value);
@@ -386,7 +386,7 @@ void CliRunnerTest::outputsMatchTheEngine()
                 QCOMPARE(fields.size(), 5);
                 QCOMPARE(fields.at(0), format);
                 QCOMPARE(fields.at(1).toInt(), result.sourceIndex);
-                QCOMPARE(fields.at(2), FigureIds::idOf(inputs.format, result));
+                QCOMPARE(fields.at(2), FigureIds::toString(result.id));
                 QCOMPARE(fields.at(3), QString::fromStdString(result.name));
                 QCOMPARE(fields.at(4).toDouble(), result.value);
             }

@@ -5,6 +5,7 @@
 #include "support/lumetra_test.h"
 
 #include "report/report_generator.h"
+#include "support/reworded_figures.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -266,56 +267,55 @@ const char* const kStyleRules[] = {
     ".description { font-size: 8pt; }",
 };
 
+// The report's name of every figure, as a step and as a result.
 struct DescriptionRow {
-    const char* key;
+    FigureId id;
+    bool result;
     const char* russian;
     const char* english;
 };
 
 const DescriptionRow kDescriptionRows[] = {
-    {"Среднесуточный объём данных", "Среднесуточный объём данных (PerDayVolumeSizeEstimation)",
+    {FigureId::PerDayVolumeSizeEstimation, false, "Среднесуточный объём данных (PerDayVolumeSizeEstimation)",
      "Daily volume of data (PerDayVolumeSizeEstimation)"},
-    {"Оценка объёма хранимых данных", "Оценка объёма хранимых данных (DataSizeEstimation)",
+    {FigureId::DataSizeEstimation, false, "Оценка объёма хранимых данных (DataSizeEstimation)",
      "Stored data volume estimate (DataSizeEstimation)"},
-    {"Верхняя граница оперативной памяти", "Верхняя граница оперативной памяти (Vmax)",
-     "Upper bound of operational memory (Vmax)"},
-    {"Оперативная память - верхняя граница", "Оперативная память - верхняя граница (Vmax)",
-     "Operational memory - upper bound (Vmax)"},
-    {"Общий объем оперативной памяти", "Общий объем оперативной памяти", "Total operational memory volume"},
-    {"Верхний предел потребляемого объема памяти", "Верхний предел потребляемого объема памяти блоком кластеризации",
+    {FigureId::Vmax, false, "Верхняя граница оперативной памяти (Vmax)", "Upper bound of operational memory (Vmax)"},
+    {FigureId::Vmax, true, "Оперативная память - верхняя граница (Vmax)", "Operational memory - upper bound (Vmax)"},
+    {FigureId::TotalRAM, false, "Общий объем оперативной памяти", "Total operational memory volume"},
+    {FigureId::MaxClusterMem, false, "Верхний предел потребляемого объема памяти блоком кластеризации",
      "Upper limit of memory consumption by clustering block"},
-    {"Размер файла реестра объектов", "Размер файла реестра объектов 'objects'", "Size of objects registry file"},
-    {"Оценка размера журнала транзакций", "Оценка размера журнала транзакций 'tx' (TxLogUsedSpaceSizeEstimation)",
+    {FigureId::ObjectFileSize, false, "Размер файла реестра объектов 'objects'", "Size of objects registry file"},
+    {FigureId::TxLogUsedSpaceSizeEstimation, false,
+     "Оценка размера журнала транзакций 'tx' (TxLogUsedSpaceSizeEstimation)",
      "Transaction log size estimate (TxLogUsedSpaceSizeEstimation)"},
-    {"Оценка объёма служебных файлов", "Оценка объёма служебных файлов (ServiceSizeEstimation)",
+    {FigureId::ServiceSizeEstimation, false, "Оценка объёма служебных файлов (ServiceSizeEstimation)",
      "Service files volume estimate (ServiceSizeEstimation)"},
-    {"Размер служебных файлов", "Размер служебных файлов (ServiceSizeEstimation)",
+    {FigureId::ServiceSizeEstimation, true, "Размер служебных файлов (ServiceSizeEstimation)",
      "Service files size (ServiceSizeEstimation)"},
-    {"Общий объём базы данных", "Общий объём базы данных (DatabaseSizeEstimation)",
+    {FigureId::DatabaseSizeEstimation, false, "Общий объём базы данных (DatabaseSizeEstimation)",
      "Total database volume (DatabaseSizeEstimation)"},
-    {"Общий объем базы данных", "Общий объём базы данных (DatabaseSizeEstimation)",
-     "Total database volume (DatabaseSizeEstimation)"},
-    {"Общий размер базы данных (ОРБД)", "Общий размер базы данных (ОРБД)", "Total database size (ORBD)"},
-    {"Общий размер базы данных", "Общий размер базы данных (DatabaseSizeEstimation)",
+    {FigureId::ORBD, false, "Общий размер базы данных (ОРБД)", "Total database size (ORBD)"},
+    {FigureId::DatabaseSizeEstimation, true, "Общий размер базы данных (DatabaseSizeEstimation)",
      "Total database size (DatabaseSizeEstimation)"},
-    {"Суточный объем истории значений", "Суточный объем истории значений", "Daily volume of value history"},
-    {"Суточный объем истории алармов", "Суточный объем истории алармов", "Daily volume of alarm history"},
-    {"Общий суточный объем данных", "Общий суточный объем данных", "Total daily data volume"},
-    {"Размер архивного раздела", "Размер архивного раздела (РАР)", "Archive partition size (PAR)"},
-    {"Архивный раздел", "Архивный раздел (РАР)", "Archive partition (PAR)"},
-    {"Размер активного раздела", "Размер активного раздела (РХДАР)", "Active partition size (PHDAR)"},
-    {"Активный раздел", "Активный раздел (РХДАР)", "Active partition (PHDAR)"},
-    {"Размер файла основного индекса", "Размер файла основного индекса (РФОИ)", "Main index file size (RFOI)"},
-    {"Файл основного индекса", "Файл основного индекса (РФОИ)", "Main index file (RFOI)"},
-    {"Служебные данные активных областей", "Служебные данные активных областей (РСДАО)",
-     "Service data for active regions (RSDAO)"},
-    {"Общий размер хранимых данных", "Общий размер хранимых данных (РХД)", "Total stored data size (RHD)"},
-    {"Общий размер служебных данных", "Общий размер служебных данных (РСД)", "Total service data size (RSD)"},
-    {"Объем дискового пространства", "Объем дискового пространства без сжатия",
+    {FigureId::PerDayValueHistorySize, false, "Суточный объем истории значений", "Daily volume of value history"},
+    {FigureId::PerDayAlarmSize, false, "Суточный объем истории алармов", "Daily volume of alarm history"},
+    {FigureId::TotalPerDayVolume, false, "Общий суточный объем данных", "Total daily data volume"},
+    {FigureId::PAR, false, "Размер архивного раздела (РАР)", "Archive partition size (PAR)"},
+    {FigureId::PAR, true, "Архивный раздел (РАР)", "Archive partition (PAR)"},
+    {FigureId::PHDAR, false, "Размер активного раздела (РХДАР)", "Active partition size (PHDAR)"},
+    {FigureId::PHDAR, true, "Активный раздел (РХДАР)", "Active partition (PHDAR)"},
+    {FigureId::RFOI, false, "Размер файла основного индекса (РФОИ)", "Main index file size (RFOI)"},
+    {FigureId::RFOI, true, "Файл основного индекса (РФОИ)", "Main index file (RFOI)"},
+    {FigureId::RSDAO, false, "Служебные данные активных областей (РСДАО)", "Service data for active regions (RSDAO)"},
+    {FigureId::RSDAO, true, "Служебные данные активных областей (РСДАО)", "Service data for active regions (RSDAO)"},
+    {FigureId::RHD, false, "Общий размер хранимых данных (РХД)", "Total stored data size (RHD)"},
+    {FigureId::RSD, false, "Общий размер служебных данных (РСД)", "Total service data size (RSD)"},
+    {FigureId::UncompressedSize, false, "Объем дискового пространства без сжатия",
      "Disk space volume without compression"},
-    {"Предельный размер кэша", "Предельный размер кэша рабочего множества активных разделов",
+    {FigureId::WorksetCacheLimit, false, "Предельный размер кэша рабочего множества активных разделов",
      "Limit size of working set cache for active partitions"},
-    {"Оценки объема временного хранилища", "Оценки объема временного хранилища очереди данных",
+    {FigureId::EQFS, false, "Оценки объема временного хранилища очереди данных",
      "Temporary data queue storage volume estimate"},
 };
 
@@ -324,6 +324,7 @@ const DescriptionRow kDescriptionRows[] = {
 Q_DECLARE_METATYPE(std::vector<DataTypeInfo>)
 Q_DECLARE_METATYPE(std::vector<CalculationStep>)
 Q_DECLARE_METATYPE(std::vector<MemoryResult>)
+Q_DECLARE_METATYPE(LumetraTest::Rewording)
 
 class TestReportGenerator : public QObject {
     Q_OBJECT
@@ -595,76 +596,141 @@ private slots:
 
     // --- Display texts ---------------------------------------------------
 
-    void translateStepDescription_data()
+    void displayText_data()
     {
         QTest::addColumn<bool>("english");
-        QTest::addColumn<QString>("description");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
 
-        int row = 1;
-        for (const DescriptionRow& mapping : kDescriptionRows) {
-            // The key inside a longer text still selects its row.
-            const QString text = QStringLiteral("Шаг: ") + QString::fromUtf8(mapping.key) + QStringLiteral(" …");
-            QTest::addRow("ru key %d", row) << false << text << QString::fromUtf8(mapping.russian);
-            QTest::addRow("en key %d", row) << true << text << QString::fromUtf8(mapping.english);
-            ++row;
+        for (const DescriptionRow& row : kDescriptionRows) {
+            const QString name = FigureIds::toString(row.id) + (row.result ? QStringLiteral(" result") : QString());
+            // The id selects the name, whatever the engine's text says.
+            const QString text = QStringLiteral("Шаг: ") + QString::fromUtf8(row.russian) + QStringLiteral(" …");
+            QTest::addRow("ru %s", qPrintable(name))
+                << false << static_cast<int>(row.id) << row.result << text << QString::fromUtf8(row.russian);
+            QTest::addRow("en %s", qPrintable(name))
+                << true << static_cast<int>(row.id) << row.result << text << QString::fromUtf8(row.english);
         }
-        // Row 13 wins over row 14 only when the ОРБД suffix is there.
-        QTest::newRow("ru 3X database size") << false << QStringLiteral("Общий размер базы данных (ОРБД)")
-                                             << QStringLiteral("Общий размер базы данных (ОРБД)");
-        QTest::newRow("en 3X database size") << true << QStringLiteral("Общий размер базы данных (ОРБД)")
-                                             << QStringLiteral("Total database size (ORBD)");
-        QTest::newRow("ru 4X database size") << false
-                                             << QStringLiteral("Общий размер базы данных (DatabaseSizeEstimation)")
-                                             << QStringLiteral("Общий размер базы данных (DatabaseSizeEstimation)");
-        QTest::newRow("en 4X database size") << true
-                                             << QStringLiteral("Общий размер базы данных (DatabaseSizeEstimation)")
-                                             << QStringLiteral("Total database size (DatabaseSizeEstimation)");
-        // "е" and "ё" are different letters, and the test is case-sensitive.
-        QTest::newRow("е instead of ё") << false << QStringLiteral("Среднесуточный объем данных")
-                                        << QStringLiteral("Среднесуточный объем данных");
-        QTest::newRow("lower case") << true << QStringLiteral("общий размер базы данных")
-                                    << QStringLiteral("общий размер базы данных");
-        QTest::newRow("unknown stays, en") << true << QStringLiteral("Something <else>")
+        // A record no calculator made keeps its own text, even one a figure has.
+        const int none = static_cast<int>(FigureId::None);
+        QTest::newRow("known text without id, en") << true << none << false
+                                                   << QStringLiteral("Общий размер базы данных (ОРБД)")
+                                                   << QStringLiteral("Общий размер базы данных (ОРБД)");
+        QTest::newRow("unknown stays, en") << true << none << true << QStringLiteral("Something <else>")
                                            << QStringLiteral("Something <else>");
-        QTest::newRow("empty") << false << QString() << QString();
+        QTest::newRow("empty") << false << none << false << QString() << QString();
+        // A figure that gives no result names no result row.
+        QTest::newRow("result of a step-only figure") << true << static_cast<int>(FigureId::ORBD) << true
+                                                      << QStringLiteral("Итог") << QStringLiteral("Итог");
     }
 
-    void translateStepDescription()
+    void displayText()
     {
         QFETCH(bool, english);
-        QFETCH(QString, description);
+        QFETCH(int, id);
+        QFETCH(bool, result);
+        QFETCH(QString, text);
         QFETCH(QString, expected);
         const auto scope = languageScope(english);
         if (scope)
             QVERIFY(scope->isLoaded());
-        QCOMPARE(ReportGenerator().translateStepDescription(description.toStdString()), expected);
+        const FigureId figure = static_cast<FigureId>(id);
+        const ReportGenerator generator;
+        if (result)
+            QCOMPARE(generator.displayText(MemoryResult(1, text.toStdString(), 1.0, figure)), expected);
+        else
+            QCOMPARE(generator.displayText(CalculationStep(1, text.toStdString(), "x = 1", 1.0, "МБ", false, figure)),
+                     expected);
     }
 
     void everyCalculatorTextHasADisplayText()
     {
-        // Every description and result name the calculators write maps to a
-        // display text, so none reaches the English report in Russian.
+        // Every step and result the calculators write has a display text: in
+        // Russian the engine's own, in English no Russian at all.
         std::vector<SampleSource> sources = sampleSources(3600, 2);
         CalculationReport report = runCalculator(MemoryCalculator3X(), sources, database3X());
         const CalculationReport fourX = runCalculator(MemoryCalculator4X(), sources, DatabaseConfig());
         report.steps.insert(report.steps.end(), fourX.steps.begin(), fourX.steps.end());
         report.results.insert(report.results.end(), fourX.results.begin(), fourX.results.end());
 
+        const ReportGenerator generator;
+        for (const CalculationStep& step : report.steps)
+            QCOMPARE(generator.displayText(step), QString::fromStdString(step.description));
+        for (const MemoryResult& result : report.results)
+            QCOMPARE(generator.displayText(result), QString::fromStdString(result.name));
+
         EnglishScope english;
         QVERIFY(english.isLoaded());
-        const ReportGenerator generator;
         const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
         QStringList untranslated;
         for (const CalculationStep& step : report.steps) {
-            if (generator.translateStepDescription(step.description).contains(cyrillic))
+            if (generator.displayText(step).contains(cyrillic))
                 untranslated << QString::fromStdString(step.description);
         }
         for (const MemoryResult& result : report.results) {
-            if (generator.translateStepDescription(result.name).contains(cyrillic))
+            if (generator.displayText(result).contains(cyrillic))
                 untranslated << QString::fromStdString(result.name);
         }
         QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QStringLiteral(" | "))));
+    }
+
+    void rewordedEngineTextsLeaveTheDocumentAlone_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<LumetraTest::Rewording>("rewording");
+        const std::pair<const char*, LumetraTest::Rewording> rewordings[] = {
+            {"one text for all", LumetraTest::Rewording::SameForAll},
+            {"prefixed", LumetraTest::Rewording::Prefixed},
+            {"swapped", LumetraTest::Rewording::Swapped},
+        };
+        for (const char* version : {"4X", "3X"}) {
+            for (const auto& [name, rewording] : rewordings) {
+                for (const bool english : {false, true}) {
+                    QTest::addRow("%s %s %s", version, name, english ? "en" : "ru")
+                        << english << QString::fromLatin1(version) << rewording;
+                }
+            }
+        }
+    }
+
+    // The report names figures by id: reworded engine texts leave every
+    // heading, row and total as it was, the English ones in English.
+    void rewordedEngineTextsLeaveTheDocumentAlone()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, version);
+        QFETCH(LumetraTest::Rewording, rewording);
+        const auto scope = languageScope(english);
+        if (scope)
+            QVERIFY(scope->isLoaded());
+        const bool threeX = version == QLatin1String("3X");
+        const auto makeReport = [threeX]() { return threeX ? report3X() : report4X(); };
+        const CalculationReport plain = makeReport();
+        CalculationReport reworded;
+        {
+            const LumetraTest::RewordedFigures texts(rewording);
+            reworded = makeReport();
+        }
+        QVERIFY(reworded.steps.front().description != plain.steps.front().description);
+        QVERIFY(reworded.results.front().name != plain.results.front().name);
+
+        const DatabaseConfig database = threeX ? database3X() : DatabaseConfig();
+        const ReportGenerator generator;
+        // The creation time may turn to the next minute in between.
+        const QRegularExpression created(QStringLiteral("<p><strong>[^<]*:</strong> \\d\\d\\.[^<]*</p>"));
+        const QString expected = generator.assembleDocument(plain, database, 2).remove(created);
+        const QString actual = generator.assembleDocument(reworded, database, 2).remove(created);
+        QVERIFY(expected.contains(QStringLiteral("<h4>")));
+        QCOMPARE(actual, expected);
+        QCOMPARE(generator.createGeneralResultsTable(reworded), generator.createGeneralResultsTable(plain));
+        if (english) {
+            const QRegularExpressionMatch cyrillic =
+                QRegularExpression(QStringLiteral("<h4>[^<]*[\\x{0400}-\\x{04FF}][^<]*</h4>")).match(actual);
+            QVERIFY2(!cyrillic.hasMatch(), qPrintable(cyrillic.captured()));
+        }
     }
 
     // --- Tables of the document -------------------------------------------
@@ -898,18 +964,19 @@ private slots:
                    + approximate.arg("РАР", "25 / 2", "12.50", "МБ");
         QTest::newRow("English unit and description")
             << true
-            << std::vector<CalculationStep>{{1, "Размер архивного раздела (РАР)", "РАР = X = 1", 0.25, "МБ", true}}
+            << std::vector<CalculationStep>{
+                   {1, "Размер архивного раздела (РАР)", "РАР = X = 1", 0.25, "МБ", true, FigureId::PAR}}
             << QStringLiteral("<h4>1. Archive partition size (PAR)</h4>\n") + first.arg("PAR", "X")
                    + approximate.arg("PAR", "1", "0.25", "MB");
         // A symbol that contains a shorter one is replaced whole.
         QTest::newRow("English symbols")
             << true
             << std::vector<CalculationStep>{{1, "Общий размер хранимых данных (РХД)", "РХД = РАР + РХДАР = 1 + 2", 3.0,
-                                             "МБ", false},
+                                             "МБ", false, FigureId::RHD},
                                             {1, "Общий размер базы данных (ОРБД)", "ОРБД = РХД + РСД = 3 + 4", 7.0,
-                                             "МБ", false},
+                                             "МБ", false, FigureId::ORBD},
                                             {1, "Общий размер служебных данных (РСД)", "РСД = РФОИ + РСДАО = 1 + 3",
-                                             4.0, "МБ", false}}
+                                             4.0, "МБ", false, FigureId::RSD}}
             << QStringLiteral("<h4>1. Total stored data size (RHD)</h4>\n") + first.arg("RHD", "PAR + PHDAR")
                    + exact.arg("RHD", "1 + 2", "3.00", "MB")
                    + QStringLiteral("<h4>2. Total database size (ORBD)</h4>\n") + first.arg("ORBD", "RHD + RSD")
