@@ -2,22 +2,12 @@
 // follows the structure rules exactly.
 
 #include "fuzz_support.h"
-#include "report/report_generator.h"
+#include "report/html_text.h"
 
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-
-const ReportGenerator& generator()
-{
-    static const ReportGenerator instance;
-    return instance;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -29,11 +19,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString html = LumetraFuzz::utf8(data, size);
-    const bool accepted = generator().validateContent(html);
+    const bool accepted = HtmlText::isDocument(html);
 
     const bool expected = !html.isEmpty() && html.size() <= 100 * 1024 * 1024
         && (html.contains(QLatin1String("<!DOCTYPE")) || html.contains(QLatin1String("<html")))
         && html.contains(QLatin1String("</html>"));
-    FUZZ_CHECK(accepted == expected, QStringLiteral("validateContent(\"%1\") = %2").arg(html).arg(accepted));
+    FUZZ_CHECK(accepted == expected, QStringLiteral("isDocument(\"%1\") = %2").arg(html).arg(accepted));
     return 0;
 }
