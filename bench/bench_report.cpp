@@ -9,7 +9,7 @@
 //                 the floor)
 //   generatePDF   ReportPdfWriter::write of that report
 //   print floor   QTextDocument::setHtml of the same HTML, paged by
-//                 ReportPaginator and printed with the same printer set-up,
+//                 ReportPaginator and printed with the same PDF set-up,
 //                 nothing around it
 // Google Benchmark flags apply (e.g. --benchmark_repetitions=9).
 

@@ -16,7 +16,7 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QTemporaryFile>
 #include <QTextDocument>
 
@@ -32,6 +32,9 @@ namespace {
 Q_LOGGING_CATEGORY(lcReportPdf, "lumetra.report.pdf")
 
 constexpr int kMaxPathLength = ReportFileGuard::kMaxPathLength;
+
+// The pixel grid the document is laid out on, dots per inch.
+constexpr int kResolution = 1200;
 
 // The PDF's Creator: the program and its version.
 const QString kCreator = QStringLiteral("LumetraCalculator " LUMETRA_VERSION);
@@ -261,20 +264,19 @@ bool ReportPdfWriter::writeHtml(const QString& html, const QString& filePath, co
 
         bool printerFailed = false;
         {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(tempPath);
-            printer.setPageOrientation(QPageLayout::Landscape);
-            printer.setPageSize(QPageSize(QPageSize::A4));
-            printer.setPageMargins(QMarginsF(2, 4, 2, 4), QPageLayout::Millimeter);
-            printer.setDocName(title);
-            printer.setCreator(kCreator);
-            // Laid out on the printer's page from the start, then paged.
+            QPdfWriter pdf(tempPath);
+            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(2, 4, 2, 4),
+                                          QPageLayout::Millimeter));
+            pdf.setResolution(kResolution);
+            pdf.setTitle(title);
+            pdf.setCreator(kCreator);
+            // Laid out on the PDF's page from the start, then paged. A file
+            // that cannot be opened fails the painter, hence print().
             QTextDocument document;
-            ReportPaginator paginator(document, printer);
+            ReportPaginator paginator(document, pdf);
             document.setHtml(html);
             paginator.paginate();
-            printerFailed = !paginator.print() || printer.printerState() == QPrinter::Error;
+            printerFailed = !paginator.print();
         }
 
         const QFileInfo printed(tempPath);

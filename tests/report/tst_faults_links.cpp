@@ -3,7 +3,7 @@
 // every new folder to everyone. Nothing is written through a link, no
 // permission changes on a link's target, and the program's folders are 0700.
 
-#include "support/lumetra_test.h"
+#include "support/lumetra_test_core.h"
 
 #include "storage/help_extractor.h"
 #include "report/report_pdf_writer.h"
@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -232,5 +233,5 @@ private slots:
     }
 };
 
-LUMETRA_TEST_MAIN(TestFaultsLinks)
+LUMETRA_GUI_TEST_MAIN(TestFaultsLinks)
 #include "tst_faults_links.moc"

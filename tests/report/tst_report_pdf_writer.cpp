@@ -2,7 +2,7 @@
 // the failure paths, which must leave no partial file behind and an old
 // report intact, and hand one failure with its reason to the handler.
 
-#include "support/lumetra_test.h"
+#include "support/lumetra_test_core.h"
 
 #include "report/report_numbers.h"
 #include "report/report_pdf_writer.h"
@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -809,5 +810,5 @@ private slots:
 
 };
 
-LUMETRA_TEST_MAIN(TestReportPdfWriter)
+LUMETRA_GUI_TEST_MAIN(TestReportPdfWriter)
 #include "tst_report_pdf_writer.moc"
