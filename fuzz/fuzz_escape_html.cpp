@@ -48,7 +48,7 @@ bool unescape(const QString& escaped, QString* text)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     LumetraFuzz::silenceQtLog();
-    LumetraFuzz::createApplication("fuzz_escape_html");
+    LumetraFuzz::createCoreApplication("fuzz_escape_html");
     return 0;
 }
 

@@ -73,7 +73,7 @@ void checkRoundedUp(const char* formatter, double value, int precision, double t
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     LumetraFuzz::silenceQtLog();
-    LumetraFuzz::createApplication("fuzz_format_number");
+    LumetraFuzz::createCoreApplication("fuzz_format_number");
     // strtod below must read the classic '.' whatever the environment says.
     std::setlocale(LC_ALL, "C");
     return 0;

@@ -27,7 +27,7 @@ bool isSubsequence(const QString& part, const QString& whole)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     LumetraFuzz::silenceQtLog();
-    LumetraFuzz::createApplication("fuzz_sanitize_html");
+    LumetraFuzz::createCoreApplication("fuzz_sanitize_html");
     return 0;
 }
 

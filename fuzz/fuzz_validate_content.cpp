@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     LumetraFuzz::silenceQtLog();
-    LumetraFuzz::createApplication("fuzz_validate_content");
+    LumetraFuzz::createCoreApplication("fuzz_validate_content");
     return 0;
 }
 

@@ -19,7 +19,7 @@ const QString kForbidden = QStringLiteral("<>|?*\"\\");
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     LumetraFuzz::silenceQtLog();
-    LumetraFuzz::createApplication("fuzz_validate_file_path");
+    LumetraFuzz::createCoreApplication("fuzz_validate_file_path");
     return 0;
 }
 
