@@ -4,7 +4,7 @@
 // the window keeps its files.
 
 #include "core/figure_ids.h"
-#include "support/lumetra_test.h"
+#include "support/lumetra_test_core.h"
 #include "core/project_file.h"
 #include "report/report_numbers.h"
 #include "core/sizing_inputs.h"
@@ -676,5 +676,5 @@ void CliRunnerTest::fullStandardOutputIsAFailure()
     QVERIFY(!process.readAllStandardError().isEmpty());
 }
 
-LUMETRA_TEST_MAIN(CliRunnerTest)
+LUMETRA_CORE_TEST_MAIN(CliRunnerTest)
 #include "tst_cli_runner.moc"

@@ -2,7 +2,7 @@
 // Qt, and every usage error refused with a reason.
 
 #include "cli/command_line.h"
-#include "support/lumetra_test.h"
+#include "support/lumetra_test_core.h"
 
 Q_DECLARE_METATYPE(CommandLineMode)
 Q_DECLARE_METATYPE(OutputKind)
@@ -145,5 +145,5 @@ void CommandLineTest::helpNamesEveryOption()
     QCOMPARE(CommandLine::versionText(), QStringLiteral("LumetraCalculator 1.0.0.0"));
 }
 
-LUMETRA_TEST_MAIN(CommandLineTest)
+LUMETRA_CORE_TEST_MAIN(CommandLineTest)
 #include "tst_command_line.moc"
