@@ -265,9 +265,17 @@ CommandLineRequest CommandLine::parse(const QStringList& arguments)
     };
     for (const auto& [option, modes] : actsIn) {
         if (parser.isSet(*option) && !modes.contains(request.mode)) {
-            if (!modeOption)
-                return refuse(tr("Параметр %1 действует только вместе с --calculate.").arg(spelled(*option)));
-            return refuse(tr("%1 не сочетается с %2.").arg(spelled(*option), spelled(*modeOption)));
+            if (modeOption)
+                return refuse(tr("%1 не сочетается с %2.").arg(spelled(*option), spelled(*modeOption)));
+            QStringList modeNames;
+            for (const auto& [mode, name] : {std::pair<M, const QCommandLineOption*>{M::Calculate, &options.calculate},
+                                             {M::Check, &options.check},
+                                             {M::Compare, &options.compare}}) {
+                if (modes.contains(mode))
+                    modeNames.append(spelled(*name));
+            }
+            return refuse(tr("Параметр %1 действует только вместе с %2.")
+                              .arg(spelled(*option), modeNames.join(QStringLiteral(", "))));
         }
     }
     if (!modeOption) {

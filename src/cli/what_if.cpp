@@ -123,7 +123,7 @@ public:
             else
                 array = node.toArray();
             if (!step.every && step.index >= array.size())
-                return WhatIf::tr("в %1 элементов: %2, номера с 0 по %3")
+                return WhatIf::tr("%1 содержит элементов: %2 (номера с 0 по %3)")
                     .arg(spelledUpTo(steps_, i - 1))
                     .arg(array.size())
                     .arg(array.size() - 1);

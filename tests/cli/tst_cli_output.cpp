@@ -158,9 +158,10 @@ void CliOutputTest::rewordedEngineTexts()
         for (const QByteArray& output : {csv, text})
             QVERIFY(output.contains(english ? "Total database size (DatabaseSizeEstimation)"
                                             : "Общий размер базы данных (DatabaseSizeEstimation)"));
-        // One language throughout: no Cyrillic left in the English output but the project's name.
+        // One language throughout: no Cyrillic left in the English output but
+        // the project's name (and the 3X formulas' own symbols, shown with --steps only).
         if (english) {
-            for (const QByteArray& output : {csv, text}) {
+            for (const QByteArray& output : {csv, CliOutput::text(outcomeOf(project, plain), context(false))}) {
                 const QString shown = QString::fromUtf8(output).remove(project);
                 for (const QChar c : shown)
                     QVERIFY2(c.script() != QChar::Script_Cyrillic, qPrintable(shown));

@@ -6,6 +6,7 @@
 #include "core/figure_ids.h"
 #include "support/lumetra_test_core.h"
 #include "core/project_file.h"
+#include "report/report_document.h"
 #include "report/report_numbers.h"
 #include "core/sizing_inputs.h"
 #include "core/sizing_summary.h"
@@ -318,7 +319,14 @@ void CliRunnerTest::outputsMatchTheEngine()
             QJsonParseError error;
             const QJsonDocument document = QJsonDocument::fromJson(outcome.out, &error);
             QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
-            const QJsonArray formats = document.object().value("formats").toArray();
+            QCOMPARE(document.object().value("schemaVersion").toInt(), 2);
+            QCOMPARE(document.object().value("unit").toString(), QStringLiteral("MiB"));
+            const QJsonArray projects = document.object().value("projects").toArray();
+            QCOMPARE(projects.size(), 1);
+            const QJsonObject entry = projects.at(0).toObject();
+            QCOMPARE(entry.value("file").toString(), path);
+            QCOMPARE(entry.value("status").toInt(), 0);
+            const QJsonArray formats = entry.value("formats").toArray();
             QCOMPARE(formats.size(), expected.size());
             for (int f = 0; f < expected.size(); ++f) {
                 const CalculationRun engine = SizingCalculation::calculate(expected.at(f));
@@ -329,6 +337,7 @@ void CliRunnerTest::outputsMatchTheEngine()
                 QCOMPARE(format.value("total").toDouble(), summary.total);
                 QCOMPARE(format.value("disk").toDouble(), summary.disk);
                 QCOMPARE(format.value("ram").toDouble(), summary.ram);
+                QCOMPARE(format.value("settings")["source"].toString(), QStringLiteral("project"));
                 const QJsonArray sources = format.value("sources").toArray();
                 QCOMPARE(sources.size(), summary.sources.size());
                 int resultIndex = 0;
@@ -354,14 +363,14 @@ void CliRunnerTest::outputsMatchTheEngine()
                         QCOMPARE(value["description"].toString(), QString::fromStdString(step.description));
                         QCOMPARE(value["formula"].toString(), QString::fromStdString(step.formula));
                         QCOMPARE(value["value"].toDouble(), step.value);
-                        QCOMPARE(value["unit"].toString(), QString::fromStdString(step.unit));
+                        QCOMPARE(value["unit"].toString(), QStringLiteral("MiB"));
                         QCOMPARE(value["approximate"].toBool(), step.isApproximate);
                     }
                 }
                 QCOMPARE(resultIndex, int(engine.report.results.size()));
                 QCOMPARE(stepIndex, int(engine.report.steps.size()));
             }
-            const QJsonValue name = document.object().value("project");
+            const QJsonValue name = entry.value("project");
             const QJsonValue given = QJsonDocument::fromJson(project).object().value("name");
             if (!given.isUndefined())
                 QCOMPARE(name.toString(), given.toString());
@@ -375,7 +384,7 @@ void CliRunnerTest::outputsMatchTheEngine()
         bool wellFormed = false;
         const QVector<QStringList> rows = readCsv(QString::fromUtf8(outcome.out), &wellFormed);
         QVERIFY(wellFormed);
-        QCOMPARE(rows.value(0), (QStringList{"format", "source", "id", "name", "value"}));
+        QCOMPARE(rows.value(0), (QStringList{"проект", "формат", "источник", "код", "название", "значение"}));
         int row = 1;
         for (const FormatInputs& inputs : expected) {
             const CalculationRun engine = SizingCalculation::calculate(inputs);
@@ -383,22 +392,25 @@ void CliRunnerTest::outputsMatchTheEngine()
             const QString format = storageFormatName(inputs.format);
             for (const MemoryResult& result : engine.report.results) {
                 const QStringList fields = rows.value(row++);
-                QCOMPARE(fields.size(), 5);
-                QCOMPARE(fields.at(0), format);
-                QCOMPARE(fields.at(1).toInt(), result.sourceIndex);
-                QCOMPARE(fields.at(2), FigureIds::toString(result.id));
-                QCOMPARE(fields.at(3), QString::fromStdString(result.name));
-                QCOMPARE(fields.at(4).toDouble(), result.value);
+                QCOMPARE(fields.size(), 6);
+                QCOMPARE(fields.at(0), path);
+                QCOMPARE(fields.at(1), format);
+                QCOMPARE(fields.at(2).toInt(), result.sourceIndex);
+                QCOMPARE(fields.at(3), FigureIds::toString(result.id));
+                // Named as the report names the figure.
+                QCOMPARE(fields.at(4), ReportDocument::displayText(result));
+                QCOMPARE(fields.at(5).toDouble(), result.value);
             }
             const auto checkSummary = [&](const QString& source, double total, double disk, double ram) {
                 const double values[] = {total, disk, ram};
                 const char* ids[] = {"total", "disk", "ram"};
                 for (int i = 0; i < 3; ++i) {
                     const QStringList fields = rows.value(row++);
-                    QCOMPARE(fields.value(0), format);
-                    QCOMPARE(fields.value(1), source);
-                    QCOMPARE(fields.value(2), QString::fromLatin1(ids[i]));
-                    QCOMPARE(fields.value(4).toDouble(), values[i]);
+                    QCOMPARE(fields.value(0), path);
+                    QCOMPARE(fields.value(1), format);
+                    QCOMPARE(fields.value(2), source);
+                    QCOMPARE(fields.value(3), QString::fromLatin1(ids[i]));
+                    QCOMPARE(fields.value(5).toDouble(), values[i]);
                 }
             };
             for (const SourceSummary& source : summary.sources) {
@@ -477,9 +489,15 @@ void CliRunnerTest::exitStatuses_data()
                                                    << 2 << QString();
     QTest::newRow("not a project") << QStringList{"--calculate", "-"} << QByteArray("{\"type\": \"other\", \"version\": 1}")
                                    << 2 << QString();
+    // The smallest file the format allows calculates nothing, and says so.
     QTest::newRow("a project without formats")
-        << QStringList{"--calculate", "-"} << QByteArray(R"({"type": "lumetra-calculator-project", "version": 1})")
-        << 2 << "";
+        << QStringList{"--calculate", "-", "--output", "json"}
+        << QByteArray(R"({"type": "lumetra-calculator-project", "version": 1})") << 0
+        << "В проекте (стандартный ввод) нет ни одного формата: рассчитывать нечего.";
+    QTest::newRow("a report of a project without formats")
+        << QStringList{"--calculate", "-", "--report", "r.pdf"}
+        << QByteArray(R"({"type": "lumetra-calculator-project", "version": 1})") << 2
+        << "Отчёт не записан: в проекте (стандартный ввод) нет ни одного формата.";
     QTest::newRow("format the project lacks") << QStringList{"--calculate", "project.lumetra", "--format", "3X"}
                                               << good << 2 << "3X";
     QTest::newRow("report into a missing folder")
@@ -577,7 +595,10 @@ void CliRunnerTest::storedSettingsAreReadNotWritten()
     expected.settings.coefString = coefString;
     expected.settings.recordSizes["int8"] = int8Size;
     const FormatSummary summary = summarizeRun(SizingCalculation::calculate(expected));
-    const QJsonObject format = QJsonDocument::fromJson(outcome.out).object()["formats"].toArray().at(0).toObject();
+    const QJsonObject format =
+        QJsonDocument::fromJson(outcome.out).object()["projects"].toArray().at(0)["formats"].toArray().at(0).toObject();
+    QCOMPARE(format["settings"]["source"].toString(), QStringLiteral("stored"));
+    QCOMPARE(format["settings"]["values"]["keySectionSize"].toInt(), keySectionSize);
     QCOMPARE(format["total"].toDouble(), summary.total);
     QCOMPARE(format["ram"].toDouble(), summary.ram);
 
