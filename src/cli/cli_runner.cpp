@@ -291,7 +291,8 @@ bool CliRunner::calculate(const LoadedProject& project, SizingModel& model, Proj
             return false;
         }
     }
-    if (held.isEmpty() && request_.reportPath.isEmpty())
+    // A check says so in its own line.
+    if (held.isEmpty() && request_.reportPath.isEmpty() && request_.mode != CommandLineMode::Check)
         fail(tr("В проекте (%1) нет ни одного формата: рассчитывать нечего.").arg(shownFile(project.file)));
 
     model.setPlanSettings(document.plan);
