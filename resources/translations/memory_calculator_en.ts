@@ -242,11 +242,11 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>сохранённые настройки программы</source>
-        <translation>the program's stored settings</translation>
+        <translation>the program&apos;s stored settings</translation>
     </message>
     <message>
         <source>встроенные значения программы</source>
-        <translation>the program's built-in values</translation>
+        <translation>the program&apos;s built-in values</translation>
     </message>
     <message>
         <source>из файла %1</source>
@@ -480,7 +480,7 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>Рассчитать проекты без окна; «-» читает проект со стандартного ввода.</source>
-        <translation>Calculate projects without a window; "-" reads a project from standard input.</translation>
+        <translation>Calculate projects without a window; &quot;-&quot; reads a project from standard input.</translation>
     </message>
     <message>
         <source>Прочитать и проверить проекты, не печатая чисел.</source>
@@ -520,11 +520,11 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>Проверить, помещаются ли диск и ОЗУ в ёмкости плана; код 4, если нет.</source>
-        <translation>Check whether disk and RAM fit the plan's capacities; status 4 if not.</translation>
+        <translation>Check whether disk and RAM fit the plan&apos;s capacities; status 4 if not.</translation>
     </message>
     <message>
         <source>Ёмкость диска для --check-capacity, ГБ (10^9 байт).</source>
-        <translation>The disk's capacity for --check-capacity, GB (10^9 bytes).</translation>
+        <translation>The disk&apos;s capacity for --check-capacity, GB (10^9 bytes).</translation>
     </message>
     <message>
         <source>ГБ</source>
@@ -532,7 +532,7 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>Ёмкость ОЗУ для --check-capacity, ГБ (10^9 байт).</source>
-        <translation>The RAM's capacity for --check-capacity, GB (10^9 bytes).</translation>
+        <translation>The RAM&apos;s capacity for --check-capacity, GB (10^9 bytes).</translation>
     </message>
     <message>
         <source>Доля диска, которая должна оставаться свободной, % (для --check-capacity).</source>
@@ -560,7 +560,7 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>После %1 нужен файл проекта или «-».</source>
-        <translation>%1 needs a project file or "-".</translation>
+        <translation>%1 needs a project file or &quot;-&quot;.</translation>
     </message>
     <message>
         <source>--compare сравнивает два проекта: укажите два файла.</source>
@@ -580,7 +580,7 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>Неизвестные настройки «%1»: ожидается stored, defaults или file:ПУТЬ.</source>
-        <translation>Unknown settings "%1": expected stored, defaults or file:PATH.</translation>
+        <translation>Unknown settings &quot;%1&quot;: expected stored, defaults or file:PATH.</translation>
     </message>
     <message>
         <source>--set %1: ожидается КЛЮЧ=ЗНАЧЕНИЕ, например formats.4X.database.storageDepth=365.</source>
@@ -600,7 +600,7 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>%1 «%2»: ожидается число.</source>
-        <translation>%1 "%2": a number is expected.</translation>
+        <translation>%1 &quot;%2&quot;: a number is expected.</translation>
     </message>
     <message>
         <source>Коды завершения:</source>
@@ -2255,7 +2255,7 @@ Including&amp;nbsp;timestamp&amp;nbsp;metadata.</translation>
     </message>
     <message>
         <source>«%1» — не путь к ключу проекта (пример: formats.4X.sources[0].dataTypes.bool.count)</source>
-        <translation>"%1" is not the path of a project key (for example formats.4X.sources[0].dataTypes.bool.count)</translation>
+        <translation>&quot;%1&quot; is not the path of a project key (for example formats.4X.sources[0].dataTypes.bool.count)</translation>
     </message>
     <message>
         <source>ключ %1 описывает файл, а не проект, и не меняется</source>

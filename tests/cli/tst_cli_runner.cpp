@@ -710,10 +710,13 @@ void CliRunnerTest::reportIsTheWindowsPdf_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<bool>("logged"); // Qt's log on standard error
-    QTest::newRow("Russian") << QStringList{"--language", "ru"} << QStringList{"Источник 2", "3X"} << false;
+    // The first page says which settings entered the run.
+    QTest::newRow("Russian") << QStringList{"--language", "ru"}
+                             << QStringList{"Источник 2", "3X", "Настройки: из проекта: avgItemIdSize 40, coefString 1"}
+                             << false;
     QTest::newRow("English, verbose, Qt's platform option")
-        << QStringList{"--language", "en", "--verbose", "-platform", "offscreen"} << QStringList{"Source 2", "3X"}
-        << true;
+        << QStringList{"--language", "en", "--verbose", "-platform", "offscreen"}
+        << QStringList{"Source 2", "3X", "Settings: from the project: avgItemIdSize 40, coefString 1"} << true;
 }
 
 void CliRunnerTest::reportIsTheWindowsPdf()
