@@ -386,9 +386,11 @@ private slots:
             QSKIP(qPrintable("cannot mount a tmpfs here: " + mount->error()));
 
         extractDocsIfNeeded();
+        HelpExtractor::extractSiteIfNeeded(HelpLanguage::English);
         const QStringList written = filesBelow(docsFolder());
         QVERIFY(!written.isEmpty());
         QVERIFY(!written.contains(QStringLiteral(".version")));
+        QVERIFY(!written.contains(QStringLiteral("en/.version")));
         for (const QString& file : written) {
             QVERIFY2(LumetraTest::readFile(docsFolder() + QLatin1Char('/') + file)
                          == LumetraTest::readFile(kResourceRoot + QLatin1Char('/') + file),
@@ -399,7 +401,12 @@ private slots:
         QDir(docsFolder()).removeRecursively();
         extractDocsIfNeeded();
         QCOMPARE(LumetraTest::readFile(docsFolder() + QStringLiteral("/.version")), QByteArray("1.0.0.0"));
-        QCOMPARE(filesBelow(docsFolder()).size(), filesBelow(kResourceRoot).size() + 2);
+        // The English site waits for the English interface; then it is whole too.
+        const int englishFiles = filesBelow(kResourceRoot + QStringLiteral("/en")).size();
+        QCOMPARE(filesBelow(docsFolder()).size(), filesBelow(kResourceRoot).size() - englishFiles + 2);
+        HelpExtractor::extractSiteIfNeeded(HelpLanguage::English);
+        QCOMPARE(LumetraTest::readFile(docsFolder() + QStringLiteral("/en/.version")), QByteArray("1.0.0.0"));
+        QCOMPARE(filesBelow(docsFolder()).size(), filesBelow(kResourceRoot).size() + 4);
     }
 
     void emptyStartPageIsNeverOpened()

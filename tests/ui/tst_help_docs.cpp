@@ -1,8 +1,10 @@
-// The help site: unpacking the compiled-in pages once per help version, the
-// help button that opens the start page, and the site's own completeness.
+// The help sites: unpacking each language's compiled-in pages once per help
+// version, the help button that opens the start page, and the sites' own
+// completeness.
 
 #include "support/lumetra_test.h"
 
+#include "storage/help_extractor.h"
 #include "ui/main_window.h"
 
 #include <QDateTime>
@@ -38,9 +40,20 @@ QString docsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/docs");
 }
 
-QString markerPath()
+// Where a language's site lies: on disk, and among the resources.
+QString siteFolder(HelpLanguage language)
 {
-    return docsFolder() + QStringLiteral("/.version");
+    return docsFolder() + (language == HelpLanguage::English ? QStringLiteral("/en") : QString());
+}
+
+QString resourceFolder(HelpLanguage language)
+{
+    return kResourceRoot + (language == HelpLanguage::English ? QStringLiteral("/en") : QString());
+}
+
+QString markerPath(HelpLanguage language = HelpLanguage::Russian)
+{
+    return siteFolder(language) + QStringLiteral("/.version");
 }
 
 QString fallbackStartPage()
@@ -59,9 +72,28 @@ QStringList filesBelow(const QString& root)
     return files;
 }
 
+// Every file of both sites, relative to the resource root.
 QStringList siteFiles()
 {
     return filesBelow(kResourceRoot);
+}
+
+// The files of one language's site, relative to its folder: the Russian site
+// is everything but the English one's folder.
+QStringList siteFiles(HelpLanguage language)
+{
+    if (language == HelpLanguage::English)
+        return filesBelow(resourceFolder(language));
+    QStringList files;
+    for (const QString& file : siteFiles())
+        if (!file.startsWith(QLatin1String("en/")))
+            files << file;
+    return files;
+}
+
+HelpLanguage otherLanguage(HelpLanguage language)
+{
+    return language == HelpLanguage::English ? HelpLanguage::Russian : HelpLanguage::English;
 }
 
 QDateTime modified(const QString& path)
@@ -83,6 +115,7 @@ enum class MarkerState { File, Deleted, Folder };
 } // namespace
 
 Q_DECLARE_METATYPE(MarkerState)
+Q_DECLARE_METATYPE(HelpLanguage)
 
 class TestHelpDocs : public QObject {
     Q_OBJECT
@@ -143,44 +176,107 @@ private slots:
         MainWindow::setUrlOpener({});
     }
 
+    void firstStartUnpacksEveryFile_data()
+    {
+        QTest::addColumn<HelpLanguage>("language");
+        QTest::newRow("Russian") << HelpLanguage::Russian;
+        QTest::newRow("English") << HelpLanguage::English;
+    }
+
+    // Each site by itself: the other language's pages stay packed until
+    // that language is first asked for.
     void firstStartUnpacksEveryFile()
     {
-        const QStringList files = siteFiles();
-        QVERIFY2(!files.isEmpty(), "the help site is not among the compiled-in resources");
+        QFETCH(HelpLanguage, language);
+        const QStringList files = siteFiles(language);
+        QVERIFY2(files.size() > 100, "the help site is not among the compiled-in resources");
         QVERIFY(!QFileInfo::exists(docsFolder()));
 
-        extractDocsIfNeeded();
+        HelpExtractor::extractSiteIfNeeded(language);
 
         for (const QString& file : files) {
-            const QString target = docsFolder() + "/" + file;
+            const QString target = siteFolder(language) + "/" + file;
             QVERIFY2(QFileInfo(target).isFile(), qPrintable(target));
-            QVERIFY2(LumetraTest::readFile(target) == LumetraTest::readFile(kResourceRoot + "/" + file), qPrintable(target));
+            QVERIFY2(LumetraTest::readFile(target) == LumetraTest::readFile(resourceFolder(language) + "/" + file),
+                     qPrintable(target));
             QCOMPARE(modeOf(target), kOwnerReadWrite);
         }
-        QCOMPARE(LumetraTest::readFile(markerPath()), kVersion);
+        QCOMPARE(LumetraTest::readFile(markerPath(language)), kVersion);
+        QCOMPARE(QString::fromUtf8(LumetraTest::readFile(siteFolder(language) + "/.fingerprint")),
+                 HelpExtractor::siteFingerprint(language));
         QStringList expected = QStringList(files) << QStringLiteral(".version") << QStringLiteral(".fingerprint");
         expected.sort();
-        QCOMPARE(filesBelow(docsFolder()), expected);
+        QCOMPARE(filesBelow(siteFolder(language)), expected);
+        if (language == HelpLanguage::Russian)
+            QVERIFY(!QFileInfo::exists(siteFolder(HelpLanguage::English)));
+        else
+            QCOMPARE(QDir(docsFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{QStringLiteral("en")});
+
+        // The other one joins it whole, and the start-up call unpacks the Russian one.
+        if (language == HelpLanguage::English)
+            extractDocsIfNeeded();
+        else
+            HelpExtractor::extractSiteIfNeeded(HelpLanguage::English);
+        QStringList both = siteFiles() << QStringLiteral(".version") << QStringLiteral(".fingerprint")
+                                       << QStringLiteral("en/.version") << QStringLiteral("en/.fingerprint");
+        both.sort();
+        QCOMPARE(filesBelow(docsFolder()), both);
+        QVERIFY(HelpExtractor::siteFingerprint(HelpLanguage::Russian)
+                != HelpExtractor::siteFingerprint(HelpLanguage::English));
+    }
+
+    // A new build of one site replaces that site only.
+    void sitesKeepTheirOwnMarkers()
+    {
+        extractDocsIfNeeded();
+        HelpExtractor::extractSiteIfNeeded(HelpLanguage::English);
+        for (const HelpLanguage changed : {HelpLanguage::English, HelpLanguage::Russian}) {
+            for (const HelpLanguage language : {HelpLanguage::Russian, HelpLanguage::English})
+                for (const QString& file : siteFiles(language))
+                    QVERIFY(setModified(siteFolder(language) + "/" + file, kLongAgo));
+            QVERIFY(LumetraTest::writeFile(siteFolder(changed) + "/.fingerprint", "an older build"));
+
+            extractDocsIfNeeded();
+            HelpExtractor::extractSiteIfNeeded(HelpLanguage::English);
+
+            for (const HelpLanguage language : {HelpLanguage::Russian, HelpLanguage::English}) {
+                for (const QString& file : siteFiles(language)) {
+                    const QString target = siteFolder(language) + "/" + file;
+                    QVERIFY2((modified(target) > kLongAgo) == (language == changed), qPrintable(target));
+                }
+                QCOMPARE(QString::fromUtf8(LumetraTest::readFile(siteFolder(language) + "/.fingerprint")),
+                         HelpExtractor::siteFingerprint(language));
+            }
+        }
     }
 
     void restart_data()
     {
+        QTest::addColumn<HelpLanguage>("language");
         QTest::addColumn<MarkerState>("state");
         QTest::addColumn<QByteArray>("marker");
         QTest::addColumn<bool>("unpacksAgain");
 
-        QTest::newRow("same version") << MarkerState::File << kVersion << false;
-        QTest::newRow("version with line break") << MarkerState::File << QByteArray("1.0.0.0\n") << false;
-        QTest::newRow("version with blanks and CRLF") << MarkerState::File << QByteArray(" 1.0.0.0 \r\n") << false;
-        QTest::newRow("older version") << MarkerState::File << QByteArray("0.9.0.0") << true;
-        QTest::newRow("longer version") << MarkerState::File << QByteArray("1.0.0.01") << true;
-        QTest::newRow("empty marker") << MarkerState::File << QByteArray() << true;
-        QTest::newRow("marker deleted") << MarkerState::Deleted << QByteArray() << true;
-        QTest::newRow("marker unreadable") << MarkerState::Folder << QByteArray() << true;
+        for (const HelpLanguage language : {HelpLanguage::Russian, HelpLanguage::English}) {
+            const char* site = language == HelpLanguage::English ? "en: " : "ru: ";
+            const auto row = [site](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(site + QString::fromLatin1(name)));
+            };
+            row("same version") << language << MarkerState::File << kVersion << false;
+            row("version with line break") << language << MarkerState::File << QByteArray("1.0.0.0\n") << false;
+            row("version with blanks and CRLF") << language << MarkerState::File << QByteArray(" 1.0.0.0 \r\n") << false;
+            row("older version") << language << MarkerState::File << QByteArray("0.9.0.0") << true;
+            row("longer version") << language << MarkerState::File << QByteArray("1.0.0.01") << true;
+            row("empty marker") << language << MarkerState::File << QByteArray() << true;
+            row("marker deleted") << language << MarkerState::Deleted << QByteArray() << true;
+            row("marker unreadable") << language << MarkerState::Folder << QByteArray() << true;
+        }
     }
 
     void restart()
     {
+        QFETCH(HelpLanguage, language);
         QFETCH(MarkerState, state);
         QFETCH(QByteArray, marker);
         QFETCH(bool, unpacksAgain);
@@ -188,33 +284,41 @@ private slots:
         unpackSite();
         if (QTest::currentTestFailed())
             return;
-        const QStringList files = siteFiles();
+        HelpExtractor::extractSiteIfNeeded(HelpLanguage::English);
+        const QStringList files = siteFiles(language);
+        const QString folder = siteFolder(language);
 
         // Make every copy old and read-only, and let the user have changed one.
-        const QString changedFile = docsFolder() + "/" + files.first();
+        const QString changedFile = folder + "/" + files.first();
         QVERIFY(LumetraTest::writeFile(changedFile, "changed by the user"));
-        const QString ownFile = docsFolder() + "/only-on-disk.txt";
+        const QString ownFile = folder + "/only-on-disk.txt";
         QVERIFY(LumetraTest::writeFile(ownFile, "mine"));
         for (const QString& file : files) {
-            const QString target = docsFolder() + "/" + file;
+            const QString target = folder + "/" + file;
             QVERIFY(setModified(target, kLongAgo));
             QVERIFY(QFile::setPermissions(target, QFile::ReadOwner));
         }
 
-        QVERIFY(QFile::remove(markerPath()));
+        QVERIFY(QFile::remove(markerPath(language)));
         if (state == MarkerState::File)
-            QVERIFY(LumetraTest::writeFile(markerPath(), marker));
+            QVERIFY(LumetraTest::writeFile(markerPath(language), marker));
         else if (state == MarkerState::Folder)
-            QVERIFY(QDir().mkpath(markerPath() + "/inside"));
+            QVERIFY(QDir().mkpath(markerPath(language) + "/inside"));
 
-        extractDocsIfNeeded();
+        // The other language's site is current: asking for it changes nothing here.
+        HelpExtractor::extractSiteIfNeeded(otherLanguage(language));
+        for (const QString& file : files)
+            QCOMPARE(modified(folder + "/" + file), kLongAgo);
+
+        HelpExtractor::extractSiteIfNeeded(language);
 
         for (const QString& file : files) {
-            const QString target = docsFolder() + "/" + file;
+            const QString target = folder + "/" + file;
             if (unpacksAgain) {
                 QVERIFY2(modified(target) > kLongAgo, qPrintable(target));
                 QCOMPARE(modeOf(target), kOwnerReadWrite);
-                QVERIFY2(LumetraTest::readFile(target) == LumetraTest::readFile(kResourceRoot + "/" + file), qPrintable(target));
+                QVERIFY2(LumetraTest::readFile(target) == LumetraTest::readFile(resourceFolder(language) + "/" + file),
+                         qPrintable(target));
             } else {
                 QCOMPARE(modified(target), kLongAgo);
                 QCOMPARE(modeOf(target), QFile::Permissions(QFile::ReadOwner));
@@ -225,16 +329,16 @@ private slots:
 
         if (state == MarkerState::Folder) {
             // Nothing could record the version, so the next start unpacks again.
-            QVERIFY(QFileInfo(markerPath()).isDir());
+            QVERIFY(QFileInfo(markerPath(language)).isDir());
             for (const QString& file : files)
-                QVERIFY(setModified(docsFolder() + "/" + file, kLongAgo));
-            extractDocsIfNeeded();
+                QVERIFY(setModified(folder + "/" + file, kLongAgo));
+            HelpExtractor::extractSiteIfNeeded(language);
             for (const QString& file : files)
-                QVERIFY2(modified(docsFolder() + "/" + file) > kLongAgo, qPrintable(file));
+                QVERIFY2(modified(folder + "/" + file) > kLongAgo, qPrintable(file));
         } else if (unpacksAgain) {
-            QCOMPARE(LumetraTest::readFile(markerPath()), kVersion);
+            QCOMPARE(LumetraTest::readFile(markerPath(language)), kVersion);
         } else {
-            QCOMPARE(LumetraTest::readFile(markerPath()), marker);
+            QCOMPARE(LumetraTest::readFile(markerPath(language)), marker);
         }
     }
 
@@ -243,7 +347,7 @@ private slots:
         unpackSite();
         if (QTest::currentTestFailed())
             return;
-        const QStringList files = siteFiles();
+        const QStringList files = siteFiles(HelpLanguage::Russian);
         QVERIFY(files.size() > 1);
 
         // A folder where a page belongs can be neither removed nor opened.
@@ -272,6 +376,7 @@ private slots:
         QVERIFY(LumetraTest::writeFile(docsFolder(), "not a folder"));
 
         extractDocsIfNeeded();
+        HelpExtractor::extractSiteIfNeeded(HelpLanguage::English);
 
         QVERIFY(QFileInfo(docsFolder()).isFile());
         QCOMPARE(LumetraTest::readFile(docsFolder()), QByteArray("not a folder"));
