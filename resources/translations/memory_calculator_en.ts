@@ -492,6 +492,84 @@ characters (UTF-8):</translation>
     </message>
 </context>
 <context>
+    <name>HelpBrowser</name>
+    <message>
+        <source>на компьютере нет программы xdg-open (пакет xdg-utils), через которую открываются страницы и каталоги</source>
+        <translation>xdg-open (package xdg-utils), through which pages and folders are opened, is not installed</translation>
+    </message>
+    <message>
+        <source>программа xdg-open не приняла адрес (код 1)</source>
+        <translation>xdg-open did not accept the address (code 1)</translation>
+    </message>
+    <message>
+        <source>файл не найден (код 2)</source>
+        <translation>the file was not found (code 2)</translation>
+    </message>
+    <message>
+        <source>на рабочем столе нет программы, которая открывает такие файлы, например браузера (код 3)</source>
+        <translation>the desktop has no program that opens such files, such as a browser (code 3)</translation>
+    </message>
+    <message>
+        <source>программа, которой рабочий стол открывает такие файлы, не запустилась (код 4)</source>
+        <translation>the program the desktop opens such files with did not start (code 4)</translation>
+    </message>
+    <message>
+        <source>программа xdg-open завершилась с кодом %1</source>
+        <translation>xdg-open ended with code %1</translation>
+    </message>
+    <message>
+        <source>программа xdg-open не запустилась: %1</source>
+        <translation>xdg-open did not start: %1</translation>
+    </message>
+    <message>
+        <source>программа xdg-open завершилась аварийно</source>
+        <translation>xdg-open crashed</translation>
+    </message>
+</context>
+<context>
+    <name>HelpLauncher</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Файл справки не найден по пути: </source>
+        <translation>Help file not found at path: </translation>
+    </message>
+    <message>
+        <source>Ок</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл справки в браузере.</source>
+        <translation>Failed to open help file in browser.</translation>
+    </message>
+    <message>
+        <source>Причина: %1.</source>
+        <translation>Reason: %1.</translation>
+    </message>
+    <message>
+        <source>Страница справки:</source>
+        <translation>Help page:</translation>
+    </message>
+    <message>
+        <source>Её можно открыть в браузере вручную: скопируйте путь или откройте каталог справки.</source>
+        <translation>You can open it in a browser yourself: copy the path or open the help folder.</translation>
+    </message>
+    <message>
+        <source>Открыть каталог</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть каталог справки.</source>
+        <translation>Failed to open the help folder.</translation>
+    </message>
+    <message>
+        <source>Каталог:</source>
+        <translation>Folder:</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>4X Формат</source>
@@ -504,18 +582,6 @@ characters (UTF-8):</translation>
     <message>
         <source>ENG</source>
         <translation>РУС</translation>
-    </message>
-    <message>
-        <source>Ошибка</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>Файл справки не найден по пути: </source>
-        <translation>Help file not found at path: </translation>
-    </message>
-    <message>
-        <source>Не удалось открыть файл справки в браузере.</source>
-        <translation>Failed to open help file in browser.</translation>
     </message>
     <message>
         <source>Успех</source>

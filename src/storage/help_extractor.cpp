@@ -289,15 +289,25 @@ void HelpExtractor::extractSiteIfNeeded(HelpLanguage language)
         writeWhole(site.get(), kDocsVersionMarker, kDocsVersion.toUtf8());
 }
 
-QString HelpExtractor::writeJumpPage(HelpLanguage language, const QString& fileName, const QString& anchor)
+QString HelpExtractor::writeJumpPage(const QString& pagePath, const QString& anchor)
 {
     // Only names of the site's own making: nothing else reaches the page's markup.
     static const QRegularExpression pageName(QStringLiteral("^[a-z0-9_]+\\.htm$"));
     static const QRegularExpression anchorName(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    const QFileInfo page(pagePath);
+    const QString fileName = page.fileName();
     if (!pageName.match(fileName).hasMatch() || !anchorName.match(anchor).hasMatch())
         return QString();
+    // Inside an unpacked site only; a site next to the program is left as it is.
     const QString docsFolder = docsFolderPath();
-    if (docsFolder.isEmpty() || !QDir(siteFolderPath(language)).exists())
+    HelpLanguage language = HelpLanguage::Russian;
+    if (docsFolder.isEmpty())
+        return QString();
+    if (page.absolutePath() == siteFolderPath(HelpLanguage::English))
+        language = HelpLanguage::English;
+    else if (page.absolutePath() != docsFolder)
+        return QString();
+    if (!QDir(siteFolderPath(language)).exists())
         return QString();
     const Descriptor appData = openAppData(docsFolder);
     const Descriptor site = appData.valid() ? openSiteFolder(appData.get(), docsFolder, language) : Descriptor();

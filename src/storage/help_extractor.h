@@ -42,10 +42,10 @@ StartPage page(HelpLanguage language, const QString& fileName);
 // The start page "lumetra.htm" of a language's site.
 StartPage startPage(HelpLanguage language = HelpLanguage::Russian);
 
-// Writes a small page into the unpacked site that leads the browser on to
-// the section `anchor` of the page `fileName`, and returns its path; empty
-// when it cannot (no unpacked site, names that are not the site's). Openers
-// lose the part of a file address after "#"; a page without one keeps it.
-QString writeJumpPage(HelpLanguage language, const QString& fileName, const QString& anchor);
+// Writes a small page beside `pagePath`, a page of an unpacked site, that
+// leads the browser on to its section `anchor`, and returns its path; empty
+// when it cannot (a page elsewhere, names that are not the site's). Openers
+// drop the part of a file address after "#"; a page without one keeps it.
+QString writeJumpPage(const QString& pagePath, const QString& anchor);
 
 } // namespace HelpExtractor

@@ -160,8 +160,8 @@ private slots:
         QVERIFY(LumetraTest::writeFile(target, kUsersText));
         QVERIFY(makeLink(target, docsFolder() + QStringLiteral("/.context.htm")));
 
-        const QString jump = HelpExtractor::writeJumpPage(HelpLanguage::Russian, QStringLiteral("4x_format_1.htm"),
-                                                          QStringLiteral("depth"));
+        const QString jump
+            = HelpExtractor::writeJumpPage(docsFolder() + QStringLiteral("/4x_format_1.htm"), QStringLiteral("depth"));
 
         QCOMPARE(jump, docsFolder() + QStringLiteral("/.context.htm"));
         QVERIFY(!S_ISLNK(modeOf(jump)));

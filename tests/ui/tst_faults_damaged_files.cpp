@@ -409,9 +409,10 @@ private slots:
         QCOMPARE(filesBelow(docsFolder()).size(), filesBelow(kResourceRoot).size() + 4);
     }
 
-    void emptyStartPageIsNeverOpened()
+    void emptyPageIsNeverOpened()
     {
-        QVERIFY(LumetraTest::writeFile(docsFolder() + QStringLiteral("/lumetra.htm"), QByteArray()));
+        // The page of the 4X tab, which the help button opens.
+        QVERIFY(LumetraTest::writeFile(docsFolder() + QStringLiteral("/4x_format_1.htm"), QByteArray()));
         MainWindow window;
         window.show();
         LumetraTest::ModalAnswerer::instance().expectMessageBox();
@@ -420,7 +421,7 @@ private slots:
         const auto& records = LumetraTest::ModalAnswerer::instance().records();
         QCOMPARE(records.size(), 1);
         QCOMPARE(records.front().text,
-                 QStringLiteral("Файл справки не найден по пути: ") + docsFolder() + QStringLiteral("/lumetra.htm"));
+                 QStringLiteral("Файл справки не найден по пути: ") + docsFolder() + QStringLiteral("/4x_format_1.htm"));
         QVERIFY(openedUrls.isEmpty());
     }
 

@@ -1,6 +1,7 @@
 // The help sites: unpacking each language's compiled-in pages once per help
-// version, the help button that opens the start page, and the sites' own
-// completeness.
+// version, the help button that opens the page of the tab shown and the boxes
+// it shows when it cannot, and the sites' own completeness. Which page each
+// place of the program opens: tst_help_context.
 
 #include "support/lumetra_test.h"
 
@@ -8,11 +9,11 @@
 #include "ui/main_window.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -56,9 +57,13 @@ QString markerPath(HelpLanguage language = HelpLanguage::Russian)
     return siteFolder(language) + QStringLiteral("/.version");
 }
 
-QString fallbackStartPage()
+// The page the help button opens on the 4X tab, shown first.
+const QString kTabPage = QStringLiteral("4x_format_1.htm");
+
+QString fallbackPage(HelpLanguage language = HelpLanguage::Russian)
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/docs/lumetra.htm");
+    return QCoreApplication::applicationDirPath()
+        + (language == HelpLanguage::English ? QStringLiteral("/docs/en/") : QStringLiteral("/docs/")) + kTabPage;
 }
 
 // Paths of every file below root, relative to it, hidden ones included.
@@ -146,26 +151,22 @@ class TestHelpDocs : public QObject {
         QVERIFY(QFileInfo(markerPath()).isFile());
     }
 
-public slots:
-    // Stands in for the desktop's browser and file manager.
-    void receiveUrl(const QUrl& url) { openedUrls << url; }
+    // Stands in for the desktop's browser and file manager: records every
+    // address and answers as `opens` says.
+    void recordOpenedUrls(bool opens)
+    {
+        MainWindow::setUrlOpener([this, opens](const QUrl& url) {
+            openedUrls << url;
+            return opens;
+        });
+    }
 
 private slots:
-    void initTestCase()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "receiveUrl");
-    }
-
-    void cleanupTestCase()
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    }
-
     void init()
     {
         LumetraTest::ModalAnswerer::instance().reset();
         openedUrls.clear();
-        MainWindow::setUrlOpener({});
+        recordOpenedUrls(true);
         QDir(docsFolder()).removeRecursively();
         QFile::remove(docsFolder());
     }
@@ -265,7 +266,8 @@ private slots:
             };
             row("same version") << language << MarkerState::File << kVersion << false;
             row("version with line break") << language << MarkerState::File << QByteArray("1.0.0.0\n") << false;
-            row("version with blanks and CRLF") << language << MarkerState::File << QByteArray(" 1.0.0.0 \r\n") << false;
+            row("version with blanks and CRLF")
+                << language << MarkerState::File << QByteArray(" 1.0.0.0 \r\n") << false;
             row("older version") << language << MarkerState::File << QByteArray("0.9.0.0") << true;
             row("longer version") << language << MarkerState::File << QByteArray("1.0.0.01") << true;
             row("empty marker") << language << MarkerState::File << QByteArray() << true;
@@ -383,52 +385,51 @@ private slots:
         QVERIFY(LumetraTest::ModalAnswerer::instance().records().isEmpty());
     }
 
-    void helpOpensStartPage_data()
+    void helpOpensThePageOfTheTab_data()
     {
         QTest::addColumn<bool>("unpack");
 
         QTest::newRow("unpacked site") << true;
-        QTest::newRow("start page written by hand") << false;
+        QTest::newRow("page written by hand") << false;
     }
 
-    void helpOpensStartPage()
+    void helpOpensThePageOfTheTab()
     {
         QFETCH(bool, unpack);
 
-        const QString startPage = docsFolder() + "/lumetra.htm";
+        const QString page = docsFolder() + "/" + kTabPage;
         if (unpack) {
             unpackSite();
             if (QTest::currentTestFailed())
                 return;
         } else {
-            QVERIFY(LumetraTest::writeFile(startPage, "<html><body>start</body></html>"));
+            QVERIFY(LumetraTest::writeFile(page, "<html><body>4X</body></html>"));
         }
         createWindow();
         clickHelp();
 
-        QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(startPage)});
-        QVERIFY(openedUrls.front().isLocalFile());
+        QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(page)});
         QVERIFY(LumetraTest::ModalAnswerer::instance().records().isEmpty());
     }
 
-    void missingStartPage_data()
+    void missingPage_data()
     {
         QTest::addColumn<bool>("docsFolderExists");
         QTest::addColumn<QString>("expectedPath");
 
-        QTest::newRow("no docs folder: next to the program") << false << fallbackStartPage();
-        QTest::newRow("docs folder without start page") << true << docsFolder() + "/lumetra.htm";
+        QTest::newRow("no docs folder: next to the program") << false << fallbackPage();
+        QTest::newRow("docs folder without the page") << true << docsFolder() + "/" + kTabPage;
     }
 
-    void missingStartPage()
+    void missingPage()
     {
         QFETCH(bool, docsFolderExists);
         QFETCH(QString, expectedPath);
 
-        if (QFileInfo::exists(fallbackStartPage()))
+        if (QFileInfo::exists(fallbackPage()))
             QSKIP("a help site lies next to the test program");
         if (docsFolderExists)
-            QVERIFY(LumetraTest::writeFile(docsFolder() + "/other.htm", "<html></html>"));
+            QVERIFY(LumetraTest::writeFile(docsFolder() + "/lumetra.htm", "<html></html>"));
         createWindow();
 
         LumetraTest::ModalAnswerer::instance().expectMessageBox();
@@ -444,67 +445,119 @@ private slots:
         QVERIFY(openedUrls.isEmpty());
     }
 
-    void messagesFollowTheLanguage()
+    // The first switch to English unpacks the English site; the boxes speak
+    // the interface's language.
+    void englishInterfaceGetsTheEnglishSite()
     {
+        unpackSite();
+        if (QTest::currentTestFailed())
+            return;
         createWindow();
         QPushButton* language = window->findChild<QPushButton*>(QStringLiteral("btnChangeLanguage"));
         QVERIFY(language);
+        QVERIFY(!QFileInfo::exists(siteFolder(HelpLanguage::English)));
         language->click();
         QCOMPARE(language->text(), QStringLiteral("РУС"));
 
-        LumetraTest::ModalAnswerer::instance().expectMessageBox();
         clickHelp();
-        QVERIFY(LumetraTest::writeFile(docsFolder() + "/lumetra.htm", "<html></html>"));
-        MainWindow::setUrlOpener([](const QUrl&) { return false; });
+        const QString englishPage = siteFolder(HelpLanguage::English) + "/" + kTabPage;
+        QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(englishPage)});
+        QCOMPARE(LumetraTest::readFile(englishPage),
+                 LumetraTest::readFile(resourceFolder(HelpLanguage::English) + "/" + kTabPage));
+        QCOMPARE(LumetraTest::readFile(markerPath(HelpLanguage::English)), kVersion);
+
+        recordOpenedUrls(false);
+        LumetraTest::ModalAnswerer::instance().expectMessageBox(QStringLiteral("Ok"));
+        clickHelp();
+        language->click();
+
+        const auto& records = LumetraTest::ModalAnswerer::instance().records();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.at(0).title, QStringLiteral("Error"));
+        QCOMPARE(records.at(0).text, QStringLiteral("Failed to open help file in browser."));
+        QCOMPARE(records.at(0).informativeText,
+                 QStringLiteral("Help page:\n%1\n\nYou can open it in a browser yourself: copy the path or open the "
+                                "help folder.")
+                     .arg(englishPage));
+        QCOMPARE(records.at(0).buttons, (QStringList{QStringLiteral("Ok"), QStringLiteral("Open folder")}));
+    }
+
+    // A site that cannot be unpacked: the English box names the page next to the program.
+    void englishPageMissing()
+    {
+        if (QFileInfo::exists(fallbackPage(HelpLanguage::English)))
+            QSKIP("a help site lies next to the test program");
+        QVERIFY(LumetraTest::writeFile(docsFolder(), "not a folder"));
+        createWindow();
+        QPushButton* language = window->findChild<QPushButton*>(QStringLiteral("btnChangeLanguage"));
+        language->click();
+
         LumetraTest::ModalAnswerer::instance().expectMessageBox();
         clickHelp();
         language->click();
 
         const auto& records = LumetraTest::ModalAnswerer::instance().records();
-        QCOMPARE(records.size(), 2);
-        QCOMPARE(records.at(0).title, QStringLiteral("Error"));
-        QCOMPARE(records.at(0).text, QStringLiteral("Help file not found at path: ") + fallbackStartPage());
-        QCOMPARE(records.at(1).title, QStringLiteral("Error"));
-        QCOMPARE(records.at(1).text, QStringLiteral("Failed to open help file in browser."));
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.front().title, QStringLiteral("Error"));
+        QCOMPARE(records.front().text,
+                 QStringLiteral("Help file not found at path: ") + fallbackPage(HelpLanguage::English));
+        QCOMPARE(LumetraTest::readFile(docsFolder()), QByteArray("not a folder"));
     }
 
     void fallbackNextToTheProgram()
     {
-        const QString fallbackFolder = QFileInfo(fallbackStartPage()).absolutePath();
+        const QString fallbackFolder = QFileInfo(fallbackPage()).absolutePath();
         if (QFileInfo::exists(fallbackFolder))
             QSKIP("a docs folder lies next to the test program already");
-        QVERIFY(LumetraTest::writeFile(fallbackStartPage(), "<html><body>start</body></html>"));
+        QVERIFY(LumetraTest::writeFile(fallbackPage(), "<html><body>4X</body></html>"));
         createWindow();
         clickHelp();
         const QList<QUrl> opened = openedUrls;
         QDir(fallbackFolder).removeRecursively();
 
-        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(fallbackStartPage())});
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(fallbackPage())});
         QVERIFY(LumetraTest::ModalAnswerer::instance().records().isEmpty());
     }
 
+    // The box names the page, offers its folder, and says why the folder
+    // did not open either.
     void browserThatFailsIsReported()
     {
-        const QString startPage = docsFolder() + "/lumetra.htm";
-        QVERIFY(LumetraTest::writeFile(startPage, "<html></html>"));
-        QList<QUrl> attempted;
-        MainWindow::setUrlOpener([&attempted](const QUrl& url) {
-            attempted << url;
-            return false;
-        });
+        const QString page = docsFolder() + "/" + kTabPage;
+        QVERIFY(LumetraTest::writeFile(page, "<html></html>"));
+        recordOpenedUrls(false);
         createWindow();
 
+        LumetraTest::ModalAnswerer::instance().expectMessageBox(QStringLiteral("Открыть каталог"));
         LumetraTest::ModalAnswerer::instance().expectMessageBox();
         clickHelp();
 
-        QCOMPARE(attempted, QList<QUrl>{QUrl::fromLocalFile(startPage)});
+        QCOMPARE(openedUrls, (QList<QUrl>{QUrl::fromLocalFile(page), QUrl::fromLocalFile(docsFolder())}));
         const auto& records = LumetraTest::ModalAnswerer::instance().records();
-        QCOMPARE(records.size(), 1);
-        QCOMPARE(records.front().title, QStringLiteral("Ошибка"));
-        QCOMPARE(records.front().text, QStringLiteral("Не удалось открыть файл справки в браузере."));
-        QCOMPARE(records.front().icon, QMessageBox::Critical);
-        QCOMPARE(records.front().buttons.size(), 1);
-        QVERIFY(openedUrls.isEmpty());
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records.at(0).title, QStringLiteral("Ошибка"));
+        QCOMPARE(records.at(0).text, QStringLiteral("Не удалось открыть файл справки в браузере."));
+        QCOMPARE(records.at(0).informativeText,
+                 QStringLiteral("Страница справки:\n%1\n\nЕё можно открыть в браузере вручную: скопируйте путь или "
+                                "откройте каталог справки.")
+                     .arg(page));
+        QCOMPARE(records.at(0).icon, QMessageBox::Critical);
+        QCOMPARE(records.at(0).buttons, (QStringList{QStringLiteral("Ок"), QStringLiteral("Открыть каталог")}));
+        QVERIFY(records.at(0).hadParent);
+        QCOMPARE(records.at(1).text, QStringLiteral("Не удалось открыть каталог справки."));
+        QCOMPARE(records.at(1).informativeText, QStringLiteral("Каталог:\n") + docsFolder());
+        QCOMPARE(records.at(1).buttons, QStringList{QStringLiteral("Ок")});
+
+        // The path can be copied out of the box.
+        LumetraTest::ModalAnswerer::instance().expect(QStringLiteral("help box"), [](QWidget* modal) {
+            for (QLabel* label : modal->findChildren<QLabel*>()) {
+                if (label->text().contains(QLatin1Char('/')))
+                    QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+            }
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        clickHelp();
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
     }
 
     void siteHoldsTheOutline()
