@@ -1867,13 +1867,6 @@ Average number of characters in the string.</translation>
         <translation>Choose folder for report</translation>
     </message>
     <message>
-        <source>&lt;b&gt;Коэффициент UTF-8, байт&lt;/b&gt;&lt;br&gt;&lt;br&gt;Строки&amp;nbsp;сохраняются&amp;nbsp;в&amp;nbsp;кодировке&amp;nbsp;UTF-8:&lt;br&gt;• латинские символы, цифры – 1 байт&lt;br&gt;• кириллические символы – 2 байта.</source>
-        <translation>&lt;b&gt;UTF-8 ratio,&amp;nbsp;bytes&lt;/b&gt;&lt;br&gt;&lt;br&gt;
-Strings are stored in UTF-8 encoding, so each character takes 1 or 2 bytes:&lt;br&gt;
-• Latin characters, digits – 1 byte&lt;br&gt;
-• Cyrillic characters – 2 bytes.</translation>
-    </message>
-    <message>
         <source>&lt;b&gt;Открывать папку с отчётом&lt;/b&gt;&lt;br&gt;&lt;br&gt;После&amp;nbsp;сохранения&amp;nbsp;отчёта&amp;nbsp;автоматически&amp;nbsp;откроется&amp;nbsp;папка&lt;br&gt;в&amp;nbsp;файловом&amp;nbsp;менеджере,&amp;nbsp;где&amp;nbsp;расположен&amp;nbsp;сохранённый&amp;nbsp;файл.</source>
         <translation>&lt;b&gt;Open Report Folder&lt;/b&gt;&lt;br&gt;&lt;br&gt;
 After&amp;nbsp;saving&amp;nbsp;the&amp;nbsp;report,&amp;nbsp;
@@ -2044,6 +2037,15 @@ Including&amp;nbsp;timestamp&amp;nbsp;metadata.</translation>
     <message>
         <source>Проект: новый (Ctrl+N), открыть (Ctrl+O), сохранить (Ctrl+S), сохранить как (Ctrl+Shift+S)</source>
         <translation>Project: new (Ctrl+N), open (Ctrl+O), save (Ctrl+S), save as (Ctrl+Shift+S)</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Коэффициент UTF-8, байт&lt;/b&gt;&lt;br&gt;&lt;br&gt;Строки&amp;nbsp;сохраняются&amp;nbsp;в&amp;nbsp;кодировке&amp;nbsp;UTF-8,&amp;nbsp;символ&amp;nbsp;занимает&amp;nbsp;1&amp;nbsp;…&amp;nbsp;4&amp;nbsp;байта:&lt;br&gt;• латинские символы, цифры – 1 байт&lt;br&gt;• кириллические символы – 2 байта&lt;br&gt;• китайские, японские и корейские иероглифы – 3 байта&lt;br&gt;• эмодзи – 4 байта.</source>
+        <translation>&lt;b&gt;UTF-8 ratio,&amp;nbsp;bytes&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+Strings are stored in UTF-8 encoding, so each character takes 1 … 4 bytes:&lt;br&gt;
+• Latin characters, digits – 1 byte&lt;br&gt;
+• Cyrillic characters – 2 bytes&lt;br&gt;
+• Chinese, Japanese and Korean characters – 3 bytes&lt;br&gt;
+• emoji – 4 bytes.</translation>
     </message>
 </context>
 </TS>
