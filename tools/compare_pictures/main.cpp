@@ -2,18 +2,23 @@
 // decoded pixels, so that a changed window cannot leave the help site's
 // pictures behind unnoticed.
 //
-//   compare_pictures [--channel N] [--share P] <reference folder> <rendered folder>
+//   compare_pictures [--channel N] [--share P] [--ignore NAME:X,Y,W,H]...
+//                    <reference folder> <rendered folder>
 //
 // Every PNG of the reference folder must have a twin of the same size in the
 // rendered folder. A pixel differs when one of its channels is off by more
-// than N (default 40 of 255: the edges of anti-aliased text move a little
-// between machines); a picture differs when more than P per cent of its
-// pixels do (default 0.5: the report's creation time is on its first page).
+// than N (default 32 of 255); a picture differs when more than P per cent of
+// its pixels do (default 0.005: a few stray pixels of anti-aliased text, never
+// a changed word). --ignore leaves out a rectangle of the named picture, for
+// what changes at every run (the report's creation time).
 // Exits with 0 when every picture matches, 1 when one does not, 2 on misuse.
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QMultiMap>
+#include <QRect>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -23,27 +28,35 @@
 namespace {
 
 struct Tolerance {
-    int channel = 40;
-    double sharePercent = 0.5;
+    int channel = 32;
+    double sharePercent = 0.005;
+    QMultiMap<QString, QRect> ignored;
 };
 
 struct Difference {
     qint64 pixels = 0;
     int largest = 0;
+    QRect where; // the differing pixels' bounding box
 };
 
-Difference compare(const QImage& reference, const QImage& rendered, int channelTolerance)
+Difference compare(const QImage& reference, const QImage& rendered, int channelTolerance, const QList<QRect>& ignored)
 {
     Difference difference;
     for (int y = 0; y < reference.height(); ++y) {
         const auto* a = reinterpret_cast<const QRgb*>(reference.constScanLine(y));
         const auto* b = reinterpret_cast<const QRgb*>(rendered.constScanLine(y));
         for (int x = 0; x < reference.width(); ++x) {
+            if (a[x] == b[x])
+                continue;
+            if (std::any_of(ignored.cbegin(), ignored.cend(), [x, y](const QRect& r) { return r.contains(x, y); }))
+                continue;
             const int off = std::max({std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
                                       std::abs(qBlue(a[x]) - qBlue(b[x])), std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
             difference.largest = std::max(difference.largest, off);
-            if (off > channelTolerance)
+            if (off > channelTolerance) {
                 ++difference.pixels;
+                difference.where |= QRect(x, y, 1, 1);
+            }
         }
     }
     return difference;
@@ -57,8 +70,21 @@ QImage decoded(const QString& path)
 
 int usage(const char* program)
 {
-    std::fprintf(stderr, "usage: %s [--channel N] [--share P] <reference folder> <rendered folder>\n", program);
+    std::fprintf(stderr,
+                 "usage: %s [--channel N] [--share P] [--ignore NAME:X,Y,W,H]... <reference folder> <rendered folder>\n",
+                 program);
     return 2;
+}
+
+bool readIgnored(const QString& text, Tolerance& tolerance)
+{
+    static const QRegularExpression form(QStringLiteral("^([^:]+):(\\d+),(\\d+),(\\d+),(\\d+)$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return false;
+    tolerance.ignored.insert(match.captured(1), QRect(match.captured(2).toInt(), match.captured(3).toInt(),
+                                                      match.captured(4).toInt(), match.captured(5).toInt()));
+    return true;
 }
 
 } // namespace
@@ -70,11 +96,14 @@ int main(int argc, char* argv[])
     Tolerance tolerance;
     while (arguments.size() > 2) {
         const QString option = arguments.takeFirst();
+        const QString value = arguments.takeFirst();
         bool ok = false;
         if (option == QLatin1String("--channel"))
-            tolerance.channel = arguments.takeFirst().toInt(&ok);
+            tolerance.channel = value.toInt(&ok);
         else if (option == QLatin1String("--share"))
-            tolerance.sharePercent = arguments.takeFirst().toDouble(&ok);
+            tolerance.sharePercent = value.toDouble(&ok);
+        else if (option == QLatin1String("--ignore"))
+            ok = readIgnored(value, tolerance);
         if (!ok || tolerance.channel < 0 || tolerance.channel > 255 || tolerance.sharePercent < 0)
             return usage(argv[0]);
     }
@@ -104,12 +133,18 @@ int main(int argc, char* argv[])
                           .arg(reference.width())
                           .arg(reference.height());
         } else {
-            const Difference difference = compare(reference, rendered, tolerance.channel);
+            const Difference difference = compare(reference, rendered, tolerance.channel, tolerance.ignored.values(name));
             const double share = 100.0 * double(difference.pixels) / (double(reference.width()) * reference.height());
-            const QString figures = QStringLiteral("%1 pixels (%2 %) differ, by up to %3")
-                                        .arg(difference.pixels)
-                                        .arg(share, 0, 'f', 3)
-                                        .arg(difference.largest);
+            QString figures = QStringLiteral("%1 pixels (%2 %) differ, by up to %3")
+                                  .arg(difference.pixels)
+                                  .arg(share, 0, 'f', 4)
+                                  .arg(difference.largest);
+            if (!difference.where.isEmpty())
+                figures += QStringLiteral(", within x %1, y %2, %3 x %4")
+                               .arg(difference.where.x())
+                               .arg(difference.where.y())
+                               .arg(difference.where.width())
+                               .arg(difference.where.height());
             if (share > tolerance.sharePercent)
                 verdict = figures;
             else
