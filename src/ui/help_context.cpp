@@ -25,6 +25,8 @@ const Row kRows[] = {
     {"MainWindow/0", "", "4x_format_1.htm", ""},
     {"MainWindow/1", "", "3x_format_1.htm", ""},
     {"MainWindow", "projectMenu|recentProjectsMenu", "proekty.htm", "knopka"},
+    // Reached by Tab only (a click leaves the focus where it was): help on the help.
+    {"MainWindow", "btnHelp", "index.htm", "kak-polzovatsya"},
     {"ReportSection", "", "opisanie_interfejsa.htm", "panel"},
 
     // Both tabs: the list of sources above the source.

@@ -205,6 +205,13 @@ private slots:
              },
              "3x_format_1.htm", "t"},
             {"help button, nothing focused", [](MainWindow& w) { w.onHelpButtonClicked(); }, "4x_format_1.htm", ""},
+            {"help button reached by Tab",
+             [](MainWindow& w) {
+                 auto* help = w.findChild<QPushButton*>(QStringLiteral("btnHelp"));
+                 QVERIFY(focusOn(w, help));
+                 QTest::keyClick(help, Qt::Key_Space);
+             },
+             "index.htm", "kak-polzovatsya"},
             {"plan view",
              [](MainWindow& w) {
                  PlanView* plan = openPlan(w);
