@@ -275,10 +275,6 @@ void TooltipsManager::initializeRussianTooltips()
         "Строки&nbsp;сохраняются&nbsp;в&nbsp;кодировке&nbsp;UTF-8:<br>"
         "• латинские символы, цифры – 1 байт<br>"
         "• кириллические символы – 2 байта.");
-    m_tooltips["openReportFolder"] = QT_TRANSLATE_NOOP("TooltipsManager",
-        "<b>Открывать папку с отчётом</b><br><br>"
-        "После&nbsp;сохранения&nbsp;отчёта&nbsp;автоматически&nbsp;откроется&nbsp;папка<br>"
-        "в&nbsp;файловом&nbsp;менеджере,&nbsp;где&nbsp;расположен&nbsp;сохранённый&nbsp;файл.");
     m_tooltips["alarmHistoryEnabled"] = QT_TRANSLATE_NOOP("TooltipsManager",
         "<b>История&nbsp;событий</b><br>"
         "☑:&nbsp;Учитывать&nbsp;сохранение&nbsp;истории&nbsp;событий.<br>"
