@@ -408,7 +408,7 @@ QString PlanView::formatTitle(StorageFormat format) const
 void PlanView::readModel()
 {
     for (const StorageFormat format : kStorageFormats) {
-        FormatData& entry = formats_[static_cast<int>(format)];
+        FormatData& entry = formats_[storageFormatIndex(format)];
         entry = FormatData();
         const CalculationRun* run = model_->lastRun(format);
         if (!run)

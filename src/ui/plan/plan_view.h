@@ -106,7 +106,7 @@ private:
     void storePlanSettings();
     void updateCapacityNotes();
     bool comparing() const;
-    const FormatData& data(StorageFormat format) const { return formats_[static_cast<int>(format)]; }
+    const FormatData& data(StorageFormat format) const { return formats_[storageFormatIndex(format)]; }
     QString formatTitle(StorageFormat format) const;
     QVector<QStringList> headlineRows() const;
     QVector<QStringList> growthRows() const;
@@ -122,7 +122,7 @@ private:
     std::function<QString()> reportsFolder_;
     QDate today_;
     StorageFormat format_ = StorageFormat::Format4X;
-    std::array<FormatData, 2> formats_;
+    PerFormat<FormatData> formats_;
     bool dirty_ = true;
     bool loadingSettings_ = false;
 
