@@ -675,10 +675,10 @@ void MainWindow::setUrlOpener(UrlOpener opener)
 
 void MainWindow::onSettingsButtonClicked()
 {
-    // Runs modally inside its constructor; a confirmed save writes the store
-    // and both tabs' type tables in place, so nothing is left to do here.
-    SettingsDialog dialog(settingsManager, tab4X->getDataTypeConfig(), getTab3X()->getDataTypeConfig(), this);
-    // Changed settings make the last runs outdated.
+    SettingsDialog dialog(settingsManager, this);
+    dialog.exec();
+    // The dialog writes the store alone; the tabs take what it holds now, and
+    // changed settings make the last runs outdated.
     applyStoredSettings();
     commitInputs();
 }
