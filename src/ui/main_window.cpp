@@ -307,8 +307,10 @@ void MainWindow::retranslateProjectActions()
 
 ProjectController* MainWindow::projectController()
 {
-    if (!projectController_)
-        projectController_ = new ProjectController(this);
+    if (!projectController_) {
+        const ProjectMenuActions actions{actNewProject, actOpenProject, actSaveProject, actSaveProjectAs};
+        projectController_ = new ProjectController(model, settingsManager, *this, actions, this);
+    }
     return projectController_;
 }
 
@@ -433,6 +435,12 @@ void MainWindow::clearResults()
 {
     reportSection->clearResults();
     showCurrentRun();
+}
+
+void MainWindow::showProjectTitle(const QString& title, bool modified)
+{
+    setWindowTitle(title);
+    setWindowModified(modified);
 }
 
 QPushButton* MainWindow::createButton(const QString& objectName, const QString& iconName)
