@@ -92,6 +92,9 @@ MainWindow::MainWindow(QWidget* parent)
     setupProjectActions();
     initializeSettings();
     loadQtCatalogue(!englishShown);
+    // Built in the current language already; Qt's own catalogue concerns
+    // only texts Qt fetches when it shows them, so start-up skips a retranslation.
+    QCoreApplication::removePostedEvents(this, QEvent::LanguageChange);
 }
 
 MainWindow::~MainWindow()
@@ -301,8 +304,6 @@ void MainWindow::retranslateProjectActions()
     actSaveProject->setText(tr("Сохранить"));
     actSaveProjectAs->setText(tr("Сохранить как…"));
     btnProject->setAccessibleName(tr("Проект"));
-    if (projectController_)
-        projectController_->retranslate();
 }
 
 ProjectController* MainWindow::projectController()
@@ -702,27 +703,29 @@ void MainWindow::onLanguageButtonClicked()
         QCoreApplication::installTranslator(&translator);
     loadQtCatalogue(isEnglish);
 
-    retranslateUI();
+    // Every widget renews its texts in changeEvent(); the events the
+    // catalogues posted are delivered now, so the switch is complete on
+    // return, and the registered tooltips are renewed after them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     TooltipsManager::retranslateAllTooltipWidgets();
 
     englishShown = !isEnglish;
 }
 
-void MainWindow::retranslateUI()
+void MainWindow::changeEvent(QEvent* event)
 {
-    // A 3X tab built later comes up in the language of that moment.
-    if (tab3X)
-        tab3X->retranslateUI();
-    tab4X->retranslateUI();
-    tabWidget->setTabText(tabWidget->indexOf(tab4X), tr("4X Формат"));
-    tabWidget->setTabText(tabWidget->indexOf(tab3X ? tab3X : tab3XPlaceholder), tr("3X Формат"));
-    reportSection->retranslateUI();
-    btnChangeLanguage->setText(tr("ENG"));
-    // The reason the report button waits is in the old language too.
-    reportUnavailableReason.clear();
-    updateReportButton();
-    updateBarTexts();
-    retranslateProjectActions();
+    if (event->type() == QEvent::LanguageChange) {
+        // A 3X tab built later comes up in the language of that moment.
+        tabWidget->setTabText(tabWidget->indexOf(tab4X), tr("4X Формат"));
+        tabWidget->setTabText(tabWidget->indexOf(tab3X ? tab3X : tab3XPlaceholder), tr("3X Формат"));
+        btnChangeLanguage->setText(tr("ENG"));
+        // The reason the report button waits is in the old language too.
+        reportUnavailableReason.clear();
+        updateReportButton();
+        updateBarTexts();
+        retranslateProjectActions();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::initializeSettings()

@@ -90,6 +90,8 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    // A language switch: the window's own texts; each widget renews its own.
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected:
@@ -133,7 +135,6 @@ private:
     void fitToScreen();
     void followScreen();
     void loadQtCatalogue(bool russian);
-    void retranslateUI();
     void initializeSettings();
     void applyBaseRecordSizes(CalculationTabBase* tab, const QMap<QString, double>& sizes);
     // The panel shows the current tab's last run and whether it still holds.

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -87,12 +88,20 @@ QMenu* ProjectController::menu()
     recentMenu = menu_->addMenu(QString());
     recentMenu->setObjectName(QStringLiteral("recentProjectsMenu"));
     connect(recentMenu, &QMenu::aboutToShow, this, &ProjectController::fillRecentMenu);
+    recentMenu->installEventFilter(this);
     menu_->addSeparator();
     menu_->addAction(actions.save);
     menu_->addAction(actions.saveAs);
     retranslate();
     fillRecentMenu();
     return menu_;
+}
+
+bool ProjectController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == recentMenu && event->type() == QEvent::LanguageChange)
+        retranslate();
+    return QObject::eventFilter(watched, event);
 }
 
 void ProjectController::retranslate()

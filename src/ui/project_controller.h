@@ -67,9 +67,13 @@ public:
     bool isModified() const;
     // The window title and its unsaved-changes mark.
     void updateTitle();
-    void retranslate();
+
+protected:
+    // The recent projects' menu follows a language switch.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void retranslate();
     bool writeTo(const QString& path);
     void apply(const ProjectDocument& document);
     // Offers the project's settings where they differ from the stored ones;

@@ -490,10 +490,14 @@ void CalculationTabBase::retranslateUI()
         if (label)
             label->setText(tr(text));
     }
-    for (RangeNotice* notice : qAsConst(rangeNotices))
-        notice->retranslate();
-
     updateSourceDisplay();
+}
+
+void CalculationTabBase::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && contentBuilt)
+        retranslateUI();
+    QWidget::changeEvent(event);
 }
 
 std::vector<CalculationTabBase::DataTypeConfig>& CalculationTabBase::getDataTypeConfig()
