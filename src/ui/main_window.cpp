@@ -19,12 +19,12 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
@@ -50,6 +50,8 @@
 #include <QWindow>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcWindow, "lumetra.window")
 
 // Shows the busy cursor for as long as it lives, also on an early return.
 class BusyCursor {
@@ -621,7 +623,7 @@ void MainWindow::onGenerateDetailedReport(const CalculationReport& report)
     const auto format = storageFormatFromName(QString::fromStdString(report.version));
     const CalculationRun* run = format ? model->lastRun(*format) : nullptr;
     if (!run || model->isOutdated(*format)) {
-        qWarning().noquote() << "Отчёт не создан: расчёт устарел или отсутствует";
+        qCWarning(lcWindow).noquote() << "Отчёт не создан: расчёт устарел или отсутствует";
         return;
     }
 

@@ -7,7 +7,6 @@
 #include "ui/tabs/calculation_tab_base.h"
 #include "ui/widgets/tooltips_manager.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +15,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -27,6 +27,9 @@
 #include <utility>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSettingsDialog, "lumetra.settings.dialog")
+
 constexpr int kDialogWidth = 450;
 constexpr int kDialogHeight = 520;
 constexpr int kRowLabelWidth = 220;
@@ -289,7 +292,7 @@ void SettingsDialog::resetPath()
 {
     const QString defaultPath = SettingsManager::getDefaultReportPath();
     if (!SettingsManager::ensureReportDirectoryExists(defaultPath)) {
-        qWarning().noquote() << tr("Ошибка при установлении пути к ") + defaultPath;
+        qCWarning(lcSettingsDialog).noquote() << tr("Ошибка при установлении пути к ") + defaultPath;
         return;
     }
     setReportPath(defaultPath);
