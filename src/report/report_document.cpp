@@ -7,12 +7,14 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDebug>
+#include <QLoggingCategory>
 
 #include <cmath>
 #include <map>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcReportDocument, "lumetra.report.document")
 
 const char kTranslationContext[] = "ReportGenerator";
 const QString kPageBreak = QStringLiteral("<p style='page-break-before: always;'></p>");
@@ -285,7 +287,7 @@ QString ReportGenerator::formatFrequency(double value) const
 QString ReportGenerator::formatNumber(double value, int precision) const
 {
     if (precision < 0 || precision > 10) {
-        qDebug() << "Недопустимая точность:" << precision << "использование значения по умолчанию 2";
+        qCDebug(lcReportDocument) << "Недопустимая точность:" << precision << "использование значения по умолчанию 2";
         precision = 2;
     }
     if (std::isnan(value))
@@ -534,7 +536,7 @@ QString ReportGenerator::createSourceParametersTable(const SourceConfig& source,
 QString ReportGenerator::createDataTypesTable(const std::vector<DataTypeInfo>& dataTypes) const
 {
     if (dataTypes.empty()) {
-        qDebug() << "Нет типов данных для отображения.";
+        qCDebug(lcReportDocument) << "Нет типов данных для отображения.";
         return QStringLiteral("<p>Нет типов данных для отображения</p>\n");
     }
 
@@ -558,21 +560,21 @@ QString ReportGenerator::createDataTypesTable(const std::vector<DataTypeInfo>& d
     for (std::size_t i = 0; i < dataTypes.size(); ++i) {
         const DataTypeInfo& dataType = dataTypes[i];
         if (dataType.name.empty()) {
-            qDebug().noquote() << QStringLiteral("Тип данных имеет пустое имя на индексе: %1.").arg(i);
+            qCDebug(lcReportDocument).noquote() << QStringLiteral("Тип данных имеет пустое имя на индексе: %1.").arg(i);
             continue;
         }
         if (dataType.count < 0) {
-            qDebug().noquote()
+            qCDebug(lcReportDocument).noquote()
                 << QStringLiteral("Количество сигналов типа данных отрицательное на индексе: %1.").arg(i);
             continue;
         }
         if (dataType.recordSize < 0) {
-            qDebug().noquote()
+            qCDebug(lcReportDocument).noquote()
                 << QStringLiteral("Количество байт на запись типа данных отрицательное на индексе: %1.").arg(i);
             continue;
         }
         if (!isValidNumber(dataType.recordSize)) {
-            qDebug() << "Пропуск типа данных с недопустимым размером";
+            qCDebug(lcReportDocument) << "Пропуск типа данных с недопустимым размером";
             continue;
         }
         totalCount += dataType.count;
@@ -604,7 +606,7 @@ QString ReportGenerator::createDataTypesTable(const std::vector<DataTypeInfo>& d
 QString ReportGenerator::createSteps(const std::vector<CalculationStep>& steps) const
 {
     if (steps.empty()) {
-        qDebug() << "Нет шагов для отображения.";
+        qCDebug(lcReportDocument) << "Нет шагов для отображения.";
         return QStringLiteral("<p>Нет шагов для отображения</p>\n");
     }
 
@@ -643,15 +645,15 @@ QString ReportGenerator::createSteps(const std::vector<CalculationStep>& steps) 
 QString ReportGenerator::createResultsTable(const std::vector<MemoryResult>& results, double totalSize) const
 {
     if (results.empty()) {
-        qDebug() << "Нет результатов для отображения.";
+        qCDebug(lcReportDocument) << "Нет результатов для отображения.";
         return QStringLiteral("<p>Нет результатов для отображения</p>\n");
     }
     if (totalSize < 0) {
-        qDebug() << "Орицательный общий размер";
+        qCDebug(lcReportDocument) << "Орицательный общий размер";
         return QStringLiteral("<p>Отрицательный общий размер\n</p>");
     }
     if (!isValidNumber(totalSize)) {
-        qDebug() << "Невалидное значение общего размера";
+        qCDebug(lcReportDocument) << "Невалидное значение общего размера";
         return QStringLiteral("<p>Невалидное значение общего размера\n</p>");
     }
 
@@ -666,7 +668,7 @@ QString ReportGenerator::createResultsTable(const std::vector<MemoryResult>& res
     html += openTableBody();
     for (const MemoryResult& result : results) {
         if (!isValidNumber(result.value)) {
-            qDebug() << "Пропуск результата с недопустимым размером";
+            qCDebug(lcReportDocument) << "Пропуск результата с недопустимым размером";
             continue;
         }
         // The column header names the unit.

@@ -11,10 +11,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMarginsF>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -35,6 +35,8 @@
 #include <utility>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcReport, "lumetra.report")
 
 // A box opened while the caller shows a busy cursor would otherwise sit
 // under the hourglass; the user must see that the program waits for them.
@@ -221,7 +223,8 @@ QString ReportGenerator::generateHTML(const CalculationReport& report, const Dat
         // This box has always been shown untranslated.
         showFailure(nullptr, QStringLiteral("Критическая ошибка"), QStringLiteral("Ошибка при генерации PDF отчета."),
                     reasonText(kBadDocument));
-        qCritical().noquote() << "Не удалось создать HTML (ошибка в generateHTML()):" << QString::fromUtf8(error.what());
+        qCCritical(lcReport).noquote() << "Не удалось создать HTML (ошибка в generateHTML()):"
+                                       << QString::fromUtf8(error.what());
         return QString();
     }
 }
@@ -232,20 +235,20 @@ QString ReportGenerator::generateHTML(const CalculationReport& report, const Dat
 bool ReportGenerator::validateFilePath(const QString& filePath)
 {
     if (filePath.isEmpty()) {
-        qDebug() << "Путь к файлу пуст";
+        qCDebug(lcReport) << "Путь к файлу пуст";
         return false;
     }
     if (filePath.size() > kMaxPathLength) {
-        qDebug() << "Слишком длинный путь к файлу:" << filePath.size();
+        qCDebug(lcReport) << "Слишком длинный путь к файлу:" << filePath.size();
         return false;
     }
     if (!filePath.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        qDebug().noquote() << "Неверное расширение файла, ожидается .pdf" << filePath;
+        qCDebug(lcReport).noquote() << "Неверное расширение файла, ожидается .pdf" << filePath;
         return false;
     }
     for (const QChar character : QString::fromLatin1(ReportFileGuard::kForbiddenPathCharacters)) {
         if (filePath.contains(character)) {
-            qDebug().noquote() << "Недопустимый символ в пути к файлу:" << QString(character);
+            qCDebug(lcReport).noquote() << "Недопустимый символ в пути к файлу:" << QString(character);
             return false;
         }
     }
@@ -255,42 +258,42 @@ bool ReportGenerator::validateFilePath(const QString& filePath)
 bool ReportGenerator::validateReport(const CalculationReport& report) const
 {
     if (report.version.empty()) {
-        qDebug() << "Версия отчета пуста";
+        qCDebug(lcReport) << "Версия отчета пуста";
         return false;
     }
     if (report.results.empty()) {
-        qDebug() << "Результат пуст";
+        qCDebug(lcReport) << "Результат пуст";
         return false;
     }
     if (report.results.size() > kMaxResults) {
-        qDebug() << "Слишком много результатов:" << report.results.size();
+        qCDebug(lcReport) << "Слишком много результатов:" << report.results.size();
         return false;
     }
     for (std::size_t i = 0; i < report.results.size(); ++i) {
         const MemoryResult& result = report.results[i];
         if (!isValidNumber(result.value)) {
-            qDebug() << "Недопустимый размер в результате" << i;
+            qCDebug(lcReport) << "Недопустимый размер в результате" << i;
             return false;
         }
         if (result.value < 0) {
-            qDebug() << "Отрицательный размер в результате" << i;
+            qCDebug(lcReport) << "Отрицательный размер в результате" << i;
             return false;
         }
         if (result.name.empty()) {
-            qDebug() << "Пустое имя модуля в результате" << i;
+            qCDebug(lcReport) << "Пустое имя модуля в результате" << i;
             return false;
         }
     }
     if (report.totalSize <= 0) {
-        qDebug() << "totalMemory должна не положительная";
+        qCDebug(lcReport) << "totalMemory должна не положительная";
         return false;
     }
     if (std::isnan(report.totalSize)) {
-        qDebug() << "totalMemory NaN";
+        qCDebug(lcReport) << "totalMemory NaN";
         return false;
     }
     if (std::isinf(report.totalSize)) {
-        qDebug() << "totalMemory Infinity";
+        qCDebug(lcReport) << "totalMemory Infinity";
         return false;
     }
     return true;
@@ -299,19 +302,19 @@ bool ReportGenerator::validateReport(const CalculationReport& report) const
 bool ReportGenerator::validateContent(const QString& html) const
 {
     if (html.isEmpty()) {
-        qDebug() << "HTML-содержимое пустое";
+        qCDebug(lcReport) << "HTML-содержимое пустое";
         return false;
     }
     if (html.size() > kMaxHtmlLength) {
-        qDebug() << "HTML слишком большой:" << html.size();
+        qCDebug(lcReport) << "HTML слишком большой:" << html.size();
         return false;
     }
     if (!html.contains(QLatin1String("<!DOCTYPE")) && !html.contains(QLatin1String("<html"))) {
-        qDebug() << "Недопустимая структура HTML";
+        qCDebug(lcReport) << "Недопустимая структура HTML";
         return false;
     }
     if (!html.contains(QLatin1String("</html>"))) {
-        qDebug() << "Отсутствует закрывающий html-тег";
+        qCDebug(lcReport) << "Отсутствует закрывающий html-тег";
         return false;
     }
     return true;
@@ -370,9 +373,9 @@ bool ReportGenerator::generatePDF(const CalculationReport& report, const QString
         const bool written =
             generatePDFFromHtml(html, filePath, reportTitle(QString::fromStdString(report.version), projectName), existing);
         if (written)
-            qInfo().noquote() << "Успешно сгенерирован отчет в формате PDF:" << writtenPath;
+            qCInfo(lcReport).noquote() << "Успешно сгенерирован отчет в формате PDF:" << writtenPath;
         else
-            qCritical() << "Не удалось создать PDF-файл из HTML";
+            qCCritical(lcReport) << "Не удалось создать PDF-файл из HTML";
         return written;
     } catch (const std::exception& error) {
         return fail(QStringLiteral("Исключение в generatePDF: ") + QString::fromUtf8(error.what()), kUnexpected);
@@ -433,7 +436,7 @@ bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& fi
         ReportFileGuard::removeStaleParts(folderPath);
         tempPath = createTempFileNextTo(target);
         if (tempPath.isEmpty()) {
-            qWarning().noquote() << "Не удается создать временный файл рядом с:" << target;
+            qCWarning(lcReport).noquote() << "Не удается создать временный файл рядом с:" << target;
             return fail(QStringLiteral("Не удалось создать PDF-файл: ") + target, reasonText(kNoTempFile), target);
         }
 
@@ -464,7 +467,7 @@ bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& fi
         if (!numbered) {
             error = replaceFile(tempPath, target);
             if (error != 0)
-                qWarning().noquote() << "Не удается заменить файл:" << target;
+                qCWarning(lcReport).noquote() << "Не удается заменить файл:" << target;
         } else {
             // Another instance may have taken the name meanwhile: then the next free one.
             for (error = EEXIST; error == EEXIST && number != 0;
@@ -500,12 +503,12 @@ void ReportGenerator::cleanupTempFile(const QString& filePath) const
     if (filePath.isEmpty() || !QFile::exists(filePath))
         return;
     if (!QFile::remove(filePath))
-        qWarning().noquote() << "Не удалось очистить временный файл:" << filePath;
+        qCWarning(lcReport).noquote() << "Не удалось очистить временный файл:" << filePath;
 }
 
 void ReportGenerator::showCriticalErrorMessage(const QString& logText, const QString& userText)
 {
-    qCritical().noquote() << logText;
+    qCCritical(lcReport).noquote() << logText;
     showFailure(getParent(), errorTitle(), userText, QString());
 }
 
@@ -525,7 +528,7 @@ void ReportGenerator::showFailure(QWidget* parent, const QString& title, const Q
 
 void ReportGenerator::reportFailure(const QString& logText, const QString& reason, const QString& path)
 {
-    qCritical().noquote() << logText;
+    qCCritical(lcReport).noquote() << logText;
     const QString detail = path.isEmpty()
         ? QCoreApplication::translate("ReportGenerator", "Причина: %1.").arg(reason)
         : QCoreApplication::translate("ReportGenerator", "Причина: %1.\nПуть: %2").arg(reason, path);
