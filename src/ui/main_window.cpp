@@ -94,8 +94,8 @@ MainWindow::MainWindow(QWidget* parent)
     setupProjectActions();
     initializeSettings();
     loadQtCatalogue(!englishShown);
-    // Built in the current language already; Qt's own catalogue concerns
-    // only texts Qt fetches when it shows them, so start-up skips a retranslation.
+    // Built in the current language: the Qt catalogue just installed changes
+    // none of the window's texts, and its event would retranslate them all again.
     QCoreApplication::removePostedEvents(this, QEvent::LanguageChange);
 }
 
@@ -717,7 +717,8 @@ void MainWindow::onLanguageButtonClicked()
 void MainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
-        // A 3X tab built later comes up in the language of that moment.
+        // The 3X page may still be the empty one; a tab built later comes up
+        // in the language of that moment.
         tabWidget->setTabText(tabWidget->indexOf(tab4X), tr("4X Формат"));
         tabWidget->setTabText(tabWidget->indexOf(tab3X ? tab3X : tab3XPlaceholder), tr("3X Формат"));
         btnChangeLanguage->setText(tr("ENG"));
