@@ -21,12 +21,12 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
@@ -52,6 +52,8 @@
 #include <QWindow>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcWindow, "lumetra.window")
 
 // Shows the busy cursor for as long as it lives, also on an early return.
 class BusyCursor {
@@ -94,6 +96,9 @@ MainWindow::MainWindow(QWidget* parent)
     setupProjectActions();
     initializeSettings();
     loadQtCatalogue(!englishShown);
+    // Built in the current language: the Qt catalogue just installed changes
+    // none of the window's texts, and its event would retranslate them all again.
+    QCoreApplication::removePostedEvents(this, QEvent::LanguageChange);
 }
 
 MainWindow::~MainWindow()
@@ -303,14 +308,14 @@ void MainWindow::retranslateProjectActions()
     actSaveProject->setText(tr("Сохранить"));
     actSaveProjectAs->setText(tr("Сохранить как…"));
     btnProject->setAccessibleName(tr("Проект"));
-    if (projectController_)
-        projectController_->retranslate();
 }
 
 ProjectController* MainWindow::projectController()
 {
-    if (!projectController_)
-        projectController_ = new ProjectController(this);
+    if (!projectController_) {
+        const ProjectMenuActions actions{actNewProject, actOpenProject, actSaveProject, actSaveProjectAs};
+        projectController_ = new ProjectController(model, settingsManager, *this, actions, this);
+    }
     return projectController_;
 }
 
@@ -435,6 +440,12 @@ void MainWindow::clearResults()
 {
     reportSection->clearResults();
     showCurrentRun();
+}
+
+void MainWindow::showProjectTitle(const QString& title, bool modified)
+{
+    setWindowTitle(title);
+    setWindowModified(modified);
 }
 
 QPushButton* MainWindow::createButton(const QString& objectName, const QString& iconName)
@@ -614,7 +625,7 @@ void MainWindow::onGenerateDetailedReport(const CalculationReport& report)
     const auto format = storageFormatFromName(QString::fromStdString(report.version));
     const CalculationRun* run = format ? model->lastRun(*format) : nullptr;
     if (!run || model->isOutdated(*format)) {
-        qWarning().noquote() << "Отчёт не создан: расчёт устарел или отсутствует";
+        qCWarning(lcWindow).noquote() << "Отчёт не создан: расчёт устарел или отсутствует";
         return;
     }
 
@@ -680,10 +691,10 @@ void MainWindow::setUrlOpener(UrlOpener opener)
 
 void MainWindow::onSettingsButtonClicked()
 {
-    // Runs modally inside its constructor; a confirmed save writes the store
-    // and both tabs' type tables in place, so nothing is left to do here.
-    SettingsDialog dialog(settingsManager, tab4X->getDataTypeConfig(), getTab3X()->getDataTypeConfig(), this);
-    // Changed settings make the last runs outdated.
+    SettingsDialog dialog(settingsManager, this);
+    dialog.exec();
+    // The dialog writes the store alone; the tabs take what it holds now, and
+    // changed settings make the last runs outdated.
     applyStoredSettings();
     commitInputs();
 }
@@ -699,27 +710,30 @@ void MainWindow::onLanguageButtonClicked()
         QCoreApplication::installTranslator(&translator);
     loadQtCatalogue(isEnglish);
 
-    retranslateUI();
+    // Every widget renews its texts in changeEvent(); the events the
+    // catalogues posted are delivered now, so the switch is complete on
+    // return, and the registered tooltips are renewed after them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     TooltipsManager::retranslateAllTooltipWidgets();
 
     englishShown = !isEnglish;
 }
 
-void MainWindow::retranslateUI()
+void MainWindow::changeEvent(QEvent* event)
 {
-    // A 3X tab built later comes up in the language of that moment.
-    if (tab3X)
-        tab3X->retranslateUI();
-    tab4X->retranslateUI();
-    tabWidget->setTabText(tabWidget->indexOf(tab4X), tr("4X Формат"));
-    tabWidget->setTabText(tabWidget->indexOf(tab3X ? tab3X : tab3XPlaceholder), tr("3X Формат"));
-    reportSection->retranslateUI();
-    btnChangeLanguage->setText(tr("ENG"));
-    // The reason the report button waits is in the old language too.
-    reportUnavailableReason.clear();
-    updateReportButton();
-    updateBarTexts();
-    retranslateProjectActions();
+    if (event->type() == QEvent::LanguageChange) {
+        // The 3X page may still be the empty one; a tab built later comes up
+        // in the language of that moment.
+        tabWidget->setTabText(tabWidget->indexOf(tab4X), tr("4X Формат"));
+        tabWidget->setTabText(tabWidget->indexOf(tab3X ? tab3X : tab3XPlaceholder), tr("3X Формат"));
+        btnChangeLanguage->setText(tr("ENG"));
+        // The reason the report button waits is in the old language too.
+        reportUnavailableReason.clear();
+        updateReportButton();
+        updateBarTexts();
+        retranslateProjectActions();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::initializeSettings()

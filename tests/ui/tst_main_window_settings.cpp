@@ -9,6 +9,7 @@
 #include "ui/main_window.h"
 #include "ui/widgets/report_section.h"
 #include "storage/settings_manager.h"
+#include "core/sizing_model.h"
 
 #include <QDialog>
 #include <QDir>
@@ -511,6 +512,44 @@ private slots:
         run = calculate(QStringLiteral("4X"), false);
         QCOMPARE(run.reports.size(), std::size_t(1));
         QCOMPARE(run.reports.front().dataTypes.front().recordSize, expectedInt8 + 3.0);
+    }
+
+    // The dialog shows and writes the store alone: a 3X size saved while the
+    // 3X tab may not be built yet reaches the model and the tab all the same.
+    void settingsReachThe3XTabWhenBuiltLater()
+    {
+        createWindow();
+        auto& answerer = LumetraTest::ModalAnswerer::instance();
+        answerer.expect(QStringLiteral("settings dialog"), [&](QWidget* widget) {
+            auto* dialogTabs = widget->findChild<QTabWidget*>();
+            QVERIFY(dialogTabs);
+            auto* int8 = dialogTabs->widget(1)->findChild<QSpinBox*>(QStringLiteral("int8"));
+            QVERIFY(int8);
+            QCOMPARE(int8->value(), 25);
+            int8->setValue(31);
+            for (QPushButton* candidate : widget->findChildren<QPushButton*>()) {
+                if (candidate->text() == QStringLiteral("Сохранить")) {
+                    LumetraTest::ModalAnswerer::instance().expectMessageBox(QStringLiteral("Да"));
+                    candidate->click();
+                }
+            }
+            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+                dialog->reject();
+        });
+        button("btnSettings")->click();
+        QCOMPARE(answerer.pendingCount(), 0);
+
+        QCOMPARE(window->getModel()->inputs(StorageFormat::Format3X).settings.recordSizes.value("int8"), 31.0);
+        bool found = false;
+        for (const auto& config : window->getTab3X()->getDataTypeConfig()) {
+            if (config.key == QLatin1String("int8")) {
+                QCOMPARE(config.recordSize, 31.0);
+                found = true;
+            }
+        }
+        QVERIFY(found);
+        // Building the tab hands its inputs to the model again.
+        QCOMPARE(window->getModel()->inputs(StorageFormat::Format3X).settings.recordSizes.value("int8"), 31.0);
     }
 };
 

@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDebug>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFont>
@@ -17,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -28,6 +28,8 @@
 #include <stdexcept>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcTab, "lumetra.calculation.tab")
 
 // Every text that is set when a widget is built and again on a language switch.
 const char* const kSourceTitleText = QT_TRANSLATE_NOOP("CalculationTabBase", "Источник %1");
@@ -325,7 +327,7 @@ void CalculationTabBase::showSourceAt(int position)
 void CalculationTabBase::loadSourceData(int index)
 {
     if (index < 0 || index >= sourceList.size()) {
-        qWarning() << "Попытка загрузить несуществующий источник с индексом:" << index;
+        qCWarning(lcTab) << "Попытка загрузить несуществующий источник с индексом:" << index;
         return;
     }
 
@@ -490,10 +492,14 @@ void CalculationTabBase::retranslateUI()
         if (label)
             label->setText(tr(text));
     }
-    for (RangeNotice* notice : qAsConst(rangeNotices))
-        notice->retranslate();
-
     updateSourceDisplay();
+}
+
+void CalculationTabBase::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && contentBuilt)
+        retranslateUI();
+    QWidget::changeEvent(event);
 }
 
 std::vector<CalculationTabBase::DataTypeConfig>& CalculationTabBase::getDataTypeConfig()
@@ -779,17 +785,17 @@ void CalculationTabBase::performCalculation()
         emit calculationPerformed(report.results);
         emit detailedCalculationPerformed(report);
     } catch (const std::invalid_argument& e) {
-        qCritical().noquote() << "Ошибка валидации в CalculationTab3X::performCalculation():" << e.what();
+        qCCritical(lcTab).noquote() << "Ошибка валидации в CalculationTab3X::performCalculation():" << e.what();
         if (const auto* error = dynamic_cast<const CalculationError*>(&e))
             showCalculationError(*error);
         else
             QMessageBox::critical(this, tr("Ошибка валидации"), QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        qCritical().noquote() << "Непредвиденная ошибка в CalculationTab3X::performCalculation():" << e.what();
+        qCCritical(lcTab).noquote() << "Непредвиденная ошибка в CalculationTab3X::performCalculation():" << e.what();
         QMessageBox::critical(this, tr("Ошибка"),
                               tr("Произошла непредвиденная ошибка: ") + QString::fromUtf8(e.what()));
     } catch (...) {
-        qCritical() << "Неизвестная ошибка в CalculationTab3X::performCalculation().";
+        qCCritical(lcTab) << "Неизвестная ошибка в CalculationTab3X::performCalculation().";
         QMessageBox::critical(this, tr("Ошибка"), tr("Произошла неизвестная ошибка."));
     }
 }

@@ -128,6 +128,8 @@ public slots:
     void removeAllSources();
 
 protected:
+    // A language switch renews the tab's texts (retranslateUI).
+    void changeEvent(QEvent* event) override;
     virtual void setupUI(QFormLayout* layout) = 0;
     // The database parameters between the widgets and the inputs.
     virtual void writeDatabaseInputs(FormatInputs& inputs) const = 0;

@@ -1,5 +1,6 @@
 #include "ui/widgets/report_section.h"
 
+#include <QEvent>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -105,6 +106,13 @@ void ReportSection::retranslateUI()
     resultDisplay->setPlaceholderText(tr("Общий объем:"));
     if (lastReport)
         showStoredReport();
+}
+
+void ReportSection::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUI();
+    QWidget::changeEvent(event);
 }
 
 QString ReportSection::formatDetailedOutput(const CalculationReport& report) const

@@ -43,6 +43,10 @@ public slots:
     void onGenerateDetailedReport();
     void retranslateUI();
 
+protected:
+    // A language switch renews the texts (retranslateUI).
+    void changeEvent(QEvent* event) override;
+
 private:
     void setupUI();
     void showStoredReport();
