@@ -181,10 +181,11 @@ void MainWindow::setupUI()
 
     tabWidget = new QTabWidget(centralWidget);
     model = new SizingModel(this);
-    connect(model, &SizingModel::inputsChanged, this, &MainWindow::showCurrentRun);
-    connect(model, &SizingModel::runFinished, this, &MainWindow::showCurrentRun);
-    connect(model, &SizingModel::runFailed, this, &MainWindow::showCurrentRun);
-    connect(model, &SizingModel::runsCleared, this, &MainWindow::showCurrentRun);
+    // The panel follows the model itself; the report button waits for a run that still holds.
+    connect(model, &SizingModel::inputsChanged, this, &MainWindow::updateReportButton);
+    connect(model, &SizingModel::runFinished, this, &MainWindow::updateReportButton);
+    connect(model, &SizingModel::runFailed, this, &MainWindow::updateReportButton);
+    connect(model, &SizingModel::runsCleared, this, &MainWindow::updateReportButton);
     connect(model, &SizingModel::runFinished, this, &MainWindow::updatePlanButton);
     connect(model, &SizingModel::runsCleared, this, &MainWindow::updatePlanButton);
 
@@ -193,8 +194,6 @@ void MainWindow::setupUI()
     tab4X = new CalculationTab4X(settingsManager, tabWidget, model, CalculationTabBase::Build::Later);
     tabWidget->addTab(tab4X, tr("4X Формат"));
     tab4X->buildContent();
-    connect(tab4X, &CalculationTabBase::calculationPerformed, this, &MainWindow::onCalculation);
-    connect(tab4X, &CalculationTabBase::detailedCalculationPerformed, this, &MainWindow::onDetailedCalculation);
 
     // The first frame shows the 4X tab; the 3X tab's rows wait for it (see eventFilter).
     tab3XPlaceholder = new QWidget(tabWidget);
@@ -206,9 +205,8 @@ void MainWindow::setupUI()
     // The tab content shrinks and scrolls on a small screen; the bar keeps its height.
     mainLayout->addWidget(tabWidget, 1);
 
-    reportSection = new ReportSection();
-    connect(reportSection, &ReportSection::generateDetailedReportRequested, this,
-            &MainWindow::onGenerateDetailedReport);
+    reportSection = new ReportSection(model);
+    reportSection->showFormat(currentFormat());
 
     auto* bottomLayout = new QHBoxLayout();
     bottomLayout->setContentsMargins(0, 0, 20, 0);
@@ -243,7 +241,7 @@ void MainWindow::createButtonBar(QHBoxLayout* layout)
         {"btnCalculate", "calc", QKeySequence(Qt::Key_F5), &MainWindow::btnCalculate,
          [this]() { onCalculateButtonClicked(); }},
         {"btnGenerateReport", "report", QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::btnGenerateReport,
-         [this]() { reportSection->onGenerateDetailedReport(); }},
+         [this]() { onGenerateDetailedReport(); }},
         {"btnPlan", "plan", QKeySequence(Qt::CTRL | Qt::Key_G), &MainWindow::btnPlan, [this]() { onPlanButtonClicked(); }},
         {"btnSettings", "settings", QKeySequence(Qt::CTRL | Qt::Key_Comma), &MainWindow::btnSettings,
          [this]() { onSettingsButtonClicked(); }},
@@ -431,7 +429,6 @@ void MainWindow::showFormat(StorageFormat format)
 
 void MainWindow::clearResults()
 {
-    reportSection->clearResults();
     showCurrentRun();
 }
 
@@ -467,19 +464,6 @@ void MainWindow::updateBarTexts()
     }
 }
 
-void MainWindow::onCalculation(const std::vector<MemoryResult>& results)
-{
-    auto* tab = qobject_cast<CalculationTabBase*>(sender());
-    if (!tab)
-        return;
-    reportSection->displayResults(results, storageFormatName(tab->format()));
-}
-
-void MainWindow::onDetailedCalculation(const CalculationReport&)
-{
-    showCurrentRun();
-}
-
 std::optional<StorageFormat> MainWindow::currentFormat() const
 {
     if (const auto* tab = qobject_cast<const CalculationTabBase*>(tabWidget->currentWidget()))
@@ -506,19 +490,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::showCurrentRun()
 {
-    if (!btnGenerateReport)
-        return; // the tabs fill the model before the button bar exists
-    const std::optional<StorageFormat> format = currentFormat();
-    const CalculationRun* run = format ? model->lastRun(*format) : nullptr;
-    if (run) {
-        reportSection->displayDetailedResults(run->report);
-        if (model->lastAttemptFailed(*format))
-            reportSection->setRunState(ReportSection::RunState::Failed);
-        else if (model->isOutdated(*format))
-            reportSection->setRunState(ReportSection::RunState::Outdated);
-    } else {
-        reportSection->clearResults();
-    }
+    reportSection->showFormat(currentFormat());
     updateReportButton();
 }
 
@@ -579,8 +551,6 @@ void MainWindow::ensureTab3X()
     // Takes over what the model holds, run settings included (commitInputs()
     // keeps them as the stored ones); a project may have been opened meanwhile.
     tab3X = new CalculationTab3X(settingsManager, nullptr, model);
-    connect(tab3X, &CalculationTabBase::calculationPerformed, this, &MainWindow::onCalculation);
-    connect(tab3X, &CalculationTabBase::detailedCalculationPerformed, this, &MainWindow::onDetailedCalculation);
     tab3X->showSourceAt(pendingShownSource3X);
 
     // Swapped in one step, also while the empty page is the one shown.
@@ -597,19 +567,18 @@ void MainWindow::ensureTab3X()
     placeholder->deleteLater();
 }
 
-void MainWindow::onGenerateDetailedReport(const CalculationReport& report)
+void MainWindow::onGenerateDetailedReport()
 {
+    const std::optional<StorageFormat> format = currentFormat();
     // A throw-away store reads the same shared settings cache as the window's,
     // so it sees a folder the dialog or another instance set just now.
     const QString folder = SettingsManager().getReportsFullPath();
     // Without a folder the name alone would land in the file system root;
     // an empty path lets the generator report the failure its usual way.
-    const QString filePath =
-        folder.isEmpty() ? QString() : folder + getFileName(QString::fromStdString(report.version));
+    const QString filePath = folder.isEmpty() || !format ? QString() : folder + getFileName(storageFormatName(*format));
 
-    // The run of the report's own format prints the inputs it used; edited
-    // or rejected inputs since then would contradict its figures.
-    const auto format = storageFormatFromName(QString::fromStdString(report.version));
+    // The shown format's run prints the inputs it used; edited or rejected
+    // inputs since then would contradict its figures.
     const CalculationRun* run = format ? model->lastRun(*format) : nullptr;
     if (!run || model->isOutdated(*format)) {
         qWarning().noquote() << "Отчёт не создан: расчёт устарел или отсутствует";

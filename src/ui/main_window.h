@@ -76,9 +76,8 @@ public:
     ProjectController* projectController();
 
 public slots:
-    void onCalculation(const std::vector<MemoryResult>& results);
-    void onDetailedCalculation(const CalculationReport& report);
-    void onGenerateDetailedReport(const CalculationReport& report);
+    // Prints the shown format's last run, while its inputs still hold.
+    void onGenerateDetailedReport();
     void onCalculateButtonClicked();
     void onHelpButtonClicked();
     void onSettingsButtonClicked();

@@ -23,9 +23,6 @@
 #include <memory>
 #include <stdexcept>
 
-Q_DECLARE_METATYPE(std::vector<MemoryResult>)
-Q_DECLARE_METATYPE(CalculationReport)
-
 namespace {
 
 // Opens the protected state of a format tab to the tests, and lets a test
@@ -180,8 +177,7 @@ private:
 private slots:
     void initTestCase()
     {
-        qRegisterMetaType<std::vector<MemoryResult>>();
-        qRegisterMetaType<CalculationReport>();
+        qRegisterMetaType<StorageFormat>();
         settings = std::make_shared<SettingsManager>();
         settings->initializeDefaults();
     }
@@ -491,10 +487,10 @@ private slots:
             QVERIFY(!tab.alarmFrequencySpinBox->isEnabled());
             QVERIFY(!tab.alarmSizeSpinBox->isEnabled());
 
-            QSignalSpy reportSpy(&tab, &CalculationTabBase::detailedCalculationPerformed);
+            QSignalSpy runs(tab.getModel(), &SizingModel::runFinished);
             tab.performCalculation();
-            QCOMPARE(reportSpy.count(), 1);
-            const auto report = reportSpy.at(0).at(0).template value<CalculationReport>();
+            QCOMPARE(runs.count(), 1);
+            const CalculationReport& report = tab.getModel()->lastRun(tab.format())->report;
             QVERIFY(!report.sources.front().alarmsEnabled);
             QCOMPARE(report.sources.front().alarmFrequency, 0.0);
             QCOMPARE(report.sources.front().avgAlarmDataSize, 0.0);
@@ -701,26 +697,21 @@ private slots:
         });
     }
 
-    void runEmitsReport_data() { addFormatRows(); }
-    void runEmitsReport()
+    // A run reaches the model, which announces it once for the tab's format.
+    void runReachesTheModel_data() { addFormatRows(); }
+    void runReachesTheModel()
     {
         QFETCH(QString, format);
         withTab(format, [&](auto& tab) {
-            QStringList order;
-            QObject::connect(&tab, &CalculationTabBase::calculationPerformed, &tab,
-                             [&order](const std::vector<MemoryResult>&) { order << "results"; });
-            QObject::connect(&tab, &CalculationTabBase::detailedCalculationPerformed, &tab,
-                             [&order](const CalculationReport&) { order << "report"; });
-            QSignalSpy resultsSpy(&tab, &CalculationTabBase::calculationPerformed);
-            QSignalSpy reportSpy(&tab, &CalculationTabBase::detailedCalculationPerformed);
+            QSignalSpy runs(tab.getModel(), &SizingModel::runFinished);
 
             tab.performCalculation();
 
-            QCOMPARE(order, QStringList({"results", "report"}));
-            QCOMPARE(resultsSpy.count(), 1);
-            QCOMPARE(reportSpy.count(), 1);
-            const auto results = resultsSpy.at(0).at(0).template value<std::vector<MemoryResult>>();
-            const auto report = reportSpy.at(0).at(0).template value<CalculationReport>();
+            QCOMPARE(runs.count(), 1);
+            QCOMPARE(runs.at(0).at(0).template value<StorageFormat>(), tab.format());
+            const CalculationRun* run = tab.getModel()->lastRun(tab.format());
+            QVERIFY(run);
+            const CalculationReport& report = run->report;
 
             QCOMPARE(QString::fromStdString(report.version), format);
             QCOMPARE(report.sources.size(), std::size_t(1));
@@ -732,13 +723,10 @@ private slots:
             QVERIFY(!report.steps.empty());
             QVERIFY(!report.results.empty());
 
-            QCOMPARE(results.size(), report.results.size());
             double sum = 0.0;
-            for (std::size_t i = 0; i < results.size(); ++i) {
-                QCOMPARE(results[i].name, report.results[i].name);
-                QCOMPARE(results[i].value, report.results[i].value);
-                QCOMPARE(results[i].sourceIndex, 1);
-                sum += results[i].value;
+            for (const MemoryResult& result : report.results) {
+                QCOMPARE(result.sourceIndex, 1);
+                sum += result.value;
             }
             QVERIFY(std::abs(report.totalSize - sum) <= 1e-9 * std::max(1.0, sum));
             QVERIFY(LumetraTest::ModalAnswerer::instance().records().isEmpty());
@@ -756,10 +744,10 @@ private slots:
             tab.removeSourceGroup();
             QCOMPARE(sourceNumbers(tab), QList<int>({1, 3}));
 
-            QSignalSpy reportSpy(&tab, &CalculationTabBase::detailedCalculationPerformed);
+            QSignalSpy runs(tab.getModel(), &SizingModel::runFinished);
             tab.performCalculation();
-            QCOMPARE(reportSpy.count(), 1);
-            const auto report = reportSpy.at(0).at(0).template value<CalculationReport>();
+            QCOMPARE(runs.count(), 1);
+            const CalculationReport& report = tab.getModel()->lastRun(tab.format())->report;
 
             QCOMPARE(report.sources.size(), std::size_t(2));
             QCOMPARE(report.sources[0].sourceIndex, 1);
@@ -784,10 +772,10 @@ private slots:
             tab.dataTypeWidgets.value("int8").countSpinBox->setValue(500);
             tab.dataTypeWidgets.value("bool").countSpinBox->setValue(20);
 
-            QSignalSpy reportSpy(&tab, &CalculationTabBase::detailedCalculationPerformed);
+            QSignalSpy runs(tab.getModel(), &SizingModel::runFinished);
             tab.performCalculation();
-            QCOMPARE(reportSpy.count(), 1);
-            const auto report = reportSpy.at(0).at(0).template value<CalculationReport>();
+            QCOMPARE(runs.count(), 1);
+            const CalculationReport& report = tab.getModel()->lastRun(tab.format())->report;
             QCOMPARE(report.sources[0].itemCount, 1000);
             QCOMPARE(report.sources[1].itemCount, 520);
             QCOMPARE(report.dataTypes.size(), std::size_t(3));
@@ -855,8 +843,7 @@ private slots:
             // Typed but not paged: the run stores it before it fails.
             tab.dataTypeWidgets.value("string").lengthSpinBox->setValue(7);
 
-            QSignalSpy resultsSpy(&tab, &CalculationTabBase::calculationPerformed);
-            QSignalSpy reportSpy(&tab, &CalculationTabBase::detailedCalculationPerformed);
+            QSignalSpy runs(tab.getModel(), &SizingModel::runFinished);
             QTest::ignoreMessage(QtCriticalMsg,
                                  QRegularExpression("^" + QRegularExpression::escape(log) + "$"));
             LumetraTest::ModalAnswerer::instance().expectMessageBox();
@@ -870,8 +857,8 @@ private slots:
             QCOMPARE(records[0].icon, QMessageBox::Critical);
             QCOMPARE(records[0].buttons, QStringList({"OK"}));
             QVERIFY(records[0].hadParent);
-            QCOMPARE(resultsSpy.count(), 0);
-            QCOMPARE(reportSpy.count(), 0);
+            QCOMPARE(runs.count(), 0);
+            QVERIFY(!tab.getModel()->lastRun(tab.format()));
 
             QCOMPARE(tab.sourceList.size(), 3);
             QCOMPARE(tab.sourceList.at(1).dataTypes.value("string").stringLength, 7);

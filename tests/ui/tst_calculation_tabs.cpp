@@ -30,8 +30,6 @@
 #include <memory>
 #include <stdexcept>
 
-Q_DECLARE_METATYPE(CalculationReport)
-
 namespace {
 
 class Probe4X : public CalculationTab4X {
@@ -195,15 +193,15 @@ private:
     // Runs a calculation expected to fail and returns the box's text.
     QString failingRunText(CalculationTabBase& tab)
     {
-        QSignalSpy reportSpy(&tab, &CalculationTabBase::detailedCalculationPerformed);
+        QSignalSpy runs(tab.getModel(), &SizingModel::runFinished);
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Ошибка валидации в CalculationTab3X::"
                                                                "performCalculation\\(\\): "));
         const int boxesBefore = LumetraTest::ModalAnswerer::instance().records().size();
         LumetraTest::ModalAnswerer::instance().expectMessageBox("OK");
         tab.performCalculation();
         const auto& records = LumetraTest::ModalAnswerer::instance().records();
-        if (records.size() != boxesBefore + 1 || reportSpy.count() != 0)
-            return QStringLiteral("<no single validation box, %1 reports>").arg(reportSpy.count());
+        if (records.size() != boxesBefore + 1 || runs.count() != 0)
+            return QStringLiteral("<no single validation box, %1 reports>").arg(runs.count());
         if (records.last().title != QStringLiteral("Ошибка валидации"))
             return QStringLiteral("<title %1>").arg(records.last().title);
         return records.last().text;
@@ -262,15 +260,15 @@ private:
     static bool runSucceeds(CalculationTabBase& tab)
     {
         const int boxesBefore = LumetraTest::ModalAnswerer::instance().records().size();
-        QSignalSpy reportSpy(&tab, &CalculationTabBase::detailedCalculationPerformed);
+        QSignalSpy runs(tab.getModel(), &SizingModel::runFinished);
         tab.performCalculation();
-        return reportSpy.count() == 1 && LumetraTest::ModalAnswerer::instance().records().size() == boxesBefore;
+        return runs.count() == 1 && LumetraTest::ModalAnswerer::instance().records().size() == boxesBefore;
     }
 
 private slots:
     void initTestCase()
     {
-        qRegisterMetaType<CalculationReport>();
+        qRegisterMetaType<StorageFormat>();
         settings = std::make_shared<SettingsManager>();
         settings->initializeDefaults();
     }
@@ -552,10 +550,10 @@ private slots:
         tab.alarmFrequencySpinBox->setValue(2.5);
         tab.alarmSizeSpinBox->setValue(300.0);
         tab.setCoefString(2);
-        QSignalSpy reportSpy(&tab, &CalculationTabBase::detailedCalculationPerformed);
+        QSignalSpy runs(tab.getModel(), &SizingModel::runFinished);
         tab.performCalculation();
-        QCOMPARE(reportSpy.count(), 1);
-        const auto report = reportSpy.at(0).at(0).value<CalculationReport>();
+        QCOMPARE(runs.count(), 1);
+        const CalculationReport& report = tab.getModel()->lastRun(StorageFormat::Format3X)->report;
         QCOMPARE(report.sources.front().alarmsEnabled, true);
         QCOMPARE(report.sources.front().alarmFrequency, 2.5);
         QCOMPARE(report.sources.front().avgAlarmDataSize, 300.0);
@@ -569,10 +567,10 @@ private slots:
         tab3.redundancySpinBox->setValue(3);
         tab3.addSourceGroup();
         QCOMPARE(tab3.redundancySpinBox->value(), 1);
-        QSignalSpy spy3(&tab3, &CalculationTabBase::detailedCalculationPerformed);
+        QSignalSpy spy3(tab3.getModel(), &SizingModel::runFinished);
         tab3.performCalculation();
         QCOMPARE(spy3.count(), 1);
-        const auto report3 = spy3.at(0).at(0).value<CalculationReport>();
+        const CalculationReport& report3 = tab3.getModel()->lastRun(StorageFormat::Format3X)->report;
         QCOMPARE(report3.sources[0].redundancyScaleFactor, 3);
         QCOMPARE(report3.sources[1].redundancyScaleFactor, 1);
 
@@ -581,11 +579,11 @@ private slots:
         QVERIFY(!tab4.redundancySpinBox->isEnabled());
         QCOMPARE(tab4.redundancySpinBox->value(), 1);
         tab4.redundancySpinBox->setValue(3);
-        QSignalSpy spy4(&tab4, &CalculationTabBase::detailedCalculationPerformed);
+        QSignalSpy spy4(tab4.getModel(), &SizingModel::runFinished);
         tab4.performCalculation();
         QCOMPARE(spy4.count(), 1);
         QCOMPARE(tab4.sourceList.first().redundancy, 3);
-        QCOMPARE(spy4.at(0).at(0).value<CalculationReport>().sources[0].redundancyScaleFactor, 1);
+        QCOMPARE(tab4.getModel()->lastRun(StorageFormat::Format4X)->report.sources[0].redundancyScaleFactor, 1);
     }
 
     void serviceOverhead_data()
@@ -857,7 +855,7 @@ private slots:
             tab->findChild<QSpinBox*>("activeStorageDepth")->setValue(3);
         }
 
-        QSignalSpy reportSpy(tab.get(), &CalculationTabBase::detailedCalculationPerformed);
+        QSignalSpy runs(tab->getModel(), &SizingModel::runFinished);
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Ошибка валидации в CalculationTab3X::"));
         LumetraTest::ModalAnswerer::instance().expectMessageBox("OK");
         tab->performCalculation();
@@ -865,7 +863,7 @@ private slots:
         QCOMPARE(records.size(), 1);
         QCOMPARE(records[0].title, QStringLiteral("Ошибка валидации"));
         QCOMPARE(records[0].informativeText, where);
-        QCOMPARE(reportSpy.count(), 0);
+        QCOMPARE(runs.count(), 0);
         QCOMPARE(sourceCountText(*tab), shownSource);
     }
 

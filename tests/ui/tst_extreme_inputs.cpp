@@ -12,6 +12,7 @@
 #include "report/report_generator.h"
 #include "ui/widgets/report_section.h"
 #include "storage/settings_manager.h"
+#include "core/sizing_model.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -193,8 +194,9 @@ class TestExtremeInputs : public QObject {
     {
         Run run;
         QObject context;
-        connect(tab, &CalculationTabBase::detailedCalculationPerformed, &context,
-                [&run](const CalculationReport& report) { run.reports.push_back(report); });
+        SizingModel* model = tab->getModel();
+        connect(model, &SizingModel::runFinished, &context,
+                [&run, model](StorageFormat format) { run.reports.push_back(model->lastRun(format)->report); });
         button("btnCalculate")->click();
         return run;
     }

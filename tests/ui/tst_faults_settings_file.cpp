@@ -11,6 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/widgets/report_section.h"
 #include "storage/settings_manager.h"
+#include "core/sizing_model.h"
 
 #include <QDir>
 #include <QFile>
@@ -150,8 +151,9 @@ class TestFaultsSettingsFile : public QObject {
         tabs->setCurrentIndex(index);
         auto* tab = qobject_cast<CalculationTabBase*>(tabs->widget(index));
         QObject context;
-        connect(tab, &CalculationTabBase::detailedCalculationPerformed, &context,
-                [&reports](const CalculationReport& report) { reports.push_back(report); });
+        SizingModel* model = tab->getModel();
+        connect(model, &SizingModel::runFinished, &context,
+                [&reports, model](StorageFormat format) { reports.push_back(model->lastRun(format)->report); });
         button("btnCalculate")->click();
         return reports;
     }

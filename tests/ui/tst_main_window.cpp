@@ -99,10 +99,11 @@ double engineTotal(const QString& format, const SourceConfig& source, const Data
 
 using SizeMap = QMap<QString, double>;
 
-// Copies of what a tab or the panel emitted; references die with the run.
+// Copies of the reports of a format's runs, and how often the panel's text
+// changed meanwhile.
 struct Captured {
     std::vector<CalculationReport> reports;
-    QStringList panelTextsAtResults;
+    int panelChanges = 0;
 };
 
 } // namespace
@@ -143,14 +144,17 @@ class TestMainWindow : public QObject {
         return qobject_cast<CalculationTabBase*>(tabs()->widget(index));
     }
 
-    // Records, per run of the tab, the report and what the panel showed when
-    // the result list arrived (the window's handlers were connected first).
+    // Records the report of every run of the tab's format, and every change of the panel's text.
     void capture(CalculationTabBase* tab, Captured& captured)
     {
-        connect(tab, &CalculationTabBase::calculationPerformed, window.get(),
-                [this, &captured](const std::vector<MemoryResult>&) { captured.panelTextsAtResults << panelText(); });
-        connect(tab, &CalculationTabBase::detailedCalculationPerformed, window.get(),
-                [&captured](const CalculationReport& report) { captured.reports.push_back(report); });
+        SizingModel* model = window->getModel();
+        const StorageFormat format = tab->format();
+        connect(model, &SizingModel::runFinished, window.get(), [model, format, &captured](StorageFormat finished) {
+            if (finished == format)
+                captured.reports.push_back(model->lastRun(format)->report);
+        });
+        connect(window->getReportSection()->findChild<QTextEdit*>(), &QTextEdit::textChanged, window.get(),
+                [&captured]() { ++captured.panelChanges; });
     }
 
     // Every text the window can show, with where it was found.
@@ -429,9 +433,6 @@ private slots:
         CalculationTabBase* tab = selectTab(format);
         Captured captured;
         capture(tab, captured);
-        std::vector<CalculationReport> requested;
-        connect(window->getReportSection(), &ReportSection::generateDetailedReportRequested, window.get(),
-                [&requested](const CalculationReport& report) { requested.push_back(report); });
 
         button("btnCalculate")->click();
 
@@ -440,7 +441,7 @@ private slots:
         QCOMPARE(QString::fromStdString(report.version), format);
         QCOMPARE(report.sources.size(), std::size_t(1));
         QCOMPARE(report.sources.front().coefString, expectedCoef);
-        QCOMPARE(tab->getCoefString(), expectedCoef);
+        QCOMPARE(window->getModel()->inputs(tab->format()).settings.coefString, expectedCoef);
 
         // The engine's figure for the records a new source must produce.
         const double expectedTotal = engineTotal(format, defaultSource(format, expectedCoef), defaultDatabase(format));
@@ -448,19 +449,52 @@ private slots:
         QCOMPARE(report.totalSize, expectedTotal);
         QCOMPARE(panelText(), summaryFor(format, expectedTotal));
 
-        // The result list was shown under the sending tab's format first.
-        QCOMPARE(captured.panelTextsAtResults.size(), 1);
-        QVERIFY2(captured.panelTextsAtResults.front().startsWith(format + " Calculation Results:\n\n"),
-                 qPrintable(captured.panelTextsAtResults.front()));
+        // One run writes the panel once.
+        QCOMPARE(captured.panelChanges, 1);
 
         QVERIFY(button("btnGenerateReport")->isEnabled());
-        // The report is written for real; close its success box.
+        // The report of the shown format's run is written for real; close its success box.
         LumetraTest::ModalAnswerer::instance().expectMessageBox(QStringLiteral("Ок"));
         button("btnGenerateReport")->click();
         QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
-        QCOMPARE(requested.size(), std::size_t(1));
-        QCOMPARE(requested.front().totalSize, expectedTotal);
-        QCOMPARE(QString::fromStdString(requested.front().version), format);
+        const auto& records = LumetraTest::ModalAnswerer::instance().records();
+        QCOMPARE(records.size(), 1);
+        QVERIFY2(records.front().text.contains(QStringLiteral("/LumetraCalcReport_") + format + QStringLiteral("_")),
+                 qPrintable(records.front().text));
+        QCOMPARE(captured.reports.size(), std::size_t(1));
+        QCOMPARE(captured.panelChanges, 1);
+    }
+
+    // Each run writes the panel once: a repeated one, one after an edit and
+    // a rejected one; switching tabs is no run.
+    void eachRunWritesThePanelOnce()
+    {
+        createWindow();
+        CalculationTabBase* tab = selectTab(QStringLiteral("4X"));
+        Captured captured;
+        capture(tab, captured);
+        auto* depth = tab->findChild<QSpinBox*>(QStringLiteral("storageDepth"));
+        QVERIFY(depth);
+
+        button("btnCalculate")->click();
+        QCOMPARE(captured.panelChanges, 1);
+        button("btnCalculate")->click();
+        QCOMPARE(captured.panelChanges, 2);
+        depth->setValue(500); // marks the shown figure as outdated: a change of its own
+        QCOMPARE(captured.panelChanges, 3);
+        depth->setValue(600); // still outdated: the field says the same
+        QCOMPARE(captured.panelChanges, 3);
+        button("btnCalculate")->click();
+        QCOMPARE(captured.panelChanges, 4);
+        QCOMPARE(panelText(), summaryFor("4X", captured.reports.back().totalSize));
+
+        for (QSpinBox* box : LumetraTest::countSpinBoxes(tab))
+            box->setValue(0);
+        QCOMPARE(captured.panelChanges, 5);
+        LumetraTest::ModalAnswerer::instance().expectMessageBox();
+        button("btnCalculate")->click();
+        QCOMPARE(captured.panelChanges, 6);
+        QCOMPARE(captured.reports.size(), std::size_t(3));
     }
 
     void coefficientIsReadAfreshEachTime()
@@ -508,9 +542,6 @@ private slots:
 
         Captured captured;
         capture(tab, captured);
-        std::vector<CalculationReport> requested;
-        connect(window->getReportSection(), &ReportSection::generateDetailedReportRequested, window.get(),
-                [&requested](const CalculationReport& report) { requested.push_back(report); });
 
         const QList<QSpinBox*> counts = LumetraTest::countSpinBoxes(tab);
         QCOMPARE(counts.size(), 6);
@@ -525,11 +556,11 @@ private slots:
         QCOMPARE(records.front().icon, QMessageBox::Critical);
 
         QVERIFY(captured.reports.empty());
-        QVERIFY(captured.panelTextsAtResults.isEmpty());
         QCOMPARE(panelText(), shown + QStringLiteral("  устарело — расчёт не выполнен"));
         // The rejected inputs must not reach a report; the button waits for a good run.
         QVERIFY(!button("btnGenerateReport")->isEnabled());
-        QVERIFY(requested.empty());
+        button("btnGenerateReport")->click();
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().records().size(), 1);
         for (QSpinBox* box : counts)
             box->setValue(1000);
         QVERIFY(!button("btnGenerateReport")->isEnabled());
@@ -537,10 +568,15 @@ private slots:
         QVERIFY(button("btnGenerateReport")->isEnabled());
     }
 
-    void resultsFromANonTabSenderAreIgnored()
+    // The panel and the report button show the shown tab's run only.
+    void runOfTheOtherFormatLeavesThePanelAlone()
     {
         createWindow();
-        window->onCalculation({{1, "Disk", 5.0}});
+        selectTab(QStringLiteral("4X"));
+        Captured captured;
+        capture(window->getTab4X(), captured);
+        window->getModel()->calculate(StorageFormat::Format3X);
+        QCOMPARE(captured.panelChanges, 0);
         QCOMPARE(panelText(), QString());
         QVERIFY(!button("btnGenerateReport")->isEnabled());
     }

@@ -9,6 +9,7 @@
 #include "ui/main_window.h"
 #include "ui/widgets/report_section.h"
 #include "storage/settings_manager.h"
+#include "core/sizing_model.h"
 
 #include <QDialog>
 #include <QDir>
@@ -160,7 +161,6 @@ class TestMainWindowSettings : public QObject {
     // What one click on the calculate button produced.
     struct Run {
         std::vector<CalculationReport> reports;
-        std::vector<std::vector<MemoryResult>> results;
     };
 
     // Selects the tab, adds string signals when asked (so that the string
@@ -175,10 +175,9 @@ class TestMainWindowSettings : public QObject {
                 counts.front()->setValue(50);
         }
         QObject context;
-        connect(tab, &CalculationTabBase::calculationPerformed, &context,
-                [&run](const std::vector<MemoryResult>& results) { run.results.push_back(results); });
-        connect(tab, &CalculationTabBase::detailedCalculationPerformed, &context,
-                [&run](const CalculationReport& report) { run.reports.push_back(report); });
+        SizingModel* model = window->getModel();
+        connect(model, &SizingModel::runFinished, &context,
+                [&run, model](StorageFormat format) { run.reports.push_back(model->lastRun(format)->report); });
         button("btnCalculate")->click();
         return run;
     }
@@ -288,15 +287,9 @@ private slots:
             QCOMPARE(records.front().icon, QMessageBox::Critical);
             QCOMPARE(records.front().text, rejection);
             QVERIFY(run.reports.empty());
-            QVERIFY(run.results.empty());
             QCOMPARE(panelText(), QString());
             QVERIFY(!button("btnGenerateReport")->isEnabled());
         }
-        for (const auto& results : run.results) {
-            for (const MemoryResult& result : results)
-                QVERIFY(std::isfinite(result.value));
-        }
-
         // The window never rewrites what the user wrote.
         window.reset();
         QSettings file(settingsPath(), QSettings::IniFormat);

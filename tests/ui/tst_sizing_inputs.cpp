@@ -158,10 +158,6 @@ private slots:
         auto settings = std::make_shared<SettingsManager>();
         CalculationReport fromTab;
         int reports = 0;
-        auto capture = [&](const CalculationReport& report) {
-            fromTab = report;
-            ++reports;
-        };
 
         std::unique_ptr<CalculationTabBase> tab;
         if (inputs.format == StorageFormat::Format4X) {
@@ -176,7 +172,11 @@ private slots:
         // The tabs read these two from the store.
         settings->setKeySectionSize(inputs.settings.keySectionSize);
         settings->setAvgItemIdSize(inputs.settings.avgItemIdSize);
-        QObject::connect(tab.get(), &CalculationTabBase::detailedCalculationPerformed, tab.get(), capture);
+        SizingModel* model = tab->getModel();
+        QObject::connect(model, &SizingModel::runFinished, tab.get(), [&](StorageFormat format) {
+            fromTab = model->lastRun(format)->report;
+            ++reports;
+        });
         tab->performCalculation();
         QCOMPARE(reports, 1);
 

@@ -774,10 +774,7 @@ void CalculationTabBase::performCalculation()
     // match these lines as they always read.
     try {
         commitInputs();
-        // A copy: a listener may start another run, which replaces the model's.
-        const CalculationReport report = model->calculate(format(), getCalculator()).report;
-        emit calculationPerformed(report.results);
-        emit detailedCalculationPerformed(report);
+        model->calculate(format(), getCalculator());
     } catch (const std::invalid_argument& e) {
         qCritical().noquote() << "Ошибка валидации в CalculationTab3X::performCalculation():" << e.what();
         if (const auto* error = dynamic_cast<const CalculationError*>(&e))

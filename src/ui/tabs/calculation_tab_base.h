@@ -94,8 +94,9 @@ public:
     // Stores the shown source and hands the inputs to the model.
     void commitInputs();
 
-    // Calculates through the model; a rejection is shown in a critical box
-    // naming the source (and field) it concerns, and the tab pages to it.
+    // Calculates through the model, which announces the run; a rejection is
+    // shown in a critical box naming the source (and field) it concerns, and
+    // the tab pages to it.
     void performCalculation();
 
     // The shown source as its 1-based position in the list (a project keeps it).
@@ -113,10 +114,6 @@ public:
 
     SourceMetrics calculateSourceMetrics(const SourceData& source) const;
     std::pair<SourceMetrics, std::vector<DataTypeInfo>> calculateSourceMetricsAndReportData(const SourceData& source) const;
-
-signals:
-    void calculationPerformed(const std::vector<MemoryResult>& results);
-    void detailedCalculationPerformed(const CalculationReport& report);
 
 public slots:
     void removeSourceGroup();
