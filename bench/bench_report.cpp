@@ -141,10 +141,10 @@ int main(int argc, char* argv[])
     std::vector<Format> formats(2);
     formats[0].name = "4X";
     formats[0].windowTab = window.getTab4X();
-    formats[0].ownTab = std::make_unique<CalculationTab4X>(settings);
+    formats[0].ownTab = std::make_unique<CalculationTab4X>();
     formats[1].name = "3X";
     formats[1].windowTab = window.getTab3X();
-    formats[1].ownTab = std::make_unique<CalculationTab3X>(settings);
+    formats[1].ownTab = std::make_unique<CalculationTab3X>();
 
     ReportGenerator generator;
     for (Format& format : formats) {

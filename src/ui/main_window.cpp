@@ -191,7 +191,7 @@ void MainWindow::setupUI()
 
     // The first page added is shown, and so polished, at once: it is added
     // empty and filled afterwards, so its rows are polished once, with the style sheet.
-    tab4X = new CalculationTab4X(settingsManager, tabWidget, model, CalculationTabBase::Build::Later);
+    tab4X = new CalculationTab4X(tabWidget, model, CalculationTabBase::Build::Later);
     tabWidget->addTab(tab4X, tr("4X Формат"));
     tab4X->buildContent();
 
@@ -383,25 +383,19 @@ void MainWindow::dropEvent(QDropEvent* event)
 
 void MainWindow::applyStoredSettings()
 {
-    applyBaseRecordSizes(tab4X, settingsManager->getBases4X());
-    tab4X->setCoefString(settingsManager->runSettings(StorageFormat::Format4X).coefString);
-    if (tab3X) {
-        applyBaseRecordSizes(tab3X, settingsManager->getBases3X());
-        tab3X->setCoefString(settingsManager->runSettings(StorageFormat::Format3X).coefString);
+    for (StorageFormat format : kStorageFormats) {
+        FormatInputs inputs = model->inputs(format);
+        inputs.settings = settingsManager->runSettings(format);
+        model->setInputs(inputs);
     }
 }
 
 void MainWindow::commitInputs()
 {
     tab4X->commitInputs();
-    if (tab3X) {
+    if (tab3X)
         tab3X->commitInputs();
-        return;
-    }
-    // What the tab would hand over: the model's inputs with the stored settings.
-    FormatInputs inputs = model->inputs(StorageFormat::Format3X);
-    inputs.settings = settingsManager->runSettings(StorageFormat::Format3X);
-    model->setInputs(inputs);
+    applyStoredSettings();
 }
 
 int MainWindow::shownSourcePosition(StorageFormat format) const
@@ -548,9 +542,8 @@ void MainWindow::ensureTab3X()
 {
     if (tab3X)
         return;
-    // Takes over what the model holds, run settings included (commitInputs()
-    // keeps them as the stored ones); a project may have been opened meanwhile.
-    tab3X = new CalculationTab3X(settingsManager, nullptr, model);
+    // Takes over what the model holds; a project may have been opened meanwhile.
+    tab3X = new CalculationTab3X(nullptr, model);
     tab3X->showSourceAt(pendingShownSource3X);
 
     // Swapped in one step, also while the empty page is the one shown.
@@ -619,8 +612,13 @@ void MainWindow::onCalculateButtonClicked()
     auto* tab = qobject_cast<CalculationTabBase*>(tabWidget->currentWidget());
     if (!tab)
         return;
-    // Read afresh: the settings dialog may have changed it since the last run.
-    tab->setCoefString(settingsManager->runSettings(tab->format()).coefString);
+    // Read afresh: the store may have changed since the last run. The record
+    // sizes change through the settings dialog only, which applies them itself.
+    FormatInputs inputs = model->inputs(tab->format());
+    const QMap<QString, double> recordSizes = inputs.settings.recordSizes;
+    inputs.settings = settingsManager->runSettings(tab->format());
+    inputs.settings.recordSizes = recordSizes;
+    model->setInputs(inputs);
     tab->performCalculation();
 }
 
@@ -644,9 +642,11 @@ void MainWindow::setUrlOpener(UrlOpener opener)
 
 void MainWindow::onSettingsButtonClicked()
 {
-    // Runs modally inside its constructor; a confirmed save writes the store
-    // and both tabs' type tables in place, so nothing is left to do here.
-    SettingsDialog dialog(settingsManager, tab4X->getDataTypeConfig(), getTab3X()->getDataTypeConfig(), this);
+    // Runs modally inside its constructor and shows the record sizes the
+    // runs use; a confirmed save writes the store.
+    std::vector<DataTypeConfig> configs4X = model->inputs(StorageFormat::Format4X).dataTypes();
+    std::vector<DataTypeConfig> configs3X = model->inputs(StorageFormat::Format3X).dataTypes();
+    SettingsDialog dialog(settingsManager, configs4X, configs3X, this);
     // Changed settings make the last runs outdated.
     applyStoredSettings();
     commitInputs();
@@ -689,22 +689,10 @@ void MainWindow::retranslateUI()
 void MainWindow::initializeSettings()
 {
     settingsManager->initializeDefaults();
-    settingsManager->setDefaultBases4X(tab4X->getDataTypeConfig());
-    // The table itself: the 3X tab may not be built yet.
+    settingsManager->setDefaultBases4X(kDataTypeConfigs4X);
     settingsManager->setDefaultBases3X(kDataTypeConfigs3X);
     applyStoredSettings();
     commitInputs();
-}
-
-void MainWindow::applyBaseRecordSizes(CalculationTabBase* tab, const QMap<QString, double>& sizes)
-{
-    if (!tab)
-        return;
-    for (CalculationTabBase::DataTypeConfig& config : tab->getDataTypeConfig()) {
-        const auto stored = sizes.constFind(config.key);
-        if (stored != sizes.constEnd())
-            config.recordSize = stored.value();
-    }
 }
 
 QString MainWindow::getFileName(const QString& version) const

@@ -106,7 +106,7 @@ private:
     void onSaveProject();
     void onSaveProjectAs();
     void showProjectMenu();
-    // Puts the stored settings into both tabs (coefficient and record sizes).
+    // Puts the stored run settings (coefficient, sizes) of both formats into the model.
     void applyStoredSettings();
     // Hands both formats' shown inputs and stored run settings to the model.
     void commitInputs();
@@ -134,7 +134,6 @@ private:
     void loadQtCatalogue(bool russian);
     void retranslateUI();
     void initializeSettings();
-    void applyBaseRecordSizes(CalculationTabBase* tab, const QMap<QString, double>& sizes);
     // The panel shows the current tab's last run and whether it still holds.
     void showCurrentRun();
     // The report button prints the shown run only while its inputs still hold.

@@ -30,8 +30,8 @@ namespace {
 template <typename Tab>
 class Probe : public Tab {
 public:
-    explicit Probe(std::shared_ptr<SettingsManager> settings)
-        : Tab(std::move(settings), nullptr)
+    Probe()
+        : Tab(nullptr)
     {
     }
 
@@ -62,6 +62,15 @@ protected:
         return calculatorOverride ? calculatorOverride : Tab::getCalculator();
     }
 };
+
+// Changes the run settings the tab's model holds, as the window does with the stored ones.
+template <typename Edit>
+void editRunSettings(CalculationTabBase& tab, Edit edit)
+{
+    FormatInputs inputs = tab.getModel()->inputs(tab.format());
+    edit(inputs.settings);
+    tab.getModel()->setInputs(inputs);
+}
 
 // A calculator that fails with whatever the test asks for.
 class FailingCalculator : public MemoryCalculator {
@@ -159,10 +168,10 @@ private:
     void withTab(const QString& format, Body&& body)
     {
         if (format == "4X") {
-            Probe<CalculationTab4X> tab(settings);
+            Probe<CalculationTab4X> tab;
             body(tab);
         } else {
-            Probe<CalculationTab3X> tab(settings);
+            Probe<CalculationTab3X> tab;
             body(tab);
         }
     }
@@ -337,7 +346,7 @@ private slots:
 
     void removeAllEscapeKeepsSources()
     {
-        Probe<CalculationTab4X> tab(settings);
+        Probe<CalculationTab4X> tab;
         tab.addSourceGroup();
         tab.addSourceGroup();
         bool answered = false;
@@ -354,7 +363,7 @@ private slots:
     // user typed into source 1 even without paging.
     void removeAllKeepsEditsOfFirstSource()
     {
-        Probe<CalculationTab3X> tab(settings);
+        Probe<CalculationTab3X> tab;
         tab.addSourceGroup();
         tab.showPreviousSource();
         tab.dataTypeWidgets.value("int8").countSpinBox->setValue(55);
@@ -368,7 +377,7 @@ private slots:
 
     void sourceLimit()
     {
-        Probe<CalculationTab4X> tab(settings);
+        Probe<CalculationTab4X> tab;
         QCOMPARE(tab.maxSources, 40);
         for (int i = 0; i < 39; ++i)
             tab.addSourceGroup();
@@ -390,7 +399,7 @@ private slots:
 
     void loadMissingSourceIsLogged()
     {
-        Probe<CalculationTab3X> tab(settings);
+        Probe<CalculationTab3X> tab;
         tab.addSourceGroup();
         const QRegularExpression warning(
             QStringLiteral("^Попытка загрузить несуществующий источник с индексом: (5|-1)$"));
@@ -450,7 +459,7 @@ private slots:
 
     void removedValuesAreGone()
     {
-        Probe<CalculationTab3X> tab(settings);
+        Probe<CalculationTab3X> tab;
         tab.addSourceGroup();
         tab.dataTypeWidgets.value("bool").countSpinBox->setValue(77);
         tab.removeSourceGroup();
@@ -663,13 +672,11 @@ private slots:
                 QVERIFY(combo);
                 combo->setCurrentIndex(intervalIndex);
             }
-            tab.setCoefString(coef);
-            if (int8RecordSize > 0) {
-                for (auto& config : tab.getDataTypeConfig()) {
-                    if (config.key == "int8")
-                        config.recordSize = int8RecordSize;
-                }
-            }
+            editRunSettings(tab, [&](RunSettings& settings) {
+                settings.coefString = coef;
+                if (int8RecordSize > 0)
+                    settings.recordSizes["int8"] = int8RecordSize;
+            });
 
             CalculationTabBase::SourceData source;
             source.number = 7;
@@ -837,8 +844,10 @@ private slots:
             } else if (failure == "unknown") {
                 tab.calculatorOverride = &throwsOther;
             } else if (failure == "hugeRecordSize") {
-                for (auto& config : tab.getDataTypeConfig())
-                    config.recordSize = 1e308;
+                editRunSettings(tab, [](RunSettings& settings) {
+                    for (const DataTypeConfig& config : dataTypeTable(StorageFormat::Format4X))
+                        settings.recordSizes[config.key] = 1e308;
+                });
             }
             // Typed but not paged: the run stores it before it fails.
             tab.dataTypeWidgets.value("string").lengthSpinBox->setValue(7);

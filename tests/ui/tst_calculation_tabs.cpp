@@ -34,8 +34,8 @@ namespace {
 
 class Probe4X : public CalculationTab4X {
 public:
-    explicit Probe4X(std::shared_ptr<SettingsManager> settings)
-        : CalculationTab4X(std::move(settings), nullptr)
+    Probe4X()
+        : CalculationTab4X(nullptr)
     {
     }
     using CalculationTab4X::chunkSizeSpinBox;
@@ -58,8 +58,8 @@ public:
 
 class Probe3X : public CalculationTab3X {
 public:
-    explicit Probe3X(std::shared_ptr<SettingsManager> settings)
-        : CalculationTab3X(std::move(settings), nullptr)
+    Probe3X()
+        : CalculationTab3X(nullptr)
     {
     }
     using CalculationTab3X::activeStorageDepthSpinBox;
@@ -80,6 +80,15 @@ public:
     using CalculationTabBase::sourceSectionLabel;
     using CalculationTabBase::titleLabel;
 };
+
+// Changes the run settings the tab's model holds, as the window does with the stored ones.
+template <typename Edit>
+void editRunSettings(CalculationTabBase& tab, Edit edit)
+{
+    FormatInputs inputs = tab.getModel()->inputs(tab.format());
+    edit(inputs.settings);
+    tab.getModel()->setInputs(inputs);
+}
 
 // Stands in for the English catalogue: answers only the texts it was given.
 class MapTranslator : public QTranslator {
@@ -237,8 +246,8 @@ private:
     std::unique_ptr<CalculationTabBase> makeTab(const QString& format) const
     {
         if (format == "4X")
-            return std::make_unique<CalculationTab4X>(settings);
-        return std::make_unique<CalculationTab3X>(settings);
+            return std::make_unique<CalculationTab4X>();
+        return std::make_unique<CalculationTab3X>();
     }
 
     static QString sourceCountText(const QWidget& tab)
@@ -278,7 +287,7 @@ private slots:
     // Inputs set in the model from elsewhere (a project file) show in the tab.
     void tabShowsInputsSetInTheModel()
     {
-        CalculationTab4X tab(settings);
+        CalculationTab4X tab;
         SizingModel* model = tab.getModel();
         FormatInputs inputs = model->inputs(StorageFormat::Format4X);
         inputs.database4X.storageDepth = 77;
@@ -323,9 +332,9 @@ private slots:
         QFETCH(QStringList, names);
         std::unique_ptr<CalculationTabBase> tab;
         if (format == QLatin1String("4X"))
-            tab = std::make_unique<CalculationTab4X>(settings);
+            tab = std::make_unique<CalculationTab4X>();
         else
-            tab = std::make_unique<CalculationTab3X>(settings);
+            tab = std::make_unique<CalculationTab3X>();
         for (const QString& name : names) {
             QWidget* input = tab->findChild<QWidget*>(name);
             QVERIFY2(input, qPrintable(name));
@@ -347,8 +356,8 @@ private slots:
 
     void titles()
     {
-        Probe4X tab4(settings);
-        Probe3X tab3(settings);
+        Probe4X tab4;
+        Probe3X tab3;
         QCOMPARE(tab4.titleLabel->text(), QStringLiteral("Оценка объема базы данных версии 4x"));
         QCOMPARE(tab3.titleLabel->text(), QStringLiteral("Оценка объема базы данных версии 3x"));
         QCOMPARE(tab4.titleLabel->styleSheet(), QStringLiteral("font-weight: bold; font-size: 16px; margin: 5px;"));
@@ -380,12 +389,12 @@ private slots:
         QLabel* sectionLabel = nullptr;
         QGroupBox* group = nullptr;
         if (format == "4X") {
-            auto* probe = new Probe4X(settings);
+            auto* probe = new Probe4X();
             sectionLabel = probe->sourceSectionLabel;
             group = probe->sourceGroupBox;
             tab.reset(probe);
         } else {
-            auto* probe = new Probe3X(settings);
+            auto* probe = new Probe3X();
             sectionLabel = probe->sourceSectionLabel;
             group = probe->sourceGroupBox;
             tab.reset(probe);
@@ -416,7 +425,7 @@ private slots:
 
     void databaseConfigDefaults()
     {
-        Probe4X tab4(settings);
+        Probe4X tab4;
         const DatabaseConfig config4 = tab4.getDatabaseConfig();
         QCOMPARE(config4.storageDepth, 1000);
         QCOMPARE(config4.activeStorageDepth, 3);
@@ -428,7 +437,7 @@ private slots:
         QCOMPARE(config4.keySectionSize, 32768);
         QCOMPARE(config4.maxSize, 128);
 
-        Probe3X tab3(settings);
+        Probe3X tab3;
         const DatabaseConfig config3 = tab3.getDatabaseConfig();
         QCOMPARE(config3.storageDepth, 1000);
         QCOMPARE(config3.activeStorageDepth, 3);
@@ -441,11 +450,11 @@ private slots:
         QCOMPARE(config3.maxSize, 128);
     }
 
-    // Widget values and the settings are read whenever the record is built.
+    // Widget values and the model's settings are read whenever the record is built.
     void databaseConfigFollowsInputs()
     {
-        Probe4X tab4(settings);
-        Probe3X tab3(settings);
+        Probe4X tab4;
+        Probe3X tab3;
         tab4.chunkSizeSpinBox->setValue(64);
         tab4.storageDepthSpinBox->setValue(500);
         tab4.maxCacheSizeSpinBox->setValue(256);
@@ -454,13 +463,16 @@ private slots:
         tab3.compressRatioSpinBox->setValue(2.5);
         tab3.storageTimeSpinBox->setValue(3600);
         tab3.durationSpinBox->setValue(60);
-        settings->setKeySectionSize(1000);
-        settings->setAvgItemIdSize(36);
+        // The window puts the stored sizes into the model.
+        for (CalculationTabBase* tab : {static_cast<CalculationTabBase*>(&tab4), static_cast<CalculationTabBase*>(&tab3)}) {
+            editRunSettings(*tab, [](RunSettings& settings) {
+                settings.keySectionSize = 1000;
+                settings.avgItemIdSize = 36;
+            });
+        }
 
         const DatabaseConfig config4 = tab4.getDatabaseConfig();
         const DatabaseConfig config3 = tab3.getDatabaseConfig();
-        settings->setKeySectionSize(32768);
-        settings->setAvgItemIdSize(40);
 
         QCOMPARE(config4.chunkSize, 64);
         QCOMPARE(config4.storageDepth, 500);
@@ -479,13 +491,13 @@ private slots:
 
     void parameterInputs()
     {
-        Probe4X tab4(settings);
+        Probe4X tab4;
         for (QSpinBox* box : {tab4.chunkSizeSpinBox, tab4.storageDepthSpinBox, tab4.maxCacheSizeSpinBox}) {
             // A 4X archive keeps at least its active depth of 3 days.
             QCOMPARE(box->minimum(), box == tab4.storageDepthSpinBox ? 3 : 1);
             QCOMPARE(box->maximum(), 10000);
         }
-        Probe3X tab3(settings);
+        Probe3X tab3;
         QCOMPARE(tab3.storageDepthSpinBox->maximum(), 10000);
         QCOMPARE(tab3.activeStorageDepthSpinBox->minimum(), 1);
         QCOMPARE(tab3.activeStorageDepthSpinBox->maximum(), 1000);
@@ -500,7 +512,7 @@ private slots:
 
     void firstSourceRecord4X()
     {
-        Probe4X tab(settings);
+        Probe4X tab;
         const auto metrics = tab.calculateSourceMetrics(tab.sourceList.first());
         const SourceConfig config = tab.createSourceConfig(metrics, tab.sourceList.first());
         QCOMPARE(config.itemCount, 1000);
@@ -527,7 +539,7 @@ private slots:
     {
         QFETCH(int, storageTime);
         QFETCH(qint64, uncompressedSize);
-        Probe3X tab(settings);
+        Probe3X tab;
         tab.storageTimeSpinBox->setValue(storageTime);
         const auto metrics = tab.calculateSourceMetrics(tab.sourceList.first());
         const SourceConfig config = tab.createSourceConfig(metrics, tab.sourceList.first());
@@ -545,11 +557,11 @@ private slots:
 
     void alarmsReachTheRecord()
     {
-        Probe3X tab(settings);
+        Probe3X tab;
         tab.alarmCheckBox->setChecked(true);
         tab.alarmFrequencySpinBox->setValue(2.5);
         tab.alarmSizeSpinBox->setValue(300.0);
-        tab.setCoefString(2);
+        editRunSettings(tab, [](RunSettings& settings) { settings.coefString = 2; });
         QSignalSpy runs(tab.getModel(), &SizingModel::runFinished);
         tab.performCalculation();
         QCOMPARE(runs.count(), 1);
@@ -562,7 +574,7 @@ private slots:
 
     void redundancy()
     {
-        Probe3X tab3(settings);
+        Probe3X tab3;
         QVERIFY(tab3.redundancySpinBox->isEnabled());
         tab3.redundancySpinBox->setValue(3);
         tab3.addSourceGroup();
@@ -575,7 +587,7 @@ private slots:
         QCOMPARE(report3.sources[1].redundancyScaleFactor, 1);
 
         // 4X ignores whatever a source holds.
-        Probe4X tab4(settings);
+        Probe4X tab4;
         QVERIFY(!tab4.redundancySpinBox->isEnabled());
         QCOMPARE(tab4.redundancySpinBox->value(), 1);
         tab4.redundancySpinBox->setValue(3);
@@ -601,7 +613,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(int, overhead);
         QFETCH(double, defaultRecordSize);
-        Probe4X tab(settings);
+        Probe4X tab;
         tab.recordIntervalComboBox->setCurrentIndex(index);
         QCOMPARE(tab.getServiceOverhead(), overhead);
         QCOMPARE(tab.getDefaultRecordSize(), defaultRecordSize);
@@ -611,7 +623,7 @@ private slots:
 
     void threeXHasNoOverhead()
     {
-        Probe3X tab(settings);
+        Probe3X tab;
         QCOMPARE(tab.getServiceOverhead(), 0);
         QCOMPARE(tab.getDefaultRecordSize(), 25.0);
         QCOMPARE(tab.getStorageTimeWithoutCompression(), 0.0);
@@ -619,7 +631,7 @@ private slots:
 
     void intervalComboBox()
     {
-        Probe4X tab(settings);
+        Probe4X tab;
         QComboBox* combo = tab.recordIntervalComboBox;
         QCOMPARE(comboTexts(combo), QStringList({"< ~250 мс", "< ~1 мин", "< ~4.5 ч", "> ~4.5 ч"}));
         for (int i = 0; i < combo->count(); ++i)
@@ -632,8 +644,8 @@ private slots:
 
     void retranslation()
     {
-        Probe4X tab4(settings);
-        Probe3X tab3(settings);
+        Probe4X tab4;
+        Probe3X tab3;
         tab4.addSourceGroup();
         tab4.addSourceGroup();
         tab4.showPreviousSource();
@@ -701,7 +713,7 @@ private slots:
         QFETCH(int, storageDepth);
         QFETCH(bool, firstSourceEmpty);
         QFETCH(QString, message);
-        Probe4X tab(settings);
+        Probe4X tab;
         if (firstSourceEmpty)
             tab.dataTypeWidgets.value("int8").countSpinBox->setValue(0);
         tab.addSourceGroup();
@@ -726,7 +738,7 @@ private slots:
         QFETCH(int, storageDepth);
         QFETCH(int, activeStorageDepth);
         QFETCH(bool, accepted);
-        Probe3X tab(settings);
+        Probe3X tab;
         tab.storageDepthSpinBox->setValue(storageDepth);
         tab.activeStorageDepthSpinBox->setValue(activeStorageDepth);
         if (accepted)
@@ -871,7 +883,7 @@ private slots:
     // is refused instead of being converted.
     void uncompressedSizeOverflow()
     {
-        Probe3X tab(settings);
+        Probe3X tab;
         tab.storageTimeSpinBox->setValue(1000000000);
         tab.addSourceGroup();
         tab.dataTypeWidgets.value("string").countSpinBox->setValue(10000000);

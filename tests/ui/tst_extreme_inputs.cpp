@@ -167,7 +167,7 @@ class TestExtremeInputs : public QObject {
     static double sourceRecordBytes(CalculationTabBase* tab, int stringLength, int coefString)
     {
         double total = 0.0;
-        for (const auto& config : tab->getDataTypeConfig()) {
+        for (const auto& config : tab->getModel()->inputs(tab->format()).dataTypes()) {
             const double recordSize = (config.isString ? stringLength * coefString : 0) + config.recordSize;
             total += recordSize * kMaxCount;
         }

@@ -684,22 +684,20 @@ private slots:
         }
         createWindow();
 
-        CalculationTabBase* changed = format == QLatin1String("4X")
-            ? static_cast<CalculationTabBase*>(window->getTab4X())
-            : static_cast<CalculationTabBase*>(window->getTab3X());
-        CalculationTabBase* other = format == QLatin1String("4X")
-            ? static_cast<CalculationTabBase*>(window->getTab3X())
-            : static_cast<CalculationTabBase*>(window->getTab4X());
+        // Both tabs built: each run reads its format's sizes from the model.
+        QVERIFY(window->getTab3X());
+        const StorageFormat changed = *storageFormatFromName(format);
+        const StorageFormat other = changed == StorageFormat::Format4X ? StorageFormat::Format3X : StorageFormat::Format4X;
         const auto& builtIn = format == QLatin1String("4X") ? kDataTypeConfigs4X : kDataTypeConfigs3X;
         const auto& otherBuiltIn = format == QLatin1String("4X") ? kDataTypeConfigs3X : kDataTypeConfigs4X;
 
-        const auto& table = changed->getDataTypeConfig();
+        const auto table = window->getModel()->inputs(changed).dataTypes();
         QCOMPARE(table.size(), builtIn.size());
         for (std::size_t i = 0; i < table.size(); ++i) {
             const double expected = table[i].key == key ? double(stored) : builtIn[i].recordSize;
             QCOMPARE(table[i].recordSize, expected);
         }
-        const auto& otherTable = other->getDataTypeConfig();
+        const auto otherTable = window->getModel()->inputs(other).dataTypes();
         for (std::size_t i = 0; i < otherTable.size(); ++i)
             QCOMPARE(otherTable[i].recordSize, otherBuiltIn[i].recordSize);
 
@@ -729,7 +727,8 @@ private slots:
         QCOMPARE(report.totalSize, engineTotal("4X", source, defaultDatabase("4X")));
     }
 
-    void applyBaseRecordSizes_data()
+    // Stored sizes reach the model's run settings; a key of no type is ignored.
+    void storedSizesReachTheModel_data()
     {
         QTest::addColumn<SizeMap>("sizes");
 
@@ -740,21 +739,30 @@ private slots:
                                                            {"int2", 4.0}, {"int4", 5.0}, {"int8", 6.0}};
     }
 
-    void applyBaseRecordSizes()
+    void storedSizesReachTheModel()
     {
         QFETCH(SizeMap, sizes);
 
         createWindow();
-        const std::vector<CalculationTabBase::DataTypeConfig> before = window->getTab4X()->getDataTypeConfig();
-        window->applyBaseRecordSizes(window->getTab4X(), sizes);
-        window->applyBaseRecordSizes(nullptr, sizes);
-        const auto& after = window->getTab4X()->getDataTypeConfig();
+        SizingModel* model = window->getModel();
+        const std::vector<DataTypeConfig> before = model->inputs(StorageFormat::Format4X).dataTypes();
+        const std::vector<DataTypeConfig> before3X = model->inputs(StorageFormat::Format3X).dataTypes();
+        {
+            SettingsManager store;
+            for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+                store.setValue(QStringLiteral("Settings4X/") + it.key(), it.value());
+        }
+        window->applyStoredSettings();
+        const std::vector<DataTypeConfig> after = model->inputs(StorageFormat::Format4X).dataTypes();
         QCOMPARE(after.size(), before.size());
         for (std::size_t i = 0; i < after.size(); ++i) {
             QCOMPARE(after[i].key, before[i].key);
             QCOMPARE(after[i].recordSize, sizes.value(before[i].key, before[i].recordSize));
             QCOMPARE(after[i].label, before[i].label);
         }
+        const std::vector<DataTypeConfig> after3X = model->inputs(StorageFormat::Format3X).dataTypes();
+        for (std::size_t i = 0; i < after3X.size(); ++i)
+            QCOMPARE(after3X[i].recordSize, before3X[i].recordSize);
     }
 
     void reportFileName_data()

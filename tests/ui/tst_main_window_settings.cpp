@@ -471,7 +471,7 @@ private slots:
         QCOMPARE(answerer.records().front().title, QStringLiteral("Подтверждение сохранения"));
 
         auto int8Size = [this]() {
-            for (const auto& config : window->getTab4X()->getDataTypeConfig()) {
+            for (const auto& config : window->getModel()->inputs(StorageFormat::Format4X).dataTypes()) {
                 if (config.key == QLatin1String("int8"))
                     return config.recordSize;
             }
@@ -490,7 +490,7 @@ private slots:
         QCOMPARE(store.getCoefString4x(), 1);
         QCOMPARE(store.getCoefString3x(), 1);
         QCOMPARE(store.getReportsSavePath(), savePath);
-        for (const auto& config : window->getTab3X()->getDataTypeConfig()) {
+        for (const auto& config : window->getModel()->inputs(StorageFormat::Format3X).dataTypes()) {
             for (const auto& builtIn : kDataTypeConfigs3X) {
                 if (builtIn.key == config.key)
                     QCOMPARE(config.recordSize, builtIn.recordSize);

@@ -22,11 +22,9 @@ const char* const kDurationText = QT_TRANSLATE_NOOP("CalculationTab3X", "Вре�
 
 } // namespace
 
-CalculationTab3X::CalculationTab3X(std::shared_ptr<SettingsManager> settings, QWidget* parent,
-                                   SizingModel* model, Build build)
-    : CalculationTabBase(std::move(settings), parent, model)
+CalculationTab3X::CalculationTab3X(QWidget* parent, SizingModel* model, Build build)
+    : CalculationTabBase(StorageFormat::Format3X, parent, model)
 {
-    dataTypeConfigs = kDataTypeConfigs3X;
     if (build == Build::Now)
         buildContent();
 }

@@ -2,14 +2,12 @@
 
 #include "ui/tabs/calculation_tab_base.h"
 
-#include <memory>
 #include <vector>
 
 class QDoubleSpinBox;
 class QFormLayout;
 class QLabel;
 class QSpinBox;
-class SettingsManager;
 
 // Input tab of the 3X storage format: storage and active depth, compression
 // ratio, storage time T and queue interval Duration; sources carry their
@@ -17,10 +15,7 @@ class SettingsManager;
 class CalculationTab3X : public CalculationTabBase {
     Q_OBJECT
 public:
-    explicit CalculationTab3X(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr,
-                              SizingModel* model = nullptr, Build build = Build::Now);
-
-    StorageFormat format() const override { return StorageFormat::Format3X; }
+    explicit CalculationTab3X(QWidget* parent = nullptr, SizingModel* model = nullptr, Build build = Build::Now);
 
     void retranslateUI() override;
     double getDefaultRecordSize() const override;

@@ -34,11 +34,9 @@ constexpr int kDefaultIntervalIndex = 1;
 
 } // namespace
 
-CalculationTab4X::CalculationTab4X(std::shared_ptr<SettingsManager> settings, QWidget* parent,
-                                   SizingModel* model, Build build)
-    : CalculationTabBase(std::move(settings), parent, model)
+CalculationTab4X::CalculationTab4X(QWidget* parent, SizingModel* model, Build build)
+    : CalculationTabBase(StorageFormat::Format4X, parent, model)
 {
-    dataTypeConfigs = kDataTypeConfigs4X;
     if (build == Build::Now)
         buildContent();
 }

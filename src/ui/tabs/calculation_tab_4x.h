@@ -2,24 +2,19 @@
 
 #include "ui/tabs/calculation_tab_base.h"
 
-#include <memory>
 #include <vector>
 
 class QComboBox;
 class QFormLayout;
 class QLabel;
 class QSpinBox;
-class SettingsManager;
 
 // Input tab of the 4X storage format: chunk size, storage depth, interval
 // between records (which sets the per-record service overhead) and cache size.
 class CalculationTab4X : public CalculationTabBase {
     Q_OBJECT
 public:
-    explicit CalculationTab4X(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr,
-                              SizingModel* model = nullptr, Build build = Build::Now);
-
-    StorageFormat format() const override { return StorageFormat::Format4X; }
+    explicit CalculationTab4X(QWidget* parent = nullptr, SizingModel* model = nullptr, Build build = Build::Now);
 
     void retranslateUI() override;
 

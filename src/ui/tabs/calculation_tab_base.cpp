@@ -1,7 +1,6 @@
 #include "ui/tabs/calculation_tab_base.h"
 
 #include "ui/widgets/range_spin_box.h"
-#include "storage/settings_manager.h"
 #include "core/sizing_model.h"
 #include "ui/tabs/source_copy_action.h"
 #include "ui/widgets/tooltips_manager.h"
@@ -101,11 +100,11 @@ bool WheelEventFilter::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-CalculationTabBase::CalculationTabBase(std::shared_ptr<SettingsManager> settings, QWidget* parent,
-                                       SizingModel* sharedModel)
+CalculationTabBase::CalculationTabBase(StorageFormat tabFormat, QWidget* parent, SizingModel* sharedModel)
     : QWidget(parent)
-    , settingsManager(std::move(settings))
+    , storageFormat(tabFormat)
     , model(sharedModel ? sharedModel : new SizingModel(this))
+    , dataTypeConfigs(dataTypeTable(tabFormat))
     , wheelFilter(new WheelEventFilter(this))
 {
     connect(model, &SizingModel::inputsChanged, this, [this](StorageFormat changed) {
@@ -153,13 +152,6 @@ void CalculationTabBase::buildContent()
     setupBaseUI();
 
     // What the model holds: its defaults, or a project opened before the tab was built.
-    const RunSettings& held = model->inputs(format()).settings;
-    coefString = held.coefString;
-    for (DataTypeConfig& config : dataTypeConfigs) {
-        const auto stored = held.recordSizes.constFind(config.key);
-        if (stored != held.recordSizes.constEnd())
-            config.recordSize = stored.value();
-    }
     if (model->inputs(format()).sources.isEmpty())
         addSourceGroup();
     else
@@ -400,14 +392,6 @@ FormatInputs CalculationTabBase::currentInputs() const
     inputs.format = format();
     inputs.sources = sourceList;
     writeDatabaseInputs(inputs);
-    inputs.settings.coefString = coefString;
-    if (settingsManager) {
-        inputs.settings.keySectionSize = settingsManager->getKeySectionSize();
-        inputs.settings.avgItemIdSize = settingsManager->getAvgItemIdSize();
-    }
-    inputs.settings.recordSizes.clear();
-    for (const DataTypeConfig& config : dataTypeConfigs)
-        inputs.settings.recordSizes.insert(config.key, config.recordSize);
     return inputs;
 }
 
@@ -494,21 +478,6 @@ void CalculationTabBase::retranslateUI()
         notice->retranslate();
 
     updateSourceDisplay();
-}
-
-std::vector<CalculationTabBase::DataTypeConfig>& CalculationTabBase::getDataTypeConfig()
-{
-    return dataTypeConfigs;
-}
-
-void CalculationTabBase::setCoefString(int coefString)
-{
-    this->coefString = coefString;
-}
-
-int CalculationTabBase::getCoefString() const
-{
-    return coefString;
 }
 
 int CalculationTabBase::getServiceOverhead() const

@@ -13,7 +13,6 @@
 #include <QVector>
 #include <QWidget>
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,7 +30,6 @@ class QSpinBox;
 class RangeDoubleSpinBox;
 class RangeNotice;
 class RangeSpinBox;
-class SettingsManager;
 class SizingModel;
 
 // Keeps the mouse wheel from changing input values while the user scrolls.
@@ -75,21 +73,21 @@ public:
     // in its place (a page shown while full is polished once more, in the plain style).
     enum class Build { Now, Later };
 
-    explicit CalculationTabBase(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr,
-                                SizingModel* model = nullptr);
+    CalculationTabBase(StorageFormat format, QWidget* parent, SizingModel* model);
     ~CalculationTabBase() override;
 
     // Builds the rows and shows the model's inputs; does nothing the second time.
     void buildContent();
 
-    virtual StorageFormat format() const = 0;
+    StorageFormat format() const { return storageFormat; }
     SizingModel* getModel() const { return model; }
 
     virtual void retranslateUI();
     // The database record the shown inputs would calculate with.
     DatabaseConfig getDatabaseConfig() const;
 
-    // The shown inputs: every source, the database parameters and the run settings.
+    // The shown inputs: every source and the database parameters, with the
+    // model's run settings (the window keeps those as the stored ones).
     FormatInputs currentInputs() const;
     // Stores the shown source and hands the inputs to the model.
     void commitInputs();
@@ -103,10 +101,6 @@ public:
     int shownSourcePosition() const { return currentSourceIndex + 1; }
     // Shows the source at that position; positions outside the list are ignored.
     void showSourceAt(int position);
-
-    std::vector<DataTypeConfig>& getDataTypeConfig();
-    void setCoefString(int coefString);
-    int getCoefString() const;
 
     virtual int getServiceOverhead() const;
     virtual double getStorageTimeWithoutCompression() const;
@@ -177,12 +171,13 @@ protected:
     void setupAlarmSection(QFormLayout* layout);
     QLabel* addHeaderWithTooltip(QHBoxLayout* layout, const char* text, const std::string& tooltipKey, int width);
 
-    std::shared_ptr<SettingsManager> settingsManager;
+    StorageFormat storageFormat;
     SizingModel* model = nullptr;
     // True while the tab writes to its own widgets or to the model.
     bool updatingWidgets = false;
     bool committing = false;
-    std::vector<DataTypeConfig> dataTypeConfigs;
+    // The format's data-type table: the rows of a source.
+    const std::vector<DataTypeConfig>& dataTypeConfigs;
     QLabel* titleLabel = nullptr;
     WheelEventFilter* wheelFilter = nullptr;
 
@@ -218,8 +213,7 @@ protected:
     QLabel* lengthHeaderLabel = nullptr;
     QGroupBox* sourceGroupBox = nullptr;
 
-    int maxSources = 40;
-    int coefString = 1;
+    int maxSources = InputRanges::kMaxSources;
     QLabel* sourceSectionLabel = nullptr;
     QLabel* generalLabel = nullptr;
 };
