@@ -137,7 +137,6 @@ int main(int argc, char* argv[])
     QCoreApplication::processEvents();
 
     QTemporaryDir output;
-    auto settings = std::make_shared<SettingsManager>();
     std::vector<Format> formats(2);
     formats[0].name = "4X";
     formats[0].windowTab = window.getTab4X();

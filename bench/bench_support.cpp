@@ -105,13 +105,14 @@ CalculationReport runAndCatchReport(CalculationTabBase* tab)
 
 DatabaseConfig databaseConfigOf(CalculationTabBase* tab)
 {
-    return tab->getDatabaseConfig();
+    return SizingCalculation::databaseConfig(tab->getModel()->inputs(tab->format()));
 }
 
 int intervalOf(CalculationTabBase* tab)
 {
-    // The 3X tab keeps the base class's 0, as the window passes for 3X.
-    return tab->getServiceOverhead();
+    // 0 for 3X, as the window passes for 3X.
+    const FormatInputs& inputs = tab->getModel()->inputs(tab->format());
+    return tab->format() == StorageFormat::Format4X ? serviceOverhead(inputs.database4X.recordInterval) : 0;
 }
 
 InstructionCounter::InstructionCounter()

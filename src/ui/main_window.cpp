@@ -392,9 +392,7 @@ void MainWindow::applyStoredSettings()
 
 void MainWindow::commitInputs()
 {
-    tab4X->commitInputs();
-    if (tab3X)
-        tab3X->commitInputs();
+    // The tabs hand every edit to the model at once; the run settings are the stored ones.
     applyStoredSettings();
 }
 
@@ -568,7 +566,8 @@ void MainWindow::onGenerateDetailedReport()
     const QString folder = SettingsManager().getReportsFullPath();
     // Without a folder the name alone would land in the file system root;
     // an empty path lets the generator report the failure its usual way.
-    const QString filePath = folder.isEmpty() || !format ? QString() : folder + getFileName(storageFormatName(*format));
+    const QString filePath =
+        folder.isEmpty() || !format ? QString() : folder + getFileName(storageFormatName(*format));
 
     // The shown format's run prints the inputs it used; edited or rejected
     // inputs since then would contradict its figures.

@@ -108,7 +108,7 @@ private:
     void showProjectMenu();
     // Puts the stored run settings (coefficient, sizes) of both formats into the model.
     void applyStoredSettings();
-    // Hands both formats' shown inputs and stored run settings to the model.
+    // Hands both formats' stored run settings to the model; the tabs hand over every edit at once.
     void commitInputs();
     // A format's shown source (1-based); kept for a tab not built yet.
     int shownSourcePosition(StorageFormat format) const;

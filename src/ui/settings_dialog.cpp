@@ -73,8 +73,8 @@ const std::array<SettingsDialog::ButtonInfo, 3> SettingsDialog::buttons = {{
 }};
 
 SettingsDialog::SettingsDialog(std::shared_ptr<SettingsManager> settings,
-                               std::vector<CalculationTabBase::DataTypeConfig>& configs4X,
-                               std::vector<CalculationTabBase::DataTypeConfig>& configs3X, QWidget* parent)
+                               std::vector<DataTypeConfig>& configs4X,
+                               std::vector<DataTypeConfig>& configs3X, QWidget* parent)
     : QDialog(parent)
     , dataTypeConfigs4X(configs4X)
     , dataTypeConfigs3X(configs3X)
@@ -137,7 +137,7 @@ void SettingsDialog::setupUI()
     mainLayout->addLayout(buttonLayout);
 }
 
-QWidget* SettingsDialog::createFormatTab(std::vector<CalculationTabBase::DataTypeConfig>& configs,
+QWidget* SettingsDialog::createFormatTab(std::vector<DataTypeConfig>& configs,
                                          QMap<QString, QSpinBox*>& spinBoxes, int coefString,
                                          const QString& secondKey, const QString& secondLabel, int secondValue,
                                          const QString& sizeName)
@@ -156,7 +156,7 @@ QWidget* SettingsDialog::createFormatTab(std::vector<CalculationTabBase::DataTyp
     auto* headerLabel = new QLabel(tr("<b>%1 по каждому типу данных - байт:</b>").arg(sizeName));
     form->addRow(TooltipsManager::createHeaderWithHelpIcon(headerLabel, sizeName.toStdString(), kHeaderWidth));
 
-    for (const CalculationTabBase::DataTypeConfig& config : configs) {
+    for (const DataTypeConfig& config : configs) {
         QSpinBox* spinBox = createSpinBox(config.key, kMinSettingSize, kMaxSettingSize, config.recordSize);
         spinBoxes.insert(config.key, spinBox);
         addSpinBoxRow(form, config.label, spinBox, std::string());
@@ -371,11 +371,11 @@ void SettingsDialog::resetDataFormat(QMap<QString, QSpinBox*>& spinBoxes, Storag
     }
 }
 
-void SettingsDialog::updateDataTypeConfigs(std::vector<CalculationTabBase::DataTypeConfig>& configs,
+void SettingsDialog::updateDataTypeConfigs(std::vector<DataTypeConfig>& configs,
                                            const QMap<QString, QSpinBox*>& spinBoxes)
 {
     // Only what the user changed: an untouched field may show a clamped value.
-    for (CalculationTabBase::DataTypeConfig& config : configs) {
+    for (DataTypeConfig& config : configs) {
         const QSpinBox* spinBox = spinBoxes.value(config.key, nullptr);
         const auto shown = std::find_if(shownValues.cbegin(), shownValues.cend(),
                                         [spinBox](const ShownValue& value) { return value.spinBox == spinBox; });

@@ -37,8 +37,8 @@ public:
         std::function<QString(QWidget* parent, const QString& title, const QString& startFolder)>;
 
     SettingsDialog(std::shared_ptr<SettingsManager> settings,
-                   std::vector<CalculationTabBase::DataTypeConfig>& configs4X,
-                   std::vector<CalculationTabBase::DataTypeConfig>& configs3X,
+                   std::vector<DataTypeConfig>& configs4X,
+                   std::vector<DataTypeConfig>& configs3X,
                    QWidget* parent = nullptr);
 
     // Replaces the folder chooser of every dialog opened afterwards; an empty
@@ -63,7 +63,7 @@ private:
     static const std::array<ButtonInfo, 3> buttons;
 
     void setupUI();
-    QWidget* createFormatTab(std::vector<CalculationTabBase::DataTypeConfig>& configs,
+    QWidget* createFormatTab(std::vector<DataTypeConfig>& configs,
                              QMap<QString, QSpinBox*>& spinBoxes, int coefString, const QString& secondKey,
                              const QString& secondLabel, int secondValue, const QString& sizeName);
     QWidget* createReportsTab();
@@ -72,7 +72,7 @@ private:
     void setReportPath(const QString& path);
 
     void resetDataFormat(QMap<QString, QSpinBox*>& spinBoxes, StorageFormat format, const QString& secondKey);
-    void updateDataTypeConfigs(std::vector<CalculationTabBase::DataTypeConfig>& configs,
+    void updateDataTypeConfigs(std::vector<DataTypeConfig>& configs,
                                const QMap<QString, QSpinBox*>& spinBoxes);
 
     static FolderChooser& folderChooser();
@@ -90,8 +90,8 @@ private:
     QList<ShownValue> shownValues;
     QString shownReportPath;
 
-    std::vector<CalculationTabBase::DataTypeConfig>& dataTypeConfigs4X;
-    std::vector<CalculationTabBase::DataTypeConfig>& dataTypeConfigs3X;
+    std::vector<DataTypeConfig>& dataTypeConfigs4X;
+    std::vector<DataTypeConfig>& dataTypeConfigs3X;
     QMap<QString, QSpinBox*> spinBoxes4X;
     QMap<QString, QSpinBox*> spinBoxes3X;
     QTabWidget* tabWidget = nullptr;

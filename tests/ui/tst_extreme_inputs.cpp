@@ -38,6 +38,12 @@
 
 namespace {
 
+// The database record the tab's inputs give, as a run builds it.
+DatabaseConfig databaseConfigOf(const CalculationTabBase* tab)
+{
+    return SizingCalculation::databaseConfig(tab->getModel()->inputs(tab->format()));
+}
+
 using LumetraTest::settingsPath;
 
 constexpr int kSources = 40;
@@ -250,7 +256,7 @@ class TestExtremeInputs : public QObject {
         QVERIFY2(!mentionsNonFinite(panel), qPrintable(panel));
 
         ReportGenerator generator;
-        const QString html = generator.generateHTML(report, tab->getDatabaseConfig(), interval);
+        const QString html = generator.generateHTML(report, databaseConfigOf(tab), interval);
         QVERIFY(!html.isEmpty());
         QVERIFY2(!mentionsNonFinite(html), qPrintable(firstNonFinite(html)));
         // The signal totals of each source: six types at the largest count.
@@ -281,7 +287,7 @@ class TestExtremeInputs : public QObject {
         QVERIFY(text.indexOf(QStringLiteral("Источник 40")) < overall);
         if (is3X) {
             // The parameters as they were typed, not rounded to six digits.
-            const DatabaseConfig database = tab->getDatabaseConfig();
+            const DatabaseConfig database = databaseConfigOf(tab);
             QVERIFY(text.contains(QString::number(database.storageTime) + QStringLiteral(" сек")));
             QVERIFY(text.contains(QString::number(qint64(database.duration)) + QStringLiteral(" сек")));
             QVERIFY(text.contains(QString::number(qint64(database.avgItemIdSize)) + QStringLiteral(" байт")));
@@ -409,8 +415,8 @@ private slots:
         auto* interval = tab->findChild<QComboBox*>();
         QVERIFY(interval);
         interval->setCurrentIndex(interval->count() - 1);
-        QCOMPARE(tab->getServiceOverhead(), 5);
-        const DatabaseConfig database = tab->getDatabaseConfig();
+        QCOMPARE(serviceOverhead(tab->getModel()->inputs(StorageFormat::Format4X).database4X.recordInterval), 5);
+        const DatabaseConfig database = databaseConfigOf(tab);
         QCOMPARE(database.chunkSize, 10000);
         QCOMPARE(database.storageDepth, 10000);
         QCOMPARE(database.maxSize, 10000);
@@ -464,7 +470,7 @@ private slots:
         duration->setValue(duration->maximum());
         storageTime->setValue(storageTime->maximum());
 
-        DatabaseConfig database = tab->getDatabaseConfig();
+        DatabaseConfig database = databaseConfigOf(tab);
         QCOMPARE(database.storageDepth, 10000);
         QCOMPARE(database.activeStorageDepth, 1000);
         QCOMPARE(database.compressRatio, limits == Limits::Largest ? 10.0 : 0.1);
@@ -482,7 +488,7 @@ private slots:
         QCOMPARE(panelText(), QString());
 
         storageTime->setValue(largestT);
-        QCOMPARE(tab->getDatabaseConfig().storageTime, largestT);
+        QCOMPARE(databaseConfigOf(tab).storageTime, largestT);
         LumetraTest::ModalAnswerer::instance().reset();
         const Run run = calculate(tab);
         QVERIFY(LumetraTest::ModalAnswerer::instance().records().isEmpty());

@@ -32,6 +32,12 @@
 
 namespace {
 
+// The database record the tab's inputs give, as a run builds it.
+DatabaseConfig databaseConfigOf(const CalculationTabBase* tab)
+{
+    return SizingCalculation::databaseConfig(tab->getModel()->inputs(tab->format()));
+}
+
 using LumetraTest::settingsPath;
 
 QString appDataFolder()
@@ -294,8 +300,8 @@ private slots:
         QVERIFY(window->isVisible());
 
         // What the tabs took from the file.
-        QCOMPARE(window->getTab4X()->getDatabaseConfig().keySectionSize, keySectionSize);
-        QCOMPARE(window->getTab3X()->getDatabaseConfig().avgItemIdSize, double(avgItemIdSize));
+        QCOMPARE(databaseConfigOf(window->getTab4X()).keySectionSize, keySectionSize);
+        QCOMPARE(databaseConfigOf(window->getTab3X()).avgItemIdSize, double(avgItemIdSize));
 
         auto& answerer = LumetraTest::ModalAnswerer::instance();
         if (!rejection.isEmpty())
@@ -405,8 +411,8 @@ private slots:
                                  qPrintable("Каталог отчетов недоступен для записи: " + defaultBaseFolder()));
         createWindow();
         QVERIFY(window->isVisible());
-        QCOMPARE(window->getTab4X()->getDatabaseConfig().keySectionSize, keySectionSize);
-        QCOMPARE(window->getTab3X()->getDatabaseConfig().avgItemIdSize, double(avgItemIdSize));
+        QCOMPARE(databaseConfigOf(window->getTab4X()).keySectionSize, keySectionSize);
+        QCOMPARE(databaseConfigOf(window->getTab3X()).avgItemIdSize, double(avgItemIdSize));
 
         for (const QString& format : {QStringLiteral("4X"), QStringLiteral("3X")}) {
             const std::vector<CalculationReport> reports = calculate(format);
@@ -494,7 +500,7 @@ private slots:
 
         createWindow();
         QCOMPARE(SettingsManager().getReportsSavePath(), folder);
-        QCOMPARE(window->getTab4X()->getDatabaseConfig().keySectionSize, 65536);
+        QCOMPARE(databaseConfigOf(window->getTab4X()).keySectionSize, 65536);
         const QString path = reportFromTheWindow(QStringLiteral("4X"));
         QVERIFY2(path.startsWith(folder + QStringLiteral("/Reports/LumetraCalcReport_4X_")), qPrintable(path));
         QVERIFY(QFileInfo(path).isFile());

@@ -687,7 +687,8 @@ private slots:
         // Both tabs built: each run reads its format's sizes from the model.
         QVERIFY(window->getTab3X());
         const StorageFormat changed = *storageFormatFromName(format);
-        const StorageFormat other = changed == StorageFormat::Format4X ? StorageFormat::Format3X : StorageFormat::Format4X;
+        const StorageFormat other =
+            changed == StorageFormat::Format4X ? StorageFormat::Format3X : StorageFormat::Format4X;
         const auto& builtIn = format == QLatin1String("4X") ? kDataTypeConfigs4X : kDataTypeConfigs3X;
         const auto& otherBuiltIn = format == QLatin1String("4X") ? kDataTypeConfigs3X : kDataTypeConfigs4X;
 

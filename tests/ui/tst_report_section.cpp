@@ -35,7 +35,8 @@ public:
     }
 
     using MemoryCalculator::calculateWithReport;
-    void calculateWithReport(CalculationReport& report, const SourceConfig& source, const DatabaseConfig&) const override
+    void calculateWithReport(CalculationReport& report, const SourceConfig& source,
+                             const DatabaseConfig&) const override
     {
         report.results.emplace_back(source.sourceIndex, "Disk", total_);
         report.totalSize = total_;

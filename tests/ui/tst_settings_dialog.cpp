@@ -30,7 +30,6 @@
 #include <memory>
 #include <vector>
 
-using DataTypeConfig = CalculationTabBase::DataTypeConfig;
 using Table = std::vector<DataTypeConfig>;
 using Sizes = QMap<QString, int>;
 

@@ -78,7 +78,8 @@ void fillTab(CalculationTabBase& tab, const FormatInputs& inputs)
         input<QSpinBox>(tab, QStringLiteral("chunkSize"))->setValue(database.chunkSize);
         input<QSpinBox>(tab, QStringLiteral("storageDepth"))->setValue(database.storageDepth);
         input<QSpinBox>(tab, QStringLiteral("maxCacheSize"))->setValue(database.maxCacheSize);
-        input<QComboBox>(tab, QStringLiteral("recordInterval"))->setCurrentIndex(static_cast<int>(database.recordInterval));
+        const int interval = static_cast<int>(database.recordInterval);
+        input<QComboBox>(tab, QStringLiteral("recordInterval"))->setCurrentIndex(interval);
     } else {
         const Database3XInputs& database = inputs.database3X;
         input<QSpinBox>(tab, QStringLiteral("storageDepth"))->setValue(database.storageDepth);
