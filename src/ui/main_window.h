@@ -76,9 +76,8 @@ public:
     ProjectController* projectController();
 
 public slots:
-    void onCalculation(const std::vector<MemoryResult>& results);
-    void onDetailedCalculation(const CalculationReport& report);
-    void onGenerateDetailedReport(const CalculationReport& report);
+    // Prints the shown format's last run, while its inputs still hold.
+    void onGenerateDetailedReport();
     void onCalculateButtonClicked();
     void onHelpButtonClicked();
     void onSettingsButtonClicked();
@@ -135,7 +134,6 @@ private:
     void followScreen();
     void loadQtCatalogue(bool russian);
     void initializeSettings();
-    void applyBaseRecordSizes(CalculationTabBase* tab, const QMap<QString, double>& sizes);
     // The panel shows the current tab's last run and whether it still holds.
     void showCurrentRun();
     // The report button prints the shown run only while its inputs still hold.

@@ -161,7 +161,6 @@ class TestMainWindowSettings : public QObject {
     // What one click on the calculate button produced.
     struct Run {
         std::vector<CalculationReport> reports;
-        std::vector<std::vector<MemoryResult>> results;
     };
 
     // Selects the tab, adds string signals when asked (so that the string
@@ -176,10 +175,9 @@ class TestMainWindowSettings : public QObject {
                 counts.front()->setValue(50);
         }
         QObject context;
-        connect(tab, &CalculationTabBase::calculationPerformed, &context,
-                [&run](const std::vector<MemoryResult>& results) { run.results.push_back(results); });
-        connect(tab, &CalculationTabBase::detailedCalculationPerformed, &context,
-                [&run](const CalculationReport& report) { run.reports.push_back(report); });
+        SizingModel* model = window->getModel();
+        connect(model, &SizingModel::runFinished, &context,
+                [&run, model](StorageFormat format) { run.reports.push_back(model->lastRun(format)->report); });
         button("btnCalculate")->click();
         return run;
     }
@@ -289,15 +287,9 @@ private slots:
             QCOMPARE(records.front().icon, QMessageBox::Critical);
             QCOMPARE(records.front().text, rejection);
             QVERIFY(run.reports.empty());
-            QVERIFY(run.results.empty());
             QCOMPARE(panelText(), QString());
             QVERIFY(!button("btnGenerateReport")->isEnabled());
         }
-        for (const auto& results : run.results) {
-            for (const MemoryResult& result : results)
-                QVERIFY(std::isfinite(result.value));
-        }
-
         // The window never rewrites what the user wrote.
         window.reset();
         QSettings file(settingsPath(), QSettings::IniFormat);
@@ -479,7 +471,7 @@ private slots:
         QCOMPARE(answerer.records().front().title, QStringLiteral("Подтверждение сохранения"));
 
         auto int8Size = [this]() {
-            for (const auto& config : window->getTab4X()->getDataTypeConfig()) {
+            for (const auto& config : window->getModel()->inputs(StorageFormat::Format4X).dataTypes()) {
                 if (config.key == QLatin1String("int8"))
                     return config.recordSize;
             }
@@ -498,7 +490,7 @@ private slots:
         QCOMPARE(store.getCoefString4x(), 1);
         QCOMPARE(store.getCoefString3x(), 1);
         QCOMPARE(store.getReportsSavePath(), savePath);
-        for (const auto& config : window->getTab3X()->getDataTypeConfig()) {
+        for (const auto& config : window->getModel()->inputs(StorageFormat::Format3X).dataTypes()) {
             for (const auto& builtIn : kDataTypeConfigs3X) {
                 if (builtIn.key == config.key)
                     QCOMPARE(config.recordSize, builtIn.recordSize);
@@ -540,8 +532,9 @@ private slots:
         QCOMPARE(answerer.pendingCount(), 0);
 
         QCOMPARE(window->getModel()->inputs(StorageFormat::Format3X).settings.recordSizes.value("int8"), 31.0);
+        QVERIFY(window->getTab3X());
         bool found = false;
-        for (const auto& config : window->getTab3X()->getDataTypeConfig()) {
+        for (const auto& config : window->getModel()->inputs(StorageFormat::Format3X).dataTypes()) {
             if (config.key == QLatin1String("int8")) {
                 QCOMPARE(config.recordSize, 31.0);
                 found = true;
