@@ -1,0 +1,612 @@
+#include "signals/xlsx_workbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QIODevice>
+#include <QLoggingCategory>
+#include <QVector>
+#include <QXmlStreamReader>
+
+#include <zip.h>
+
+#include <vector>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcWorkbook, "lumetra.signals.workbook")
+
+constexpr int kMaxColumns = 16384; // the widest sheet spreadsheets make
+
+struct ZipCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
+
+// One entry of the archive as a stream that stops at a limit, whatever the
+// entry declares.
+class EntryDevice : public QIODevice {
+public:
+    EntryDevice(zip_t* archive, zip_uint64_t index, qint64 limit) : limit_(limit)
+    {
+        file_ = zip_fopen_index(archive, index, 0);
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+            size_ = qint64(stat.size);
+        if (file_)
+            QIODevice::open(QIODevice::ReadOnly);
+    }
+    ~EntryDevice() override
+    {
+        if (file_)
+            zip_fclose(file_);
+    }
+
+    bool opened() const { return file_ != nullptr; }
+    bool overLimit() const { return overLimit_; }
+    bool isSequential() const override { return true; }
+    qint64 unpacked() const { return unpacked_; }
+    qint64 declaredSize() const { return size_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (!file_ || overLimit_)
+            return -1;
+        const zip_int64_t read = zip_fread(file_, data, zip_uint64_t(maxSize));
+        if (read < 0) {
+            setErrorString(QString::fromUtf8(zip_error_strerror(zip_file_get_error(file_))));
+            return -1;
+        }
+        unpacked_ += read;
+        if (unpacked_ > limit_) {
+            overLimit_ = true;
+            return -1;
+        }
+        return read;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    zip_file_t* file_ = nullptr;
+    qint64 limit_ = 0;
+    qint64 unpacked_ = 0;
+    qint64 size_ = 0;
+    bool overLimit_ = false;
+};
+
+// The next token, with a document type declaration refused.
+bool nextToken(QXmlStreamReader& xml)
+{
+    if (xml.readNext() == QXmlStreamReader::DTD) {
+        xml.raiseError(QStringLiteral("DTD"));
+        return false;
+    }
+    return !xml.atEnd() && !xml.hasError();
+}
+
+bool isElement(const QXmlStreamReader& xml, const char* name)
+{
+    return xml.name() == QLatin1String(name);
+}
+
+// The relationship id attribute (r:id), whatever prefix its namespace has.
+QString relationshipId(const QXmlStreamReader& xml)
+{
+    for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+        if (attribute.name() == QLatin1String("id") && !attribute.namespaceUri().isEmpty())
+            return attribute.value().toString();
+    }
+    return QString();
+}
+
+// Text of the <t> elements inside the current element (a shared or inline
+// string), without phonetic runs; leaves the reader at its end.
+QString stringItemText(QXmlStreamReader& xml)
+{
+    QString text;
+    int depth = 1;
+    int phonetic = 0;
+    while (depth > 0 && nextToken(xml)) {
+        if (xml.isStartElement()) {
+            ++depth;
+            if (isElement(xml, "rPh")) {
+                ++phonetic;
+            } else if (isElement(xml, "t")) {
+                const QString part = xml.readElementText();
+                --depth;
+                if (phonetic == 0)
+                    text += part;
+            }
+        } else if (xml.isEndElement()) {
+            --depth;
+            if (isElement(xml, "rPh"))
+                --phonetic;
+        }
+    }
+    return text;
+}
+
+// "AB12" → 27 (0-based column); -1 when no column is there.
+int columnOfReference(QStringView reference)
+{
+    int column = 0;
+    int letters = 0;
+    for (QChar c : reference) {
+        const char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'Z')
+            column = column * 26 + (u - u'A' + 1);
+        else if (u >= u'a' && u <= u'z')
+            column = column * 26 + (u - u'a' + 1);
+        else
+            break;
+        if (++letters > 3)
+            return -1;
+    }
+    return letters == 0 ? -1 : column - 1;
+}
+
+// Whether a number format shows a time of day or a duration, a date, or a
+// plain number. Quoted text, escapes and bracketed parts other than elapsed
+// hours, minutes and seconds are no format letters.
+ListCell::Kind kindOfFormatCode(const QString& code)
+{
+    bool date = false;
+    bool time = false;
+    bool month = false;
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar c = code[i].toLower();
+        if (c == QLatin1Char('"')) {
+            i = code.indexOf(QLatin1Char('"'), i + 1);
+            if (i < 0)
+                break;
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++i;
+        } else if (c == QLatin1Char('[')) {
+            const int end = code.indexOf(QLatin1Char(']'), i);
+            if (end < 0)
+                break;
+            const QString inside = code.mid(i + 1, end - i - 1).toLower();
+            if (!inside.isEmpty()
+                && (inside.count(QLatin1Char('h')) == inside.size() || inside.count(QLatin1Char('m')) == inside.size()
+                    || inside.count(QLatin1Char('s')) == inside.size()))
+                time = true;
+            i = end;
+        } else if (c == QLatin1Char('y') || c == QLatin1Char('d')) {
+            date = true;
+        } else if (c == QLatin1Char('h') || c == QLatin1Char('s')) {
+            time = true;
+        } else if (c == QLatin1Char('m')) {
+            month = true;
+        } else if (c == QLatin1Char(';')) {
+            break; // the first section decides
+        }
+    }
+    if (date || (month && !time))
+        return ListCell::Kind::Date;
+    return time ? ListCell::Kind::Time : ListCell::Kind::Number;
+}
+
+// The built-in number formats that are dates or times (ids of the file format).
+ListCell::Kind kindOfBuiltInFormat(int id)
+{
+    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
+        return ListCell::Kind::Time;
+    if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+        return ListCell::Kind::Date;
+    return ListCell::Kind::Number;
+}
+
+QString partFolder(const QString& part)
+{
+    const int slash = part.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : part.left(slash);
+}
+
+QString resolvePart(const QString& folder, const QString& target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(target.mid(1));
+    return QDir::cleanPath(folder.isEmpty() ? target : folder + QLatin1Char('/') + target);
+}
+
+QString relationshipsOf(const QString& part)
+{
+    const QString folder = partFolder(part);
+    const QString file = part.mid(folder.isEmpty() ? 0 : folder.size() + 1);
+    return (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/") + file
+        + QStringLiteral(".rels");
+}
+
+} // namespace
+
+struct XlsxWorkbook::Parts {
+    ZipHandle archive;
+    QString workbook;
+    QStringList sheetNames;
+    QStringList sheetParts;
+    // The shared strings one after another, and where each starts (one more
+    // entry at the end), so a list of many distinct tags stays one block.
+    QString strings;
+    std::vector<int> stringStarts{0};
+    QVector<ListCell::Kind> styleKinds; // by cell style index
+
+    qint64 entryIndex(const QString& name) const
+    {
+        const QByteArray encoded = name.toUtf8();
+        zip_int64_t index = zip_name_locate(archive.get(), encoded.constData(), 0);
+        if (index < 0)
+            index = zip_name_locate(archive.get(), encoded.constData(), ZIP_FL_NOCASE);
+        return index;
+    }
+    int stringCount() const { return int(stringStarts.size()) - 1; }
+};
+
+namespace {
+
+// Reads an XML part token by token; false with a reason on any failure.
+class PartReader {
+    Q_DECLARE_TR_FUNCTIONS(XlsxWorkbook)
+public:
+    PartReader(zip_t* archive, qint64 index, const QString& name, qint64 limit)
+        : device_(archive, zip_uint64_t(index), limit), name_(name)
+    {
+        xml_.setDevice(&device_);
+    }
+    bool opened() const { return device_.opened(); }
+    QXmlStreamReader& xml() { return xml_; }
+    EntryDevice& device() { return device_; }
+    const EntryDevice& device() const { return device_; }
+
+    // The reason the part could not be read, or empty.
+    QString failure()
+    {
+        if (!device_.opened())
+            return tr("Часть книги %1 не открывается (файл повреждён или зашифрован).").arg(name_);
+        if (device_.overLimit())
+            return tr("Часть книги %1 распаковывается в слишком большой объём: файл отклонён.").arg(name_);
+        if (xml_.hasError() && xml_.errorString() == QLatin1String("DTD"))
+            return tr("Часть книги %1 содержит объявление типа документа (DTD): такие файлы не читаются.").arg(name_);
+        if (xml_.hasError() && xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            return tr("Часть книги %1 повреждена: %2 (строка %3).")
+                .arg(name_, xml_.errorString())
+                .arg(xml_.lineNumber());
+        if (xml_.hasError())
+            return tr("Часть книги %1 обрывается раньше конца.").arg(name_);
+        return QString();
+    }
+
+private:
+    EntryDevice device_;
+    QXmlStreamReader xml_;
+    QString name_;
+};
+
+class SheetRows : public ListRowSource {
+    Q_DECLARE_TR_FUNCTIONS(XlsxWorkbook)
+public:
+    SheetRows(zip_t* archive, qint64 index, const QString& part, qint64 limit, const QString* strings,
+              const std::vector<int>* starts, const QVector<ListCell::Kind>* styles)
+        : reader_(archive, index, part, limit), strings_(strings), starts_(starts), styles_(styles)
+    {
+    }
+
+    bool next(ListRow& row) override;
+    QString error() const override { return error_; }
+    qint64 done() const override { return reader_.device().unpacked(); }
+    qint64 total() const override { return reader_.device().declaredSize(); }
+
+private:
+    bool readCell(ListRow& row, int* filled);
+    bool fail(const QString& reason)
+    {
+        error_ = reason;
+        return false;
+    }
+
+    PartReader reader_;
+    const QString* strings_;
+    const std::vector<int>* starts_;
+    const QVector<ListCell::Kind>* styles_;
+    qint64 lastLine_ = 0;
+    bool ended_ = false;
+    QString error_;
+};
+
+bool SheetRows::next(ListRow& row)
+{
+    if (ended_ || !error_.isEmpty())
+        return false;
+    QXmlStreamReader& xml = reader_.xml();
+    int filled = -1; // cells of the row so far; -1 outside a row
+    while (nextToken(xml)) {
+        if (xml.isStartElement()) {
+            if (isElement(xml, "row")) {
+                bool ok = false;
+                const qint64 line = xml.attributes().value(QLatin1String("r")).toLongLong(&ok);
+                row.line = ok && line > lastLine_ ? line : lastLine_ + 1;
+                lastLine_ = row.line;
+                filled = 0;
+            } else if (isElement(xml, "c") && filled >= 0) {
+                if (!readCell(row, &filled))
+                    return false;
+            }
+        } else if (xml.isEndElement()) {
+            if (isElement(xml, "row") && filled >= 0) {
+                row.cells.resize(filled);
+                return true;
+            }
+            if (isElement(xml, "sheetData")) {
+                ended_ = true;
+                return false;
+            }
+        }
+    }
+    ended_ = true;
+    const QString failure = reader_.failure();
+    if (!failure.isEmpty())
+        return fail(failure);
+    return false;
+}
+
+bool SheetRows::readCell(ListRow& row, int* filled)
+{
+    QXmlStreamReader& xml = reader_.xml();
+    const QXmlStreamAttributes attributes = xml.attributes();
+    int column = *filled;
+    const QStringRef reference = attributes.value(QLatin1String("r"));
+    if (!reference.isEmpty()) {
+        column = columnOfReference(reference);
+        if (column < 0 || column < *filled)
+            return fail(tr("Ячейка %1 в строке %2 листа повреждена.").arg(reference.toString()).arg(row.line));
+    }
+    if (column >= kMaxColumns)
+        return fail(tr("Строка %1 листа шире %2 столбцов.").arg(row.line).arg(kMaxColumns));
+    const QString type = attributes.value(QLatin1String("t")).toString();
+    ListCell::Kind kind = ListCell::Kind::Number;
+    bool ok = false;
+    const int style = attributes.value(QLatin1String("s")).toInt(&ok);
+    if (ok && style >= 0 && style < styles_->size())
+        kind = styles_->at(style);
+
+    QString value;
+    bool hasValue = false;
+    int depth = 1;
+    while (depth > 0 && nextToken(xml)) {
+        if (xml.isStartElement()) {
+            if (isElement(xml, "v")) {
+                value = xml.readElementText();
+                hasValue = true;
+            } else if (isElement(xml, "is")) {
+                value = stringItemText(xml);
+                hasValue = true;
+            } else {
+                xml.skipCurrentElement();
+            }
+        } else if (xml.isEndElement()) {
+            --depth;
+        }
+    }
+    if (xml.hasError())
+        return fail(reader_.failure());
+
+    if (type == QLatin1String("s") && hasValue) {
+        const int index = value.toInt(&ok);
+        if (!ok || index < 0 || index >= int(starts_->size()) - 1)
+            return fail(tr("Ячейка в строке %1 листа ссылается на строку %2, которой в книге нет.")
+                            .arg(row.line)
+                            .arg(value));
+        value = strings_->mid((*starts_)[index], (*starts_)[index + 1] - (*starts_)[index]);
+    }
+    if (type == QLatin1String("s") || type == QLatin1String("inlineStr") || type == QLatin1String("str")
+        || type == QLatin1String("e") || type == QLatin1String("d") || type == QLatin1String("b"))
+        kind = ListCell::Kind::Text;
+    if (!hasValue)
+        kind = ListCell::Kind::Text;
+
+    if (row.cells.size() <= column)
+        row.cells.resize(column + 1);
+    for (int i = *filled; i < column; ++i) {
+        row.cells[i].text.resize(0);
+        row.cells[i].kind = ListCell::Kind::Text;
+    }
+    row.cells[column].text = value;
+    row.cells[column].kind = kind;
+    *filled = column + 1;
+    return true;
+}
+
+} // namespace
+
+XlsxWorkbook::XlsxWorkbook(UnpackLimits limits) : limits_(limits) {}
+
+XlsxWorkbook::~XlsxWorkbook() = default;
+
+bool XlsxWorkbook::looksLikeArchive(const QByteArray& head)
+{
+    return head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06");
+}
+
+bool XlsxWorkbook::fail(const QString& reason)
+{
+    error_ = reason;
+    qCInfo(lcWorkbook).noquote() << "workbook refused:" << reason;
+    parts_.reset();
+    return false;
+}
+
+bool XlsxWorkbook::open(const QString& path)
+{
+    parts_ = std::make_unique<Parts>();
+    error_.clear();
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!archive) {
+        zip_error_t zipError;
+        zip_error_init_with_code(&zipError, code);
+        const QString reason = QString::fromUtf8(zip_error_strerror(&zipError));
+        zip_error_fini(&zipError);
+        return fail(tr("Файл не читается как книга XLSX: %1.").arg(reason));
+    }
+    parts_->archive.reset(archive);
+
+    // What the archive says it unpacks to, before anything is unpacked.
+    const zip_int64_t entries = zip_get_num_entries(archive, 0);
+    if (entries < 0 || entries > limits_.maxEntries)
+        return fail(tr("В архиве слишком много частей (%1): файл отклонён.").arg(entries));
+    qint64 total = 0;
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            return fail(tr("Книга XLSX повреждена: часть %1 не читается.").arg(i + 1));
+        if (stat.size > zip_uint64_t(limits_.maxPartBytes) || stat.size > zip_uint64_t(limits_.maxTotalBytes - total))
+            return fail(tr("Архив распаковывается в слишком большой объём (больше %1 МБ): файл отклонён.")
+                            .arg((stat.size > zip_uint64_t(limits_.maxPartBytes) ? limits_.maxPartBytes
+                                                                                 : limits_.maxTotalBytes)
+                                 / (1024 * 1024)));
+        total += qint64(stat.size);
+    }
+
+    const auto readPart = [this](const QString& name, bool required, const auto& visit) -> bool {
+        const qint64 index = parts_->entryIndex(name);
+        if (index < 0) {
+            if (required)
+                return fail(tr("Книга XLSX неполна: нет части %1.").arg(name));
+            return true;
+        }
+        PartReader reader(parts_->archive.get(), index, name, limits_.maxPartBytes);
+        while (nextToken(reader.xml())) {
+            if (reader.xml().isStartElement())
+                visit(reader.xml());
+        }
+        const QString failure = reader.failure();
+        return failure.isEmpty() ? true : fail(failure);
+    };
+
+    // The main part, as the package's relationships name it.
+    parts_->workbook = QStringLiteral("xl/workbook.xml");
+    if (!readPart(QStringLiteral("_rels/.rels"), false, [this](QXmlStreamReader& xml) {
+            if (isElement(xml, "Relationship")
+                && xml.attributes().value(QLatin1String("Type")).endsWith(QLatin1String("/officeDocument")))
+                parts_->workbook = resolvePart(QString(), xml.attributes().value(QLatin1String("Target")).toString());
+        }))
+        return false;
+
+    const QString folder = partFolder(parts_->workbook);
+    QHash<QString, QString> targets;
+    QString sharedStrings, styles;
+    if (!readPart(relationshipsOf(parts_->workbook), false, [&](QXmlStreamReader& xml) {
+            if (!isElement(xml, "Relationship"))
+                return;
+            const QString target = resolvePart(folder, xml.attributes().value(QLatin1String("Target")).toString());
+            const QStringRef type = xml.attributes().value(QLatin1String("Type"));
+            targets.insert(xml.attributes().value(QLatin1String("Id")).toString(), target);
+            if (type.endsWith(QLatin1String("/sharedStrings")))
+                sharedStrings = target;
+            else if (type.endsWith(QLatin1String("/styles")))
+                styles = target;
+        }))
+        return false;
+
+    QStringList sheetIds;
+    if (!readPart(parts_->workbook, true, [&](QXmlStreamReader& xml) {
+            if (isElement(xml, "sheet")) {
+                parts_->sheetNames.append(xml.attributes().value(QLatin1String("name")).toString());
+                sheetIds.append(relationshipId(xml));
+            }
+        }))
+        return false;
+    if (parts_->sheetNames.isEmpty())
+        return fail(tr("В книге XLSX нет ни одного листа."));
+    for (int i = 0; i < sheetIds.size(); ++i) {
+        QString part = targets.value(sheetIds[i]);
+        if (part.isEmpty())
+            part = folder + QStringLiteral("/worksheets/sheet%1.xml").arg(i + 1);
+        parts_->sheetParts.append(part);
+    }
+
+    if (sharedStrings.isEmpty() && parts_->entryIndex(folder + QStringLiteral("/sharedStrings.xml")) >= 0)
+        sharedStrings = folder + QStringLiteral("/sharedStrings.xml");
+    if (!sharedStrings.isEmpty()) {
+        const qint64 index = parts_->entryIndex(sharedStrings);
+        if (index >= 0) {
+            PartReader reader(parts_->archive.get(), index, sharedStrings, limits_.maxPartBytes);
+            QXmlStreamReader& xml = reader.xml();
+            while (nextToken(xml)) {
+                if (xml.isStartElement() && isElement(xml, "si")) {
+                    parts_->strings += stringItemText(xml);
+                    parts_->stringStarts.push_back(parts_->strings.size());
+                }
+            }
+            const QString failure = reader.failure();
+            if (!failure.isEmpty())
+                return fail(failure);
+        }
+    }
+
+    if (!styles.isEmpty()) {
+        QHash<int, QString> customFormats;
+        bool inCellFormats = false;
+        QVector<int> formatIds;
+        const qint64 index = parts_->entryIndex(styles);
+        if (index >= 0) {
+            PartReader reader(parts_->archive.get(), index, styles, limits_.maxPartBytes);
+            QXmlStreamReader& xml = reader.xml();
+            while (nextToken(xml)) {
+                if (xml.isStartElement()) {
+                    if (isElement(xml, "numFmt"))
+                        customFormats.insert(xml.attributes().value(QLatin1String("numFmtId")).toInt(),
+                                             xml.attributes().value(QLatin1String("formatCode")).toString());
+                    else if (isElement(xml, "cellXfs"))
+                        inCellFormats = true;
+                    else if (inCellFormats && isElement(xml, "xf"))
+                        formatIds.append(xml.attributes().value(QLatin1String("numFmtId")).toInt());
+                } else if (xml.isEndElement() && isElement(xml, "cellXfs")) {
+                    inCellFormats = false;
+                }
+            }
+            const QString failure = reader.failure();
+            if (!failure.isEmpty())
+                return fail(failure);
+        }
+        for (int id : formatIds) {
+            const auto custom = customFormats.constFind(id);
+            parts_->styleKinds.append(custom != customFormats.cend() ? kindOfFormatCode(*custom)
+                                                                     : kindOfBuiltInFormat(id));
+        }
+    }
+    return true;
+}
+
+QStringList XlsxWorkbook::sheetNames() const
+{
+    return parts_ ? parts_->sheetNames : QStringList();
+}
+
+std::unique_ptr<ListRowSource> XlsxWorkbook::rows(const QString& name)
+{
+    if (!parts_) {
+        if (error_.isEmpty())
+            error_ = tr("Книга XLSX не открыта.");
+        return nullptr;
+    }
+    int sheet = 0;
+    if (!name.isEmpty()) {
+        sheet = parts_->sheetNames.indexOf(name);
+        if (sheet < 0) {
+            error_ = tr("В книге нет листа «%1». Листы: %2.").arg(name, parts_->sheetNames.join(QStringLiteral(", ")));
+            return nullptr;
+        }
+    }
+    const QString part = parts_->sheetParts[sheet];
+    const qint64 index = parts_->entryIndex(part);
+    if (index < 0) {
+        error_ = tr("Книга XLSX неполна: нет части %1.").arg(part);
+        return nullptr;
+    }
+    auto rows = std::make_unique<SheetRows>(parts_->archive.get(), index, part, limits_.maxPartBytes,
+                                            &parts_->strings, &parts_->stringStarts, &parts_->styleKinds);
+    return rows;
+}
