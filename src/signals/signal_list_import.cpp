@@ -90,13 +90,13 @@ SignalListImport SignalListImport::plan(const SignalList& list, const FormatInpu
     const qint64 joined = request.mode == ImportMode::Join ? current.sources.size() : 0;
     if (list.sourceCount + joined > InputRanges::kMaxSources) {
         if (request.mode == ImportMode::Join && list.sourceCount <= InputRanges::kMaxSources)
-            result.refuse(tr("Вместе с %1 источниками вкладки получится %2 источников, а допустимо не больше %3: "
-                             "замените источники вкладки или сократите список.")
+            result.refuse(tr("Источников на вкладке: %1, в списке: %2; вместе их больше допустимых %3. Замените "
+                             "источники вкладки или сократите список.")
                               .arg(joined)
-                              .arg(list.sourceCount + joined)
+                              .arg(list.sourceCount)
                               .arg(InputRanges::kMaxSources));
         else
-            result.refuse(tr("В списке %1 источников, а допустимо не больше %2.")
+            result.refuse(tr("Источников в списке: %1, а допустимо не больше %2.")
                               .arg(list.sourceCount)
                               .arg(InputRanges::kMaxSources));
         return result;
@@ -181,7 +181,7 @@ void SignalListImport::check(const ImportedSource& source)
         if (type.count == 0)
             continue;
         if (!InputRanges::kSignalCount.contains(double(type.count)))
-            refuse(tr("%1, %2: %3 сигналов, а допустимо %4.")
+            refuse(tr("%1, %2: сигналов %3, а допустимо %4.")
                        .arg(sourceTitle(source), config.displayName)
                        .arg(type.count)
                        .arg(InputRanges::kSignalCount.text()));
@@ -189,7 +189,7 @@ void SignalListImport::check(const ImportedSource& source)
         // Rows still waiting for their rate are refused once, above.
         const bool rateMissing = type.countWithoutRate > 0 && !request_.defaultRate;
         if (!rateMissing && !InputRanges::kDataTypeFrequency.contains(frequency))
-            refuse(tr("%1, %2: частота %3 записей в секунду вне допустимого диапазона %4.")
+            refuse(tr("%1, %2: частота %3 записей/сек вне допустимого диапазона %4.")
                        .arg(sourceTitle(source), config.displayName, rateText(frequency),
                             InputRanges::kDataTypeFrequency.text()));
         if (config.isString && !lengthRange.contains(type.stringLength))
@@ -236,21 +236,21 @@ QString SignalListImport::summary(const SignalList& list) const
     else if (!list.fileName.isEmpty())
         lines.append(tr("Файл %1.").arg(list.fileName));
     if (ok()) {
-        lines.append(tr("Источников: %1, сигналов: %2, записей в секунду: %3.")
+        lines.append(tr("Источников: %1, сигналов: %2, записей/сек: %3.")
                          .arg(sources_.size())
                          .arg(signalCount())
                          .arg(rateText(recordsPerSecond().toDouble())));
         for (const ImportedSource& source : sources_) {
             QString title = sourceTitle(source);
             title[0] = title[0].toUpper();
-            lines.append(tr("  %1: сигналов %2, записей в секунду %3.")
+            lines.append(tr("  %1: сигналов %2, записей/сек %3.")
                              .arg(title)
                              .arg(source.signalCount())
                              .arg(rateText(source.recordsPerSecond().toDouble())));
         }
     }
     if (list.ok() && list.rowsWithoutRate > 0 && request_.defaultRate)
-        lines.append(tr("Строк без частоты и периода: %1 (строки %2), для них взята частота %3 записей в секунду.")
+        lines.append(tr("Строк без частоты и периода: %1 (строки %2), для них взята частота %3 записей/сек.")
                          .arg(list.rowsWithoutRate)
                          .arg(SignalList::lineList(list.linesWithoutRate, list.rowsWithoutRate))
                          .arg(rateText(request_.defaultRate->toDouble())));

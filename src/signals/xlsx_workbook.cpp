@@ -45,6 +45,8 @@ public:
 
     bool opened() const { return file_ != nullptr; }
     bool overLimit() const { return overLimit_; }
+    // Unpacked past what the archive declared: a damaged or forged entry.
+    bool largerThanDeclared() const { return larger_; }
     bool isSequential() const override { return true; }
     qint64 unpacked() const { return unpacked_; }
     qint64 declaredSize() const { return size_; }
@@ -60,8 +62,9 @@ protected:
             return -1;
         }
         unpacked_ += read;
-        if (unpacked_ > limit_) {
+        if (unpacked_ > limit_ || unpacked_ > size_) {
             overLimit_ = true;
+            larger_ = unpacked_ > size_;
             return -1;
         }
         return read;
@@ -74,6 +77,7 @@ private:
     qint64 unpacked_ = 0;
     qint64 size_ = 0;
     bool overLimit_ = false;
+    bool larger_ = false;
 };
 
 // The next token, with a document type declaration refused.
@@ -147,10 +151,9 @@ int columnOfReference(QStringView reference)
     return letters == 0 ? -1 : column - 1;
 }
 
-// Whether a number format shows a time of day or a duration, a date, or a
-// plain number. Quoted text, escapes and bracketed parts other than elapsed
-// hours, minutes and seconds are no format letters.
-ListCell::Kind kindOfFormatCode(const QString& code)
+} // namespace
+
+ListCell::Kind XlsxWorkbook::numberFormatKind(const QString& code)
 {
     bool date = false;
     bool time = false;
@@ -187,6 +190,8 @@ ListCell::Kind kindOfFormatCode(const QString& code)
         return ListCell::Kind::Date;
     return time ? ListCell::Kind::Time : ListCell::Kind::Number;
 }
+
+namespace {
 
 // The built-in number formats that are dates or times (ids of the file format).
 ListCell::Kind kindOfBuiltInFormat(int id)
@@ -264,6 +269,8 @@ public:
     {
         if (!device_.opened())
             return tr("Часть книги %1 не открывается (файл повреждён или зашифрован).").arg(name_);
+        if (device_.largerThanDeclared())
+            return tr("Часть книги %1 больше, чем указано в архиве: файл повреждён.").arg(name_);
         if (device_.overLimit())
             return tr("Часть книги %1 распаковывается в слишком большой объём: файл отклонён.").arg(name_);
         if (xml_.hasError() && xml_.errorString() == QLatin1String("DTD"))
@@ -462,10 +469,8 @@ bool XlsxWorkbook::open(const QString& path)
         if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
             return fail(tr("Книга XLSX повреждена: часть %1 не читается.").arg(i + 1));
         if (stat.size > zip_uint64_t(limits_.maxPartBytes) || stat.size > zip_uint64_t(limits_.maxTotalBytes - total))
-            return fail(tr("Архив распаковывается в слишком большой объём (больше %1 МБ): файл отклонён.")
-                            .arg((stat.size > zip_uint64_t(limits_.maxPartBytes) ? limits_.maxPartBytes
-                                                                                 : limits_.maxTotalBytes)
-                                 / (1024 * 1024)));
+            return fail(tr("Часть архива %1 распаковывается в слишком большой объём: файл отклонён.")
+                            .arg(QString::fromUtf8(stat.name)));
         total += qint64(stat.size);
     }
 
@@ -573,7 +578,7 @@ bool XlsxWorkbook::open(const QString& path)
         }
         for (int id : formatIds) {
             const auto custom = customFormats.constFind(id);
-            parts_->styleKinds.append(custom != customFormats.cend() ? kindOfFormatCode(*custom)
+            parts_->styleKinds.append(custom != customFormats.cend() ? XlsxWorkbook::numberFormatKind(*custom)
                                                                      : kindOfBuiltInFormat(id));
         }
     }

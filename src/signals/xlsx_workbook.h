@@ -28,6 +28,11 @@ public:
     XlsxWorkbook(const XlsxWorkbook&) = delete;
     XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
 
+    // What a number format code shows: a time of day or a duration (Time),
+    // a date (Date), or a plain number. Quoted text, escapes and bracketed
+    // parts other than elapsed [h], [m], [s] are no format letters.
+    static ListCell::Kind numberFormatKind(const QString& code);
+
     // Whether a file's first bytes are those of a ZIP archive.
     static bool looksLikeArchive(const QByteArray& head);
 
