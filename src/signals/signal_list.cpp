@@ -177,10 +177,16 @@ SignalListBuilder::Outcome SignalListBuilder::rateOf(const ListRow& row, std::op
 
 int SignalListBuilder::sourceIndex(const QString& value, qint64 line)
 {
+    const auto written = sourceTexts_.constFind(value);
+    if (written != sourceTexts_.cend())
+        return *written;
     const QString key = sourceKey(value);
     const auto found = sourceIndexes_.constFind(key);
-    if (found != sourceIndexes_.cend())
+    if (found != sourceIndexes_.cend()) {
+        if (sourceTexts_.size() < kMaxCachedTexts)
+            sourceTexts_.insert(value, *found);
         return *found;
+    }
     ++list_.sourceCount;
     int index = -1;
     if (sources_.size() < SignalList::kMaxKeptSources) {
@@ -191,6 +197,8 @@ int SignalListBuilder::sourceIndex(const QString& value, qint64 line)
         sources_.append(source);
     }
     sourceIndexes_.insert(key, index);
+    if (sourceTexts_.size() < kMaxCachedTexts)
+        sourceTexts_.insert(value, index);
     return index;
 }
 

@@ -20,10 +20,18 @@ struct UnpackLimits {
     qint64 maxEntries = 10000;
 };
 
+// How a long sheet is read on two cores: its XML cut after row ends into
+// pieces that two threads parse at once (the reader's tokenising is most of
+// the time a workbook takes). Shorter sheets are read on the calling thread.
+struct SheetSplitting {
+    qint64 fromBytes = qint64(8) << 20; // sheets whose XML is at least this long
+    qint64 pieceBytes = qint64(256) << 10;
+};
+
 class XlsxWorkbook {
     Q_DECLARE_TR_FUNCTIONS(XlsxWorkbook)
 public:
-    explicit XlsxWorkbook(UnpackLimits limits = {});
+    explicit XlsxWorkbook(UnpackLimits limits = {}, SheetSplitting splitting = {});
     ~XlsxWorkbook();
     XlsxWorkbook(const XlsxWorkbook&) = delete;
     XlsxWorkbook& operator=(const XlsxWorkbook&) = delete;
@@ -42,7 +50,8 @@ public:
 
     QStringList sheetNames() const;
     // The rows of a sheet (the first when name is empty); nullptr with
-    // error() set when it cannot be read. The workbook must outlive them.
+    // error() set when it cannot be read. The workbook must outlive them;
+    // a long sheet's rows are parsed on threads of their own meanwhile.
     std::unique_ptr<ListRowSource> rows(const QString& name);
 
 private:
@@ -50,6 +59,7 @@ private:
     bool fail(const QString& reason);
 
     UnpackLimits limits_;
+    SheetSplitting splitting_;
     std::unique_ptr<Parts> parts_;
     QString error_;
 };

@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+#include <limits>
+
 Q_DECLARE_METATYPE(ListCell::Kind)
 
 namespace {
@@ -146,6 +148,62 @@ private slots:
         const QString text = opened ? sheetText(workbook, QString()) : workbook.error();
         QVERIFY2(text.contains(reason), qPrintable(text));
         QVERIFY(!opened || text.contains(QLatin1String("error: ")));
+    }
+
+    // A long sheet is cut into pieces read on two threads: whatever the
+    // pieces' size, the rows (and a fault's reason) are those of a reading
+    // on one thread, also where the markup makes a cut fail and the reading
+    // falls back to one thread half-way.
+    void splitReading_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QList<qint64>>("pieceSizes");
+        const QList<qint64> small{64, 1000, 64 * 1024};
+        for (const char* name : {"shared_strings.xlsx", "time_periods.xlsx", "date_periods.xlsx", "prefixed.xlsx",
+                                 "unusual_markup.xlsx", "doctype.xlsx", "bad_string_index.xlsx", "lying_size.xlsx"})
+            QTest::newRow(name) << fixture(name) << small;
+        QTest::newRow("example") << QStringLiteral(LUMETRA_SOURCE_DIR "/examples/signal_list_power_station.xlsx")
+                                 << QList<qint64>{4096, 1024 * 1024};
+    }
+    void splitReading()
+    {
+        QFETCH(QString, path);
+        QFETCH(QList<qint64>, pieceSizes);
+        XlsxWorkbook whole({}, SheetSplitting{std::numeric_limits<qint64>::max(), 0});
+        QVERIFY(whole.open(path));
+        const QString expected = sheetText(whole, QString());
+        QVERIFY(!expected.isEmpty());
+        for (qint64 pieceBytes : pieceSizes) {
+            XlsxWorkbook split({}, SheetSplitting{0, pieceBytes});
+            QVERIFY(split.open(path));
+            QCOMPARE(sheetText(split, QString()), expected);
+        }
+    }
+
+    void prefixedAndUnusualMarkup()
+    {
+        XlsxWorkbook prefixed;
+        QVERIFY(prefixed.open(fixture("prefixed.xlsx")));
+        QVERIFY(sheetText(prefixed, QString()).startsWith(QStringLiteral("1:Tag|Type|Period / 2:T2|REAL|#3 / ")));
+        XlsxWorkbook unusual;
+        QVERIFY(unusual.open(fixture("unusual_markup.xlsx")));
+        const QStringList rows = sheetText(unusual, QString()).split(QStringLiteral(" / "));
+        QCOMPARE(rows.size(), 79);
+        QCOMPARE(rows.constLast(), QStringLiteral("79:T79|BOOL")); // numbered on from the last number
+    }
+
+    // Giving the rows up half-way stops the reading threads (the test ends,
+    // under the sanitizers too, without a thread left behind).
+    void abandonedSplitReading()
+    {
+        XlsxWorkbook workbook({}, SheetSplitting{0, 4096});
+        QVERIFY(workbook.open(QStringLiteral(LUMETRA_SOURCE_DIR "/examples/signal_list_power_station.xlsx")));
+        std::unique_ptr<ListRowSource> rows = workbook.rows(QString());
+        ListRow row;
+        for (int i = 0; i < 100; ++i)
+            QVERIFY(rows->next(row));
+        QVERIFY(rows->done() > 0);
+        rows.reset();
     }
 
     void damagedArchives()

@@ -111,6 +111,37 @@ def lying_size():
     open(path, "wb").write(bytes(data))
 
 
+def prefixed():
+    # Every element with a namespace prefix, as some writers do.
+    ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+    rows = ['<x:row r="1"><x:c r="A1" t="inlineStr"><x:is><x:t>Tag</x:t></x:is></x:c>'
+            '<x:c r="B1" t="inlineStr"><x:is><x:t>Type</x:t></x:is></x:c>'
+            '<x:c r="C1" t="inlineStr"><x:is><x:t>Period</x:t></x:is></x:c></x:row>']
+    for i in range(2, 60):
+        rows.append('<x:row r="%d"><x:c r="A%d" t="inlineStr"><x:is><x:t>T%d</x:t></x:is></x:c>'
+                    '<x:c r="B%d" t="inlineStr"><x:is><x:t>REAL</x:t></x:is></x:c>'
+                    '<x:c r="C%d"><x:v>%d</x:v></x:c></x:row>' % (i, i, i, i, i, 1 + i % 3))
+    sheet = ('<?xml version="1.0" encoding="UTF-8"?>\n<x:worksheet xmlns:x="%s"><x:dimension ref="A1:C59"/>'
+             '<x:sheetData>%s</x:sheetData></x:worksheet>' % (ns, "".join(rows)))
+    write_workbook(os.path.join(DATA, "prefixed.xlsx"), [("Sheet1", [])], replace={"xl/worksheets/sheet1.xml": sheet})
+
+
+def unusual_markup():
+    # A comment holding "</row>" between rows, and rows that carry no number:
+    # valid XML that cutting a sheet after row ends cannot take apart.
+    rows = ['<row r="1"><c t="inlineStr"><is><t>Tag</t></is></c><c t="inlineStr"><is><t>Type</t></is></c></row>']
+    for i in range(2, 80):
+        if i == 30:
+            rows.append("<!-- a </row> in a comment, and one more </row> -->")
+        number = ' r="%d"' % i if i < 50 else ""
+        rows.append('<row%s><c t="inlineStr"><is><t>T%d</t></is></c><c t="inlineStr"><is><t>BOOL</t></is></c>'
+                    '</row>' % (number, i))
+    sheet = ('<?xml version="1.0" encoding="UTF-8"?>\n<worksheet xmlns="http://schemas.openxmlformats.org/'
+             'spreadsheetml/2006/main"><sheetData>%s</sheetData></worksheet>' % "".join(rows))
+    write_workbook(os.path.join(DATA, "unusual_markup.xlsx"), [("Sheet1", [])],
+                   replace={"xl/worksheets/sheet1.xml": sheet})
+
+
 if __name__ == "__main__":
     os.makedirs(DATA, exist_ok=True)
     shared_strings()
@@ -119,3 +150,5 @@ if __name__ == "__main__":
     doctype()
     bad_string_index()
     lying_size()
+    prefixed()
+    unusual_markup()
