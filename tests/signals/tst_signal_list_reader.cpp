@@ -320,6 +320,22 @@ private slots:
         QVERIFY(!missing.error.isEmpty());
     }
 
+    // Reasons and the summary follow the language of the window.
+    void englishTexts()
+    {
+        LumetraTest::EnglishCatalogue english;
+        QVERIFY(english.isLoaded());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.csv"));
+        QVERIFY(LumetraTest::writeFile(path, "Tag;Type;Period\na;UDT;1\nb;BOOL;\n"));
+        const SignalList list = SignalListReader().read(path);
+        const SignalListImport plan = SignalListImport::plan(list, FormatInputs::defaults(StorageFormat::Format4X), {});
+        QCOMPARE(plan.summary(list),
+                 QStringLiteral("File list.csv.\nRows skipped: 1.\n  line 2: unknown data type “UDT”\n"
+                                "The import is refused, nothing was changed:\n"
+                                "  Rows with neither rate nor period: 1 (lines 3). Give a rate for them."));
+    }
+
     // A FIFO or a folder is refused before anything reads from it: a read
     // of a FIFO would wait for a writer for ever.
     void notRegularFiles()
