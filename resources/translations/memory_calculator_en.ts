@@ -417,6 +417,18 @@ characters (UTF-8):</translation>
         <source>Кавычка, открытая в строке %1, не закрыта до конца файла.</source>
         <translation>The quote opened on line %1 is not closed before the end of the file.</translation>
     </message>
+    <message>
+        <source>Строка %1 шире %2 столбцов: это не список сигналов или выбран не тот разделитель.</source>
+        <translation>Line %1 is wider than %2 columns: this is no signal list, or the wrong delimiter is chosen.</translation>
+    </message>
+    <message>
+        <source>Кавычка, открытая в строке %1, не закрыта: поле длиннее %2 символов.</source>
+        <translation>The quote opened on line %1 is not closed: the field is longer than %2 characters.</translation>
+    </message>
+    <message>
+        <source>Поле в строке %1 длиннее %2 символов: это не список сигналов.</source>
+        <translation>A field on line %1 is longer than %2 characters: this is no signal list.</translation>
+    </message>
 </context>
 <context>
     <name>DataTypeMapping</name>

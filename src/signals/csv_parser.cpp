@@ -16,9 +16,20 @@ QString& CsvParser::field(ListRow* row)
     return row->cells[cellCount_].text;
 }
 
-void CsvParser::endField()
+bool CsvParser::checkField(ListRow* row)
 {
-    ++cellCount_;
+    if (field(row).size() <= kMaxFieldLength)
+        return true;
+    failure_ = Failure::FieldTooLong;
+    return false;
+}
+
+bool CsvParser::endField()
+{
+    if (++cellCount_ <= kMaxCells)
+        return true;
+    failure_ = Failure::TooManyCells;
+    return false;
 }
 
 void CsvParser::endRecord(ListRow* row)
@@ -43,6 +54,8 @@ bool CsvParser::lineBreak(QChar c)
 
 bool CsvParser::parse(const QString& text, int* position, ListRow* row)
 {
+    if (failure_ != Failure::None)
+        return false;
     const QChar* data = text.constData();
     const int size = text.size();
     int i = *position;
@@ -80,8 +93,9 @@ bool CsvParser::parse(const QString& text, int* position, ListRow* row)
                 quoteLine_ = line_;
                 ++i;
             } else if (c == delimiter_) {
-                endField();
                 ++i;
+                if (!endField())
+                    return false;
             } else {
                 state_ = State::Unquoted;
             }
@@ -92,13 +106,16 @@ bool CsvParser::parse(const QString& text, int* position, ListRow* row)
             while (end < size && data[end] != delimiter_ && !isLineBreak(data[end]))
                 ++end;
             field(row).append(data + i, end - i);
+            if (!checkField(row))
+                return false;
             i = end;
             if (i == size)
                 break;
             if (data[i] == delimiter_) {
-                endField();
                 state_ = State::FieldStart;
                 ++i;
+                if (!endField())
+                    return false;
                 continue;
             }
             lineBreak(data[i]);
@@ -119,6 +136,8 @@ bool CsvParser::parse(const QString& text, int* position, ListRow* row)
             while (end < size && data[end] != QLatin1Char('"') && !isLineBreak(data[end]))
                 ++end;
             field(row).append(data + i, end - i);
+            if (!checkField(row))
+                return false;
             i = end;
             if (i == size)
                 break;
@@ -137,9 +156,10 @@ bool CsvParser::parse(const QString& text, int* position, ListRow* row)
             state_ = State::Quoted;
             ++i;
         } else if (c == delimiter_) {
-            endField();
             state_ = State::FieldStart;
             ++i;
+            if (!endField())
+                return false;
         } else if (isLineBreak(c)) {
             lineBreak(c);
             ++i;
@@ -158,7 +178,7 @@ bool CsvParser::parse(const QString& text, int* position, ListRow* row)
 
 bool CsvParser::finish(ListRow* row)
 {
-    if (!recordStarted_)
+    if (!recordStarted_ || failure_ != Failure::None)
         return false;
     if (state_ == State::FieldStart) {
         if (cellCount_ >= row->cells.size())
@@ -201,6 +221,22 @@ bool CsvRowSource::next(ListRow& row)
     while (!ended_) {
         if (parser_.parse(piece_, &position_, &row))
             return true;
+        if (parser_.failure() == CsvParser::Failure::TooManyCells) {
+            error_ = tr("Строка %1 шире %2 столбцов: это не список сигналов или выбран не тот разделитель.")
+                         .arg(parser_.recordLine())
+                         .arg(CsvParser::kMaxCells);
+            return false;
+        }
+        if (parser_.failure() == CsvParser::Failure::FieldTooLong) {
+            error_ = parser_.quoteOpen()
+                ? tr("Кавычка, открытая в строке %1, не закрыта: поле длиннее %2 символов.")
+                      .arg(parser_.quoteLine())
+                      .arg(CsvParser::kMaxFieldLength)
+                : tr("Поле в строке %1 длиннее %2 символов: это не список сигналов.")
+                      .arg(parser_.recordLine())
+                      .arg(CsvParser::kMaxFieldLength);
+            return false;
+        }
         position_ = 0;
         if (!text_->read(&piece_)) {
             ended_ = true;

@@ -16,6 +16,13 @@
 
 class CsvParser {
 public:
+    // Beyond these a row is no list's row: a spreadsheet's widest sheet,
+    // and a field that a quote left open would make of the whole rest of a file.
+    static constexpr int kMaxCells = 16384;
+    static constexpr int kMaxFieldLength = 1 << 20;
+
+    enum class Failure { None, TooManyCells, FieldTooLong };
+
     explicit CsvParser(QChar delimiter);
 
     // Parses on from text[*position]. True when a record is complete (in
@@ -29,6 +36,9 @@ public:
     // A quoted field still open: the line its quote opened on.
     bool quoteOpen() const { return state_ == State::Quoted; }
     qint64 quoteLine() const { return quoteLine_; }
+    // Parsing stopped for good (parse() and finish() then return false).
+    Failure failure() const { return failure_; }
+    qint64 recordLine() const { return recordLine_; }
 
     // The first records of a sample text (an unclosed quote at its end is
     // taken as it stands).
@@ -38,7 +48,8 @@ private:
     enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
 
     QString& field(ListRow* row);
-    void endField();
+    bool checkField(ListRow* row);
+    bool endField();
     void endRecord(ListRow* row);
     bool lineBreak(QChar c); // counts a line; false for the LF of a CR LF
 
@@ -51,6 +62,7 @@ private:
     qint64 line_ = 1;
     qint64 recordLine_ = 1;
     qint64 quoteLine_ = 0;
+    Failure failure_ = Failure::None;
 };
 
 // The delimiters a list may use, in the order detection prefers them.

@@ -95,16 +95,11 @@ int SignalListBuilder::typeIndex(const QString& text)
         return *found;
     // Names that differ only in case or spacing share one entry.
     const QString normalised = DataTypeMapping::normalisedName(text);
-    int index = -1;
-    for (int i = 0; i < list_.typeNames.size(); ++i) {
-        if (DataTypeMapping::normalisedName(list_.typeNames[i].name) == normalised) {
-            index = i;
-            break;
-        }
-    }
+    int index = normalisedTypeIndexes_.value(normalised, -1);
     if (index < 0) {
         index = list_.typeNames.size();
         list_.typeNames.append({text, 0, mapping_.match(text)});
+        normalisedTypeIndexes_.insert(normalised, index);
     }
     typeIndexes_.insert(text, index);
     return index;

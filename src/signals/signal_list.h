@@ -135,6 +135,7 @@ private:
     QHash<QString, int> sourceIndexes_; // by normalised value; -1 past the kept ones
     QHash<QString, int> sourceTexts_;   // the same by the value as written
     QHash<QString, int> typeIndexes_;   // by the name as written: into list_.typeNames
+    QHash<QString, int> normalisedTypeIndexes_;
     // A text cell's rate or period by its text: lists repeat a few values.
     QHash<QString, std::optional<ExactRate>> rateTexts_;
     QHash<QString, std::optional<ExactRate>> periodTexts_;

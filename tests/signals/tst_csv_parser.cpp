@@ -99,6 +99,38 @@ private slots:
         QVERIFY2(source.error().contains(QLatin1String("3")), qPrintable(source.error()));
     }
 
+    // Rows no list has are refused before they fill the memory: one wider
+    // than a spreadsheet's widest sheet, a field past a megacharacter (what
+    // an unclosed quote makes of the rest of a long file).
+    void oversizedRows_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("too many cells") << QByteArray("Tag,Type\nA,BOOL\n") + QByteArray(20000, ',') + "\n"
+                                        << "Строка 3 шире 16384 столбцов";
+        QTest::newRow("an unclosed quote")
+            << QByteArray("Tag,Type\nA,\"BOOL\n") + QByteArray(3 << 20, 'x') << "Кавычка, открытая в строке 2, не закрыта";
+        QTest::newRow("a field too long") << QByteArray("Tag,Type\n") + QByteArray(2 << 20, 'x') + ",BOOL\n"
+                                          << "Поле в строке 2 длиннее";
+    }
+    void oversizedRows()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        ListTextReader text(&buffer, ListEncoding::Utf8);
+        CsvRowSource source(&text, QString(), QLatin1Char(','));
+        ListRow row;
+        int rows = 0;
+        while (source.next(row)) {
+            QVERIFY(row.cells.size() <= CsvParser::kMaxCells + 1);
+            ++rows;
+        }
+        QVERIFY(rows <= 2);
+        QVERIFY2(source.error().startsWith(reason), qPrintable(source.error()));
+    }
+
     // Records that cross the text reader's chunks come out whole, with their
     // lines counted across chunks.
     void acrossChunks()
