@@ -79,6 +79,18 @@ std::optional<ListField> ListColumns::fieldFromName(const QString& name)
     return std::nullopt;
 }
 
+bool ListColumns::addChoice(const QString& fieldAndHeader, ColumnChoices* choices)
+{
+    const int equals = fieldAndHeader.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return false;
+    const std::optional<ListField> field = fieldFromName(fieldAndHeader.left(equals));
+    if (!field)
+        return false;
+    choices->insert(*field, fieldAndHeader.mid(equals + 1).trimmed());
+    return true;
+}
+
 QString ListColumns::fieldTitle(ListField field)
 {
     switch (field) {

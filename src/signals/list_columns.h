@@ -55,6 +55,10 @@ public:
     // "signal", "source", "type", "rate", "period", "length": the command line's names.
     static QString fieldName(ListField field);
     static std::optional<ListField> fieldFromName(const QString& name);
+    // Adds "FIELD=HEADER" (--map on the command line) to choices; an empty
+    // header chooses no column. False, choices unchanged, for another form
+    // or an unknown field.
+    static bool addChoice(const QString& fieldAndHeader, ColumnChoices* choices);
     // The field as the summary names it (translated).
     static QString fieldTitle(ListField field);
 

@@ -119,6 +119,16 @@ private slots:
         }
         QCOMPARE(ListColumns::fieldFromName(QStringLiteral("TYPE")), std::optional<ListField>(ListField::DataType));
         QCOMPARE(ListColumns::fieldFromName(QStringLiteral("colour")), std::optional<ListField>());
+
+        ColumnChoices choices;
+        QVERIFY(ListColumns::addChoice(QStringLiteral("source=Station = A"), &choices));
+        QVERIFY(ListColumns::addChoice(QStringLiteral("PERIOD= Poll, ms "), &choices));
+        QVERIFY(ListColumns::addChoice(QStringLiteral("rate="), &choices));
+        QVERIFY(!ListColumns::addChoice(QStringLiteral("colour=Red"), &choices));
+        QVERIFY(!ListColumns::addChoice(QStringLiteral("source"), &choices));
+        QCOMPARE(choices, (ColumnChoices{{ListField::Source, QStringLiteral("Station = A")},
+                                         {ListField::Period, QStringLiteral("Poll, ms")},
+                                         {ListField::Rate, QString()}}));
     }
 
     void dataTypes_data()
