@@ -3,11 +3,12 @@
 // and SignalListImport::plan) in a process of its own, against the targets
 // (under 1 s and under 10 s). Peak memory beside each, over the peak of a
 // ten-row list: it grows with the distinct strings a list makes the reader
-// keep (a workbook's shared strings, here one distinct tag a row), not with
-// the rows of a text list.
+// keep (a workbook's shared strings: one a distinct tag), not with rows; a
+// million-row workbook of 1000 distinct tags shows it.
 //
 //   bench_signal_list [runs]              (default 3; the median is shown)
 //   bench_signal_list --read <path>       (one read: prints seconds, peak kB, signals)
+//   bench_signal_list --write <folder>    (writes the lists there and stops, for a profiler)
 
 #include "proc_status.h"
 
@@ -15,6 +16,7 @@
 #include "signals/signal_list_reader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -86,7 +88,7 @@ bool addText(zip_t* archive, const char* name, const QByteArray& text, std::vect
 
 // A workbook as spreadsheets write one: every text a shared string (so
 // every tag is one), rates as numbers, a title row above the header.
-bool writeXlsx(const QString& path, const QString& folder, qint64 rows)
+bool writeXlsx(const QString& path, const QString& folder, qint64 rows, qint64 distinctTags)
 {
     QStringList fixed = {QStringLiteral("Signal list"), QStringLiteral("Tag"), QStringLiteral("Controller"),
                          QStringLiteral("Data type"), QStringLiteral("Rate"), QStringLiteral("String length")};
@@ -106,7 +108,7 @@ bool writeXlsx(const QString& path, const QString& folder, qint64 rows)
                       "spreadsheetml/2006/main\">");
         for (const QString& text : fixed)
             strings.write("<si><t>" + escaped(text) + "</t></si>");
-        for (qint64 i = 0; i < rows; ++i)
+        for (qint64 i = 0; i < distinctTags; ++i)
             strings.write("<si><t>" + escaped(tag(i)) + "</t></si>");
         strings.write("</sst>");
     }
@@ -124,7 +126,7 @@ bool writeXlsx(const QString& path, const QString& folder, qint64 rows)
             const qint64 r = i + 3;
             const int type = int(i % 8);
             QByteArray row = "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r)
-                + "\" t=\"s\"><v>" + QByteArray::number(tagBase + i) + "</v></c><c r=\"B" + QByteArray::number(r)
+                + "\" t=\"s\"><v>" + QByteArray::number(tagBase + i % distinctTags) + "</v></c><c r=\"B" + QByteArray::number(r)
                 + "\" t=\"s\"><v>" + QByteArray::number(6 + i % kSources) + "</v></c><c r=\"C" + QByteArray::number(r)
                 + "\" t=\"s\"><v>" + QByteArray::number(6 + kSources + type) + "</v></c><c r=\"D"
                 + QByteArray::number(r) + "\"><v>" + QByteArray::number(kRates[(i / 8) % 9], 'g', 17) + "</v></c>";
@@ -226,34 +228,41 @@ int main(int argc, char** argv)
     const QStringList arguments = app.arguments();
     if (arguments.size() == 3 && arguments[1] == QLatin1String("--read"))
         return readOnce(arguments[2]);
-    const int runs = arguments.size() > 1 ? std::max(1, arguments[1].toInt()) : 3;
+    const bool writeOnly = arguments.size() == 3 && arguments[1] == QLatin1String("--write");
+    const int runs = arguments.size() > 1 && !writeOnly ? std::max(1, arguments[1].toInt()) : 3;
 
-    QTemporaryDir folder;
+    QTemporaryDir temporary;
+    const QDir folder(writeOnly ? arguments[2] : temporary.path());
     struct Case {
         const char* kind;
         qint64 rows;
+        qint64 distinctTags;
         double targetSeconds; // 0: the floor
         QString path;
     };
     std::vector<Case> cases = {
-        {"CSV", 10, 0.0, {}},       {"CSV", 100000, 1.0, {}},  {"CSV", 1000000, 10.0, {}},
-        {"XLSX", 10, 0.0, {}},      {"XLSX", 100000, 1.0, {}}, {"XLSX", 1000000, 10.0, {}},
+        {"CSV", 10, 10, 0.0, {}},         {"CSV", 100000, 100000, 1.0, {}},    {"CSV", 1000000, 1000000, 10.0, {}},
+        {"XLSX", 10, 10, 0.0, {}},        {"XLSX", 100000, 100000, 1.0, {}},   {"XLSX", 1000000, 1000000, 10.0, {}},
+        {"XLSX", 1000000, 1000, 10.0, {}},
     };
     std::printf("Generating the lists...\n");
     std::fflush(stdout);
     for (Case& c : cases) {
         const bool csv = QByteArray(c.kind) == "CSV";
-        c.path = folder.filePath(QStringLiteral("list_%1.%2").arg(c.rows).arg(csv ? "csv" : "xlsx"));
-        const bool written = csv ? writeCsv(c.path, c.rows) : writeXlsx(c.path, folder.path(), c.rows);
+        c.path = folder.filePath(QStringLiteral("list_%1_%2.%3").arg(c.rows).arg(c.distinctTags).arg(csv ? "csv" : "xlsx"));
+        const bool written =
+            csv ? writeCsv(c.path, c.rows) : writeXlsx(c.path, folder.path(), c.rows, c.distinctTags);
         if (!written) {
             std::fprintf(stderr, "could not write %s\n", qPrintable(c.path));
             return 3;
         }
     }
 
+    if (writeOnly)
+        return 0;
     std::printf("Signal list import (read + sources), median of %d processes each\n\n", runs);
-    std::printf("| List | Rows | File | Time | Target | | Peak memory | Over the 10-row list |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    std::printf("| List | Rows | Distinct tags | File | Time | Target | | Peak memory | Over the 10-row list |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     long floorKb = 0;
     for (const Case& c : cases) {
         const Figures figures = measure(c.path, runs);
@@ -265,16 +274,18 @@ int main(int argc, char** argv)
         const double megabytes = double(QFileInfo(c.path).size()) / (1024.0 * 1024.0);
         if (c.targetSeconds == 0.0) {
             floorKb = figures.peakKb;
-            std::printf("| %s | %lld | %.1f MB | %.3f s | | | %.1f MB | (floor) |\n", c.kind,
-                        static_cast<long long>(c.rows), megabytes, figures.seconds, figures.peakKb / 1024.0);
+            std::printf("| %s | %lld | %lld | %.1f MB | %.3f s | | | %.1f MB | (floor) |\n", c.kind,
+                        static_cast<long long>(c.rows), static_cast<long long>(c.distinctTags), megabytes,
+                        figures.seconds, figures.peakKb / 1024.0);
             continue;
         }
-        std::printf("| %s | %lld | %.1f MB | %.3f s | < %.0f s | %s | %.1f MB | +%.1f MB |\n", c.kind,
-                    static_cast<long long>(c.rows), megabytes, figures.seconds, c.targetSeconds,
+        std::printf("| %s | %lld | %lld | %.1f MB | %.3f s | < %.0f s | %s | %.1f MB | +%.1f MB |\n", c.kind,
+                    static_cast<long long>(c.rows), static_cast<long long>(c.distinctTags), megabytes,
+                    figures.seconds, c.targetSeconds,
                     figures.seconds < c.targetSeconds ? "met" : "**missed**", figures.peakKb / 1024.0,
                     (figures.peakKb - floorKb) / 1024.0);
         std::fflush(stdout);
     }
-    std::printf("\nEvery tag is distinct: a text list keeps none of them; a workbook keeps its shared strings.\n");
+    std::printf("\nA text list keeps none of its tags; a workbook keeps its shared strings, one per distinct tag.\n");
     return 0;
 }

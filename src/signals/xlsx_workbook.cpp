@@ -437,9 +437,47 @@ private:
     static constexpr int kParsers = 2;
     static constexpr int kMaxInFlight = 2 * kParsers; // pieces queued or parsed, not yet handed on
 
+    // A piece's rows packed into a few blocks: rows of cells allocated one
+    // by one on one thread and freed on another cost a third more than the
+    // parsing they carry.
     struct Parsed {
-        QVector<ListRow> rows;
+        struct Cell {
+            int start = 0;
+            int length = 0;
+            ListCell::Kind kind = ListCell::Kind::Text;
+        };
+        struct Row {
+            qint64 line = 0;
+            int firstCell = 0;
+            int cellCount = 0;
+        };
+        QString text; // every cell's text, one after another
+        std::vector<Cell> cells;
+        std::vector<Row> rows;
         bool failed = false;
+
+        void add(const ListRow& row)
+        {
+            rows.push_back({row.line, int(cells.size()), row.cells.size()});
+            for (const ListCell& cell : row.cells) {
+                cells.push_back({text.size(), cell.text.size(), cell.kind});
+                text.append(cell.text);
+            }
+        }
+        // Into the caller's row, whose buffers are used again.
+        void copy(std::size_t index, ListRow* row) const
+        {
+            const Row& packed = rows[index];
+            row->line = packed.line;
+            row->cells.resize(packed.cellCount);
+            for (int i = 0; i < packed.cellCount; ++i) {
+                const Cell& cell = cells[std::size_t(packed.firstCell + i)];
+                ListCell& target = row->cells[i];
+                target.text.resize(0);
+                target.text.append(text.constData() + cell.start, cell.length);
+                target.kind = cell.kind;
+            }
+        }
     };
 
     void stop();
@@ -480,7 +518,7 @@ private:
     std::vector<std::thread> threads_;
     qint64 handedOn_ = 0;   // pieces whose rows were handed on
     Parsed current_;
-    int currentRow_ = 0;
+    std::size_t currentRow_ = 0;
     qint64 lastLine_ = 0;
     std::unique_ptr<SheetRows> fallback_;
 };
@@ -678,15 +716,12 @@ void SplitSheetRows::parse()
             pieces_.pop_front();
         }
         Parsed parsed;
+        parsed.text.reserve(piece.second.size() / 2);
         QXmlStreamReader xml(piece.second);
         RowParser parser(strings_, starts_, styles_, true);
-        for (;;) {
-            parsed.rows.append(ListRow()); // filled in place: no copy to detach
-            if (!parser.next(xml, parsed.rows.last())) {
-                parsed.rows.removeLast();
-                break;
-            }
-        }
+        ListRow row;
+        while (parser.next(xml, row))
+            parsed.add(row);
         parsed.failed = parser.failed();
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -702,13 +737,14 @@ bool SplitSheetRows::next(ListRow& row)
         return fallback_->next(row);
     for (;;) {
         if (currentRow_ < current_.rows.size()) {
-            const ListRow& parsed = current_.rows[currentRow_++];
-            if (parsed.line > lastLine_) {
-                row = parsed;
-                lastLine_ = row.line;
+            const qint64 line = current_.rows[currentRow_].line;
+            if (line > lastLine_) {
+                current_.copy(currentRow_++, &row);
+                lastLine_ = line;
                 return true;
             }
             current_.failed = true; // rows out of order across pieces
+            currentRow_ = current_.rows.size();
         }
         if (current_.failed)
             break;
