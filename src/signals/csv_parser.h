@@ -58,7 +58,6 @@ private:
     int cellCount_ = 0;
     bool recordStarted_ = false;
     bool afterCarriageReturn_ = false;
-    bool fieldQuoted_ = false;
     qint64 line_ = 1;
     qint64 recordLine_ = 1;
     qint64 quoteLine_ = 0;
