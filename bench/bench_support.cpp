@@ -1,6 +1,7 @@
 #include "bench_support.h"
 
 #include "ui/tabs/calculation_tab_base.h"
+#include "core/sizing_model.h"
 #include "report/program_fonts.h"
 #include "report/report_paginator.h"
 
@@ -13,7 +14,7 @@
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -93,8 +94,10 @@ void fillSources(CalculationTabBase* tab, int count)
 CalculationReport runAndCatchReport(CalculationTabBase* tab)
 {
     CalculationReport caught;
-    const auto connection = QObject::connect(tab, &CalculationTabBase::detailedCalculationPerformed,
-                                             [&caught](const CalculationReport& report) { caught = report; });
+    SizingModel* model = tab->getModel();
+    const auto connection = QObject::connect(model, &SizingModel::runFinished, [&caught, model](StorageFormat format) {
+        caught = model->lastRun(format)->report;
+    });
     tab->performCalculation();
     QObject::disconnect(connection);
     return caught;
@@ -102,13 +105,14 @@ CalculationReport runAndCatchReport(CalculationTabBase* tab)
 
 DatabaseConfig databaseConfigOf(CalculationTabBase* tab)
 {
-    return tab->getDatabaseConfig();
+    return SizingCalculation::databaseConfig(tab->getModel()->inputs(tab->format()));
 }
 
 int intervalOf(CalculationTabBase* tab)
 {
-    // The 3X tab keeps the base class's 0, as the window passes for 3X.
-    return tab->getServiceOverhead();
+    // 0 for 3X, as the window passes for 3X.
+    const FormatInputs& inputs = tab->getModel()->inputs(tab->format());
+    return tab->format() == StorageFormat::Format4X ? serviceOverhead(inputs.database4X.recordInterval) : 0;
 }
 
 InstructionCounter::InstructionCounter()
@@ -139,18 +143,15 @@ long long InstructionCounter::read() const
 
 bool printHtmlToPdf(const QString& html, const QString& filePath)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(filePath);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(2, 4, 2, 4), QPageLayout::Millimeter);
+    QPdfWriter pdf(filePath);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(2, 4, 2, 4),
+                                  QPageLayout::Millimeter));
+    pdf.setResolution(1200);
     QTextDocument document;
-    ReportPaginator paginator(document, printer);
+    ReportPaginator paginator(document, pdf);
     document.setHtml(html);
     paginator.paginate();
-    const bool printed = paginator.print();
-    return printed && printer.printerState() != QPrinter::Error && QFile(filePath).size() > 0;
+    return paginator.print() && QFile(filePath).size() > 0;
 }
 
 } // namespace LumetraBench

@@ -1,7 +1,8 @@
 #include "cli/cli_output.h"
 
 #include "core/figure_ids.h"
-#include "report/report_generator.h"
+#include "report/report_document.h"
+#include "report/report_numbers.h"
 #include "core/sizing_summary.h"
 
 #include <algorithm>
@@ -116,9 +117,9 @@ std::vector<const Record*> ofSource(const std::vector<Record>& records, int sour
 }
 
 // Two decimals rounded as the report rounds them, so the text never shows less than the PDF.
-QString megabytes(const ReportGenerator& report, double value)
+QString megabytes(double value)
 {
-    return report.formatNumber(value, 2) + QLatin1Char(' ') + CliOutput::tr("МБ");
+    return ReportNumbers::formatNumber(value, 2) + QLatin1Char(' ') + CliOutput::tr("МБ");
 }
 
 // One "label ... value" line; values are right-aligned in one column.
@@ -231,7 +232,7 @@ QByteArray CliOutput::csv(const QVector<CalculationRun>& runs)
 QByteArray CliOutput::text(const QString& projectName, const QVector<CalculationRun>& runs, bool steps)
 {
     // The report's translation of the engine's texts and its rounding.
-    const ReportGenerator names;
+    const ReportDocument names;
     QVector<TextLine> lines;
     if (!projectName.isEmpty())
         lines.append({0, tr("Проект: %1").arg(projectName), QString()});
@@ -248,19 +249,19 @@ QByteArray CliOutput::text(const QString& projectName, const QVector<Calculation
                     lines.append({6,
                                   QString::fromStdString(step->formula)
                                       + (step->isApproximate ? QLatin1String(" ≈ ") : QLatin1String(" = "))
-                                      + names.formatNumber(step->value, 2) + QLatin1Char(' ') + unit,
+                                      + ReportNumbers::formatNumber(step->value, 2) + QLatin1Char(' ') + unit,
                                   QString()});
                 }
             }
             for (const MemoryResult* result : ofSource(run.report.results, source.number))
-                lines.append({4, names.displayText(*result), megabytes(names, result->value)});
-            lines.append({4, tr("Итого по источнику"), megabytes(names, source.total)});
-            lines.append({4, tr("Диск"), megabytes(names, source.disk)});
-            lines.append({4, tr("ОЗУ"), megabytes(names, source.ram)});
+                lines.append({4, names.displayText(*result), megabytes(result->value)});
+            lines.append({4, tr("Итого по источнику"), megabytes(source.total)});
+            lines.append({4, tr("Диск"), megabytes(source.disk)});
+            lines.append({4, tr("ОЗУ"), megabytes(source.ram)});
         }
-        lines.append({2, tr("Итого %1").arg(storageFormatName(run.inputs.format)), megabytes(names, summary.total)});
-        lines.append({2, tr("Диск"), megabytes(names, summary.disk)});
-        lines.append({2, tr("ОЗУ"), megabytes(names, summary.ram)});
+        lines.append({2, tr("Итого %1").arg(storageFormatName(run.inputs.format)), megabytes(summary.total)});
+        lines.append({2, tr("Диск"), megabytes(summary.disk)});
+        lines.append({2, tr("ОЗУ"), megabytes(summary.ram)});
     }
 
     int labelWidth = 0;

@@ -6,7 +6,7 @@
 #include "core/figure_ids.h"
 #include "support/lumetra_test.h"
 #include "core/project_file.h"
-#include "report/report_generator.h"
+#include "report/report_numbers.h"
 #include "core/sizing_inputs.h"
 #include "core/sizing_summary.h"
 
@@ -424,9 +424,8 @@ void CliRunnerTest::textShowsEveryFigure()
     const CalculationRun engine = SizingCalculation::calculate(four);
     const FormatSummary summary = summarizeRun(engine);
     QVERIFY(text.startsWith(QStringLiteral("Проект: Plant North\n")));
-    const ReportGenerator report;
     for (const double figure : {summary.total, summary.disk, summary.ram})
-        QVERIFY2(text.contains(report.formatNumber(figure, 2) + QStringLiteral(" МБ")), qPrintable(text));
+        QVERIFY2(text.contains(ReportNumbers::formatNumber(figure, 2) + QStringLiteral(" МБ")), qPrintable(text));
     // Every value sits in one column: all lines with a value end at the same place.
     int width = -1;
     for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
@@ -443,7 +442,7 @@ void CliRunnerTest::textShowsEveryFigure()
     for (const CalculationStep& step : engine.report.steps)
         QVERIFY2(english.contains(QString::fromStdString(step.formula)), step.formula.c_str());
     QVERIFY(english.contains(QStringLiteral("Source 5")));
-    QVERIFY(english.contains(report.formatNumber(summary.total, 2) + QStringLiteral(" MB")));
+    QVERIFY(english.contains(ReportNumbers::formatNumber(summary.total, 2) + QStringLiteral(" MB")));
 }
 
 void CliRunnerTest::exitStatuses_data()
@@ -635,7 +634,7 @@ void CliRunnerTest::reportIsTheWindowsPdf()
     // Each source's total as the report rounds it: the figures are the engine's.
     const FormatSummary summary = summarizeRun(SizingCalculation::calculate(plant3X()));
     for (const SourceSummary& source : summary.sources)
-        QVERIFY2(text.contains(ReportGenerator().formatNumber(source.total, 2)), qPrintable(text.right(2000)));
+        QVERIFY2(text.contains(ReportNumbers::formatNumber(source.total, 2)), qPrintable(text.right(2000)));
 }
 
 void CliRunnerTest::reportFailureGoesToStandardError()
