@@ -166,14 +166,14 @@ void TestTooltipsManager::catalogueHoldsTheExpectedKeys()
         "btnOk", "btnPreviousSource", "btnProject", "btnRemoveSource", "btnRemoveSources", "btnResetSettings",
         "btnSettings", "chunkSize", "compressRatio", "dataTypeAvgLengthColumn", "dataTypeCountColumn",
         "dataTypeFrequencyColumn", "dataTypeNameColumn", "duration", "keySectionSize", "maxCacheSize",
-        "openReportFolder", "piecesPerSecond", "recordFrequency", "redundancyScaleFactor", "storageDepth3X",
+        "piecesPerSecond", "recordFrequency", "redundancyScaleFactor", "storageDepth3X",
         "storageDepth4X", "storageTime", "utf8Ratio", "btnPlan", "planFormat", "planDiskCapacity",
         "planRamCapacity", "planKeepFree", "planExportPng", "planExportSvg", "planExportCsv", "planSummaryPdf",
         "planCopyFigures", "planClose", "btnCopySources",
     };
     std::sort(expected.begin(), expected.end());
     const std::vector<std::string> keys = TooltipsManager::keys();
-    QCOMPARE(keys.size(), std::size_t(51));
+    QCOMPARE(keys.size(), std::size_t(50));
     QVERIFY(keys == expected);
 
     // The translator matches by source text, so two keys sharing a Russian
@@ -195,9 +195,11 @@ void TestTooltipsManager::russianTexts_data()
     QTest::newRow("plain column header") << "dataTypeNameColumn" << QStringLiteral("Название типа данных");
     QTest::newRow("bullets with dash") << "utf8Ratio"
         << QStringLiteral("<b>Коэффициент UTF-8, байт</b><br><br>"
-                          "Строки&nbsp;сохраняются&nbsp;в&nbsp;кодировке&nbsp;UTF-8:<br>"
+                          "Строки&nbsp;сохраняются&nbsp;в&nbsp;кодировке&nbsp;UTF-8,&nbsp;символ&nbsp;занимает&nbsp;1&nbsp;…&nbsp;4&nbsp;байта:<br>"
                           "• латинские символы, цифры – 1 байт<br>"
-                          "• кириллические символы – 2 байта.");
+                          "• кириллические символы – 2 байта<br>"
+                          "• китайские, японские и корейские иероглифы – 3 байта<br>"
+                          "• эмодзи – 4 байта.");
     QTest::newRow("alarm entry, single break") << "alarmHistoryEnabled"
         << QStringLiteral("<b>История&nbsp;событий</b><br>"
                           "☑:&nbsp;Учитывать&nbsp;сохранение&nbsp;истории&nbsp;событий.<br>"
@@ -229,6 +231,13 @@ void TestTooltipsManager::englishTexts_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("plain button") << "btnHelp" << QStringLiteral("Open documentation");
+    QTest::newRow("bullets up to four bytes") << "utf8Ratio"
+        << QStringLiteral("<b>UTF-8 ratio,&nbsp;bytes</b><br><br>\n"
+                          "Strings are stored in UTF-8 encoding, so each character takes 1 … 4 bytes:<br>\n"
+                          "• Latin characters, digits – 1 byte<br>\n"
+                          "• Cyrillic characters – 2 bytes<br>\n"
+                          "• Chinese, Japanese and Korean characters – 3 bytes<br>\n"
+                          "• emoji – 4 bytes.");
     QTest::newRow("column header gains a title") << "dataTypeCountColumn"
         << QStringLiteral("<b>Number of tags</b><br><br>\n"
                           "Number of individual tags of this data type.");
@@ -237,12 +246,11 @@ void TestTooltipsManager::englishTexts_data()
         << QStringLiteral("<b>Event history</b><br><br>\n"
                           "☑: Consider saving event history.<br>\n"
                           "☐: Do not consider saving event history.");
-    QTest::newRow("line breaks inside phrases") << "openReportFolder"
-        << QStringLiteral("<b>Open Report Folder</b><br><br>\n"
-                          "After&nbsp;saving&nbsp;the&nbsp;report,&nbsp;\n"
-                          "the&nbsp;folder&nbsp;containing&nbsp;the&nbsp;saved<br>\n"
-                          "file&nbsp;will&nbsp;automatically&nbsp;open&nbsp;in&nbsp;the\n"
-                          "&nbsp;file&nbsp;manager.");
+    QTest::newRow("line break inside the title") << "chunkSize"
+        << QStringLiteral("<b>Size of data block accumulated in RAM<br>\n"
+                          "for&nbsp;disk&nbsp;write&nbsp;operation&nbsp;(chunk_size),&nbsp;MB</b><br><br>\n"
+                          "Specified in local.jsonc file as chunk_size parameter.<br>\n"
+                          "Default value: 128.");
     QTest::newRow("stray quote kept") << "recordFrequency"
         << QStringLiteral("<b>Approximate interval between records.</b><br><br>\"\n"
                           "Total reduction of service and index information,<br>\n"
