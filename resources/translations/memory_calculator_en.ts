@@ -2544,6 +2544,41 @@ Strings are stored in UTF-8 encoding, so each character takes 1 … 4 bytes:&lt;
     </message>
 </context>
 <context>
+    <name>WhatIf</name>
+    <message>
+        <source>в проекте нет формата %1</source>
+        <translation>the project has no %1 format</translation>
+    </message>
+    <message>
+        <source>«%1» — не путь к ключу проекта (пример: formats.4X.sources[0].dataTypes.bool.count)</source>
+        <translation>&quot;%1&quot; is not the path of a project key (for example formats.4X.sources[0].dataTypes.bool.count)</translation>
+    </message>
+    <message>
+        <source>ключ %1 описывает файл, а не проект, и не меняется</source>
+        <translation>the key %1 describes the file, not the project, and cannot be changed</translation>
+    </message>
+    <message>
+        <source>%1 — не список; номер в скобках здесь не нужен</source>
+        <translation>%1 is not a list; no number in brackets belongs here</translation>
+    </message>
+    <message>
+        <source>%1 — список: укажите номер элемента, например %1[0], или [*] для всех</source>
+        <translation>%1 is a list: give the number of an element, for example %1[0], or [*] for all of them</translation>
+    </message>
+    <message>
+        <source>ключа %1 нет в формате проекта</source>
+        <translation>the project file format has no key %1</translation>
+    </message>
+    <message>
+        <source>%1 — раздел, а не значение: укажите ключ внутри него</source>
+        <translation>%1 is a section, not a value: name a key inside it</translation>
+    </message>
+    <message>
+        <source>%1 содержит элементов: %2 (номера с 0 по %3)</source>
+        <translation>%1 holds %2 elements (numbers 0 to %3)</translation>
+    </message>
+</context>
+<context>
     <name>XlsxWorkbook</name>
     <message>
         <source>Часть книги %1 не открывается (файл повреждён или зашифрован).</source>
@@ -2612,41 +2647,6 @@ Strings are stored in UTF-8 encoding, so each character takes 1 … 4 bytes:&lt;
     <message>
         <source>В книге нет листа «%1». Листы: %2.</source>
         <translation>The workbook has no sheet “%1”. Sheets: %2.</translation>
-    </message>
-</context>
-<context>
-    <name>WhatIf</name>
-    <message>
-        <source>в проекте нет формата %1</source>
-        <translation>the project has no %1 format</translation>
-    </message>
-    <message>
-        <source>«%1» — не путь к ключу проекта (пример: formats.4X.sources[0].dataTypes.bool.count)</source>
-        <translation>&quot;%1&quot; is not the path of a project key (for example formats.4X.sources[0].dataTypes.bool.count)</translation>
-    </message>
-    <message>
-        <source>ключ %1 описывает файл, а не проект, и не меняется</source>
-        <translation>the key %1 describes the file, not the project, and cannot be changed</translation>
-    </message>
-    <message>
-        <source>%1 — не список; номер в скобках здесь не нужен</source>
-        <translation>%1 is not a list; no number in brackets belongs here</translation>
-    </message>
-    <message>
-        <source>%1 — список: укажите номер элемента, например %1[0], или [*] для всех</source>
-        <translation>%1 is a list: give the number of an element, for example %1[0], or [*] for all of them</translation>
-    </message>
-    <message>
-        <source>ключа %1 нет в формате проекта</source>
-        <translation>the project file format has no key %1</translation>
-    </message>
-    <message>
-        <source>%1 — раздел, а не значение: укажите ключ внутри него</source>
-        <translation>%1 is a section, not a value: name a key inside it</translation>
-    </message>
-    <message>
-        <source>%1 содержит элементов: %2 (номера с 0 по %3)</source>
-        <translation>%1 holds %2 elements (numbers 0 to %3)</translation>
     </message>
 </context>
 </TS>
