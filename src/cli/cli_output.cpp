@@ -494,9 +494,7 @@ QString CliOutput::settingsSourceText(SettingsSource source, const ChosenSetting
     case SettingsSource::Defaults: return tr("встроенные значения программы");
     case SettingsSource::File: return tr("из файла %1").arg(chosen.file);
     case SettingsSource::Mixed:
-        return tr("из проекта, недостающие — %1")
-            .arg(settingsSourceText(chosen.source == SettingsSource::Mixed ? SettingsSource::Stored : chosen.source,
-                                    chosen));
+        return tr("из проекта, недостающие — %1").arg(settingsSourceText(chosen.source, chosen));
     }
     return QString();
 }

@@ -33,7 +33,7 @@ const char* settingsSourceName(SettingsSource source);
 
 // The settings a project without its own takes, as --settings chose them.
 struct ChosenSettings {
-    SettingsSource source = SettingsSource::Stored;
+    SettingsSource source = SettingsSource::Stored; // Stored, Defaults or File
     QString file; // File: the path as given
     RunSettingsByFormat values;
 };
