@@ -1,6 +1,7 @@
 #include "core/project_file.h"
 
 #include "core/data_type_table.h"
+#include "core/file_writing.h"
 #include "core/input_ranges.h"
 
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QJsonValue>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSet>
 
 #include <cmath>
@@ -588,28 +588,10 @@ QByteArray ProjectFile::toBytes(const ProjectDocument& document)
 
 std::optional<ProjectFileError> ProjectFile::writeFile(const QString& path, const ProjectDocument& document)
 {
-    const QByteArray bytes = toBytes(document);
-    QSaveFile file(path);
-    auto failed = [&file]() {
-        const QString reason = tr("Файл не удалось записать: %1").arg(file.errorString());
-        qCWarning(lcProjectFile, "not saved: %s: %s", qUtf8Printable(file.fileName()),
-                  qUtf8Printable(file.errorString()));
-        return ProjectFileError{ProjectFileError::Kind::WriteFailed, QString(), reason, QString()};
-    };
-    // Unbuffered, so that a full disk is reported with its own reason by write().
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed();
-    // A short write leaves no error behind; writing the rest brings the system's reason.
-    for (qint64 written = 0; written < bytes.size();) {
-        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
-        if (count <= 0) {
-            const ProjectFileError error = failed();
-            file.cancelWriting();
-            return error;
-        }
-        written += count;
-    }
-    if (!file.commit())
-        return failed();
-    return std::nullopt;
+    const QString failure = FileWriting::write(path, toBytes(document), FileWriting::Access::UserFile);
+    if (failure.isEmpty())
+        return std::nullopt;
+    qCWarning(lcProjectFile, "not saved: %s: %s", qUtf8Printable(path), qUtf8Printable(failure));
+    return ProjectFileError{ProjectFileError::Kind::WriteFailed, QString(), tr("Файл не удалось записать: %1").arg(failure),
+                            QString()};
 }

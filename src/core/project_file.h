@@ -124,7 +124,8 @@ public:
     static QJsonDocument toJson(const ProjectDocument& document);
     // toJson as indented UTF-8 text.
     static QByteArray toBytes(const ProjectDocument& document);
-    // Writes through QSaveFile: an old file is replaced only by a complete new one.
-    // On failure returns the error (kind WriteFailed, reason with the system's message).
+    // Writes by FileWriting's rule: an old file (or a link's target) is
+    // replaced only by a complete new one; a new file gets 0666 less the
+    // umask. On failure returns the error (kind WriteFailed, with the reason).
     static std::optional<ProjectFileError> writeFile(const QString& path, const ProjectDocument& document);
 };

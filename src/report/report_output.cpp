@@ -1,7 +1,7 @@
 #include "report/report_generator.h"
 #include "core/version.h"
 
-#include "storage/file_error_text.h"
+#include "core/file_error_text.h"
 #include "storage/private_files.h"
 #include "storage/report_file_guard.h"
 #include "report/report_paginator.h"

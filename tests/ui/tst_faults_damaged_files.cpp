@@ -189,6 +189,7 @@ private slots:
     {
         LumetraTest::ModalAnswerer::instance().reset();
         mount.reset();
+        SettingsFileGuard::forgetRun();
         QDir(docsFolder()).removeRecursively();
         QFile::remove(settingsPath());
         for (const QString& copy : damagedCopies())
