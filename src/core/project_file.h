@@ -11,8 +11,11 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QJsonValue>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <array>
 #include <cstddef>
@@ -52,6 +55,20 @@ struct ProjectView {
     bool operator!=(const ProjectView& other) const { return !(*this == other); }
 };
 
+// A key of a file that the format does not know. The reader skips it and
+// reads the rest; the caller says so (or, when asked to be strict, refuses).
+struct ProjectUnknownKey {
+    QString keyPath;    // "formats.4X.database.storageDepht"
+    QString suggestion; // the closest known key at its place ("storageDepth"); empty when none is close
+
+    // "formats.4X.database.storageDepht — возможно, storageDepth?" (translated)
+    QString text() const;
+    bool operator==(const ProjectUnknownKey& other) const
+    {
+        return keyPath == other.keyPath && suggestion == other.suggestion;
+    }
+};
+
 struct ProjectDocument {
     ProjectDocument(); // what a new window holds, with the built-in settings
 
@@ -62,13 +79,19 @@ struct ProjectDocument {
     PlanSettings plan;
     // Key paths whose values the reader rounded to the field's precision, in file order.
     QStringList roundedKeys;
+    // Keys the reader did not know, object by object in the order of the format.
+    QVector<ProjectUnknownKey> unknownKeys;
+    // The file's "comment" values, which any object may hold, by the object
+    // that held them; written back there on save. A source's comment goes
+    // with the source's number, so it stays with that source.
+    QMap<QString, QJsonValue> comments;
 
     ProjectFormat& format(StorageFormat format) { return formats[storageFormatIndex(format)]; }
     const ProjectFormat& format(StorageFormat format) const { return formats[storageFormatIndex(format)]; }
     FormatInputs& inputs(StorageFormat format) { return this->format(format).inputs; }
     const FormatInputs& inputs(StorageFormat format) const { return this->format(format).inputs; }
 
-    // Equal contents; roundedKeys are not compared.
+    // Equal contents; roundedKeys, unknownKeys and comments are not compared.
     bool operator==(const ProjectDocument& other) const;
     bool operator!=(const ProjectDocument& other) const { return !(*this == other); }
 };

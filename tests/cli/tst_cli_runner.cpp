@@ -467,6 +467,20 @@ void CliRunnerTest::exitStatuses_data()
     QTest::newRow("done, a value rounded as the window rounds it")
         << QStringList{"--calculate", "project.lumetra"} << projectJson({fine}) << 0
         << "formats.4X.sources[0].dataTypes.bool.frequency";
+    QByteArray misspelled = good;
+    misspelled.replace("\"storageDepth\"", "\"storageDepht\"");
+    QTest::newRow("done, a misspelled key named with the key meant")
+        << QStringList{"--calculate", "project.lumetra"} << misspelled << 0
+        << "formats.4X.database.storageDepht — возможно, storageDepth?";
+    QTest::newRow("a misspelled key refused when strict")
+        << QStringList{"--calculate", "project.lumetra", "--strict"} << misspelled << 2
+        << "formats.4X.database.storageDepht — возможно, storageDepth?";
+    QByteArray commented = good;
+    commented.replace("\"type\":", "\"comment\": \"checked by the lead\", \"type\":");
+    QTest::newRow("comments pass even when strict")
+        << QStringList{"--calculate", "project.lumetra", "--strict"} << commented << 0 << QString();
+    QTest::newRow("strict without --calculate") << QStringList{"project.lumetra", "--strict"} << good << 2
+                                                << "--strict";
     QTest::newRow("a source without signals") << QStringList{"--calculate", "project.lumetra"} << projectJson({silent})
                                               << 1 << "formats.3X.sources[1].dataTypes";
     QTest::newRow("active depth beyond the depth")
