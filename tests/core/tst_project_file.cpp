@@ -99,7 +99,18 @@ Q_DECLARE_METATYPE(DocumentEdit)
 class TestProjectFile : public QObject {
     Q_OBJECT
 
+    // Every file this test writes, validated against the schema at the end.
+    QTemporaryDir saved;
+    QStringList savedFiles;
+    void keepSaved(const QByteArray& bytes)
+    {
+        const QString path = saved.filePath(QString::number(savedFiles.size()) + QStringLiteral(".lumetra"));
+        if (LumetraTest::writeFile(path, bytes))
+            savedFiles << path;
+    }
+
 private slots:
+    void cleanupTestCase();
     void examplesReadAndRoundTrip_data();
     void examplesReadAndRoundTrip();
     void documentedExampleReads();
@@ -121,6 +132,13 @@ private slots:
     void readFileRefusesWhatIsNoProjectFile();
     void writeFileReplacesOnlyWithCompleteFile();
 };
+
+void TestProjectFile::cleanupTestCase()
+{
+    QVERIFY(!savedFiles.isEmpty());
+    const QString problems = LumetraTest::projectSchemaProblems(savedFiles);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
 
 void TestProjectFile::examplesReadAndRoundTrip_data()
 {
@@ -329,6 +347,7 @@ void TestProjectFile::editedDocumentsRoundTrip()
     QFETCH(DocumentEdit, edit);
     ProjectDocument document = windowDocument();
     edit(document);
+    keepSaved(ProjectFile::toBytes(document));
 
     const ProjectFile::ReadResult result = ProjectFile::read(ProjectFile::toBytes(document), storedSettings());
     QVERIFY2(result.ok(), qPrintable(result.error.text()));
@@ -519,6 +538,7 @@ void TestProjectFile::commentsAreKept()
         "view": {"source": {"comment": "shown"}}, "plan": {"comment": {"by": "me"}})");
     ProjectDocument document = readOrFail(file);
     QVERIFY(document.unknownKeys.isEmpty());
+    keepSaved(ProjectFile::toBytes(document));
     const QJsonObject written = ProjectFile::toJson(document).object();
     const QJsonObject original = QJsonDocument::fromJson(file).object();
     QCOMPARE(written.value("comment"), original.value("comment"));
@@ -686,6 +706,7 @@ void TestProjectFile::writeFileReplacesOnlyWithCompleteFile()
     fillSources(second, StorageFormat::Format4X, InputRanges::kMaxSources);
     QVERIFY(!ProjectFile::writeFile(path, second).has_value());
     QCOMPARE(ProjectFile::readFile(path, storedSettings()).document == second, true);
+    keepSaved(LumetraTest::readFile(path));
 
     // A full disk: the write fails and the old file stays whole.
     const QString small = dir.filePath(QStringLiteral("small"));
