@@ -128,7 +128,8 @@ CliRunner::CliRunner(const CommandLineRequest& request, QIODevice& out, QIODevic
 
 void CliRunner::fail(const QString& message)
 {
-    err_.write((message + QLatin1Char('\n')).toUtf8());
+    // Messages quote keys, names and paths from the user's files; each is one line.
+    err_.write((CliOutput::visible(message) + QLatin1Char('\n')).toUtf8());
 }
 
 int CliRunner::run()
