@@ -16,7 +16,8 @@
 #include "ui/tabs/calculation_tab_3x.h"
 #include "ui/tabs/calculation_tab_4x.h"
 #include "ui/main_window.h"
-#include "report/report_generator.h"
+#include "report/report_document.h"
+#include "report/report_pdf_writer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -97,16 +98,16 @@ int runScenario(const std::string& scenario)
     const int interval = LumetraBench::intervalOf(tab);
     QTemporaryDir output;
     const QString path = output.filePath(QStringLiteral("report.pdf"));
-    ReportGenerator generator;
+    ReportPdfWriter writer;
 
     bool written = false;
     long beforeKb = 0;
     if (scenario.rfind("pdf-", 0) == 0) {
         beforeKb = LumetraBench::residentKb();
         LumetraBench::resetPeakResident();
-        written = generator.generatePDF(report, path, databaseConfig, interval);
+        written = writer.write(report, path, databaseConfig, interval);
     } else {
-        const QString html = generator.generateHTML(report, databaseConfig, interval);
+        const QString html = ReportDocument().generateHTML(report, databaseConfig, interval);
         beforeKb = LumetraBench::residentKb();
         LumetraBench::resetPeakResident();
         written = LumetraBench::printHtmlToPdf(html, path);

@@ -3,12 +3,13 @@
 //   calculation   CalculationTabBase::performCalculation() on the window's tab
 //                 (40 sources, every data type counted, alarms on) and, for
 //                 reference, on a tab of its own with no listener
-//   html          ReportGenerator::generateHTML of that report
-//   sanitize      ReportGenerator::sanitizeHtmlContent of that HTML (a part
-//                 of generatePDF, shown to explain its distance to the floor)
-//   generatePDF   ReportGenerator::generatePDF of that report
+//   html          ReportDocument::generateHTML of that report
+//   sanitize      HtmlText::sanitize of that HTML (a part of
+//                 ReportPdfWriter::write, shown to explain its distance to
+//                 the floor)
+//   generatePDF   ReportPdfWriter::write of that report
 //   print floor   QTextDocument::setHtml of the same HTML, paged by
-//                 ReportPaginator and printed with the same printer set-up,
+//                 ReportPaginator and printed with the same PDF set-up,
 //                 nothing around it
 // Google Benchmark flags apply (e.g. --benchmark_repetitions=9).
 
@@ -18,7 +19,9 @@
 #include "ui/tabs/calculation_tab_3x.h"
 #include "ui/tabs/calculation_tab_4x.h"
 #include "ui/main_window.h"
-#include "report/report_generator.h"
+#include "report/html_text.h"
+#include "report/report_document.h"
+#include "report/report_pdf_writer.h"
 #include "storage/settings_manager.h"
 
 #include <QApplication>
@@ -146,14 +149,15 @@ int main(int argc, char* argv[])
     formats[1].windowTab = window.getTab3X();
     formats[1].ownTab = std::make_unique<CalculationTab3X>(settings);
 
-    ReportGenerator generator;
+    const ReportDocument document;
+    ReportPdfWriter writer;
     for (Format& format : formats) {
         LumetraBench::fillSources(format.windowTab, kSources);
         LumetraBench::fillSources(format.ownTab.get(), kSources);
         format.report = LumetraBench::runAndCatchReport(format.windowTab);
         format.databaseConfig = LumetraBench::databaseConfigOf(format.windowTab);
         format.interval = LumetraBench::intervalOf(format.windowTab);
-        format.html = generator.generateHTML(format.report, format.databaseConfig, format.interval);
+        format.html = document.generateHTML(format.report, format.databaseConfig, format.interval);
         if (format.report.sources.size() != kSources || format.html.isEmpty()) {
             std::fprintf(stderr, "%s: the 40-source run did not produce a report\n", format.name.c_str());
             return 3;
@@ -174,13 +178,13 @@ int main(int argc, char* argv[])
         };
         add("calculation/" + f->name, [f](benchmark::State&) { f->windowTab->performCalculation(); });
         add("calculation_tab_alone/" + f->name, [f](benchmark::State&) { f->ownTab->performCalculation(); });
-        add("html/" + f->name, [f, &generator](benchmark::State&) {
-            benchmark::DoNotOptimize(generator.generateHTML(f->report, f->databaseConfig, f->interval));
+        add("html/" + f->name, [f, &document](benchmark::State&) {
+            benchmark::DoNotOptimize(document.generateHTML(f->report, f->databaseConfig, f->interval));
         });
         add("sanitize/" + f->name,
-            [f](benchmark::State&) { benchmark::DoNotOptimize(ReportGenerator::sanitizeHtmlContent(f->html)); });
-        add("generatePDF/" + f->name, [f, &generator, pdfPath](benchmark::State& state) {
-            if (!generator.generatePDF(f->report, pdfPath, f->databaseConfig, f->interval))
+            [f](benchmark::State&) { benchmark::DoNotOptimize(HtmlText::sanitize(f->html)); });
+        add("generatePDF/" + f->name, [f, &writer, pdfPath](benchmark::State& state) {
+            if (!writer.write(f->report, pdfPath, f->databaseConfig, f->interval))
                 state.SkipWithError("generatePDF failed");
         });
         add("print_floor/" + f->name, [f, floorPath](benchmark::State& state) {

@@ -13,7 +13,7 @@
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -139,18 +139,15 @@ long long InstructionCounter::read() const
 
 bool printHtmlToPdf(const QString& html, const QString& filePath)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(filePath);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(2, 4, 2, 4), QPageLayout::Millimeter);
+    QPdfWriter pdf(filePath);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(2, 4, 2, 4),
+                                  QPageLayout::Millimeter));
+    pdf.setResolution(1200);
     QTextDocument document;
-    ReportPaginator paginator(document, printer);
+    ReportPaginator paginator(document, pdf);
     document.setHtml(html);
     paginator.paginate();
-    const bool printed = paginator.print();
-    return printed && printer.printerState() != QPrinter::Error && QFile(filePath).size() > 0;
+    return paginator.print() && QFile(filePath).size() > 0;
 }
 
 } // namespace LumetraBench

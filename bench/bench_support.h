@@ -52,9 +52,9 @@ private:
     int fd_ = -1;
 };
 
-// Prints the document the way ReportGenerator::generatePDFFromHtml does
-// (same printer, same pagination by ReportPaginator), with nothing around
-// it: the floor of the PDF figure.
+// Prints the document the way ReportPdfWriter::writeHtml does (same PDF
+// set-up, same pagination by ReportPaginator), with nothing around it: the
+// floor of the PDF figure.
 bool printHtmlToPdf(const QString& html, const QString& filePath);
 
 } // namespace LumetraBench

@@ -12,7 +12,10 @@ if(NOT LUMETRA_BUILD_FUZZERS)
 endif()
 
 add_library(lumetra_fuzz_support STATIC fuzz/fuzz_support.h fuzz/fuzz_support.cpp)
-target_link_libraries(lumetra_fuzz_support PUBLIC Qt5::Widgets)
+target_link_libraries(lumetra_fuzz_support PUBLIC Qt5::Core)
+# The full application object, for the readers of stored settings and projects.
+add_library(lumetra_fuzz_application STATIC fuzz/fuzz_application.cpp)
+target_link_libraries(lumetra_fuzz_application PUBLIC lumetra_fuzz_support Qt5::Widgets)
 
 add_custom_target(lumetra_fuzzers)
 
@@ -25,10 +28,11 @@ function(lumetra_add_fuzzer name)
     add_dependencies(lumetra_fuzzers ${name})
 endfunction()
 
-lumetra_add_fuzzer(fuzz_format_number lumetra_report lumetra_core)
-lumetra_add_fuzzer(fuzz_escape_html lumetra_report)
-lumetra_add_fuzzer(fuzz_sanitize_html lumetra_report)
-lumetra_add_fuzzer(fuzz_validate_file_path lumetra_report)
-lumetra_add_fuzzer(fuzz_validate_content lumetra_report)
-lumetra_add_fuzzer(fuzz_settings_reader lumetra_storage)
-lumetra_add_fuzzer(fuzz_project_reader lumetra_core)
+# The report's text pieces need Qt Core alone.
+lumetra_add_fuzzer(fuzz_format_number lumetra_report_text lumetra_core)
+lumetra_add_fuzzer(fuzz_escape_html lumetra_report_text)
+lumetra_add_fuzzer(fuzz_sanitize_html lumetra_report_text)
+lumetra_add_fuzzer(fuzz_validate_file_path lumetra_report_text)
+lumetra_add_fuzzer(fuzz_validate_content lumetra_report_text)
+lumetra_add_fuzzer(fuzz_settings_reader lumetra_storage lumetra_fuzz_application)
+lumetra_add_fuzzer(fuzz_project_reader lumetra_core lumetra_fuzz_application)

@@ -95,7 +95,7 @@ else()
     # Without dpkg-dev, name the Qt runtime by hand; libqt5gui5 brings the
     # xcb platform plugin.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5widgets5 (>= 5.15), libqt5printsupport5 (>= 5.15), libqt5svg5 (>= 5.15), libc6, libstdc++6, libgcc-s1, ${LUMETRA_DEBIAN_DATA_DEPENDS}")
+        "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5widgets5 (>= 5.15), libqt5svg5 (>= 5.15), libc6, libstdc++6, libgcc-s1, ${LUMETRA_DEBIAN_DATA_DEPENDS}")
 endif()
 
 # A source package (make package_source) must not sweep up build trees.

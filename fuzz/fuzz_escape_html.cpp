@@ -2,7 +2,7 @@
 // attribute survives, and the escaping is lossless.
 
 #include "fuzz_support.h"
-#include "report/report_generator.h"
+#include "report/html_text.h"
 
 #include <QString>
 
@@ -48,14 +48,14 @@ bool unescape(const QString& escaped, QString* text)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     LumetraFuzz::silenceQtLog();
-    LumetraFuzz::createApplication("fuzz_escape_html");
+    LumetraFuzz::createCoreApplication("fuzz_escape_html");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString input = LumetraFuzz::utf8(data, size);
-    const QString escaped = ReportGenerator::escapeHtml(input);
+    const QString escaped = HtmlText::escape(input);
 
     for (const QChar raw : {QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('"'), QLatin1Char('\'')})
         FUZZ_CHECK(!escaped.contains(raw), escaped);

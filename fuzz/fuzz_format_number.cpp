@@ -3,7 +3,7 @@
 
 #include "fuzz_support.h"
 #include "core/memory_calculator.h"
-#include "report/report_generator.h"
+#include "report/report_numbers.h"
 
 #include <QString>
 
@@ -16,12 +16,6 @@
 #include <string>
 
 namespace {
-
-const ReportGenerator& generator()
-{
-    static const ReportGenerator instance;
-    return instance;
-}
 
 // Well inside the exactly representable range, so that rounding at the last
 // decimal is the only difference between a value and its text.
@@ -79,7 +73,7 @@ void checkRoundedUp(const char* formatter, double value, int precision, double t
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     LumetraFuzz::silenceQtLog();
-    LumetraFuzz::createApplication("fuzz_format_number");
+    LumetraFuzz::createCoreApplication("fuzz_format_number");
     // strtod below must read the classic '.' whatever the environment says.
     std::setlocale(LC_ALL, "C");
     return 0;
@@ -101,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkRoundedUp("MemoryCalc::Utils::formatNumber", value, enginePrecision, 1e-9, engineText);
 
     // Report: precisions outside 0..10 fall back to 2; non-finite values get words.
-    const QString reportText = generator().formatNumber(value, precision);
+    const QString reportText = ReportNumbers::formatNumber(value, precision);
     FUZZ_CHECK(!reportText.isEmpty(), QStringLiteral("empty report text"));
     const int reportPrecision = precision < 0 || precision > 10 ? 2 : precision;
     if (std::isnan(value)) {
@@ -109,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (std::isinf(value)) {
         FUZZ_CHECK(reportText == (value > 0 ? QStringLiteral("∞") : QStringLiteral("-∞")), reportText);
     } else if (std::fabs(value) < kCheckedMagnitude) {
-        checkRoundedUp("ReportGenerator::formatNumber", value, reportPrecision, 1e-5, reportText.toStdString());
+        checkRoundedUp("ReportNumbers::formatNumber", value, reportPrecision, 1e-5, reportText.toStdString());
     }
     return 0;
 }

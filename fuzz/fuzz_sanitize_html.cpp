@@ -2,7 +2,7 @@
 // only ever removes.
 
 #include "fuzz_support.h"
-#include "report/report_generator.h"
+#include "report/html_text.h"
 
 #include <QString>
 
@@ -27,14 +27,14 @@ bool isSubsequence(const QString& part, const QString& whole)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     LumetraFuzz::silenceQtLog();
-    LumetraFuzz::createApplication("fuzz_sanitize_html");
+    LumetraFuzz::createCoreApplication("fuzz_sanitize_html");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString input = LumetraFuzz::utf8(data, size);
-    const QString cleaned = ReportGenerator::sanitizeHtmlContent(input);
+    const QString cleaned = HtmlText::sanitize(input);
 
     FUZZ_CHECK(cleaned.size() <= input.size(), QStringLiteral("%1 -> %2").arg(input, cleaned));
     FUZZ_CHECK(isSubsequence(cleaned, input), QStringLiteral("%1 -> %2").arg(input, cleaned));

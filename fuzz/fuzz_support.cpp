@@ -1,7 +1,7 @@
 #include "fuzz_support.h"
 
 #include <QByteArray>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QtGlobal>
 
@@ -60,20 +60,22 @@ QString prepareIsolatedEnvironment()
     return QString::fromLocal8Bit(pattern);
 }
 
-void createApplication(const char* programName)
+void createCoreApplication(const char* programName)
 {
     // Qt keeps references to argc and argv for the application's lifetime;
     // libFuzzer's own arguments stay out of its reach.
     static int argc = 1;
     static char* argv[] = {const_cast<char*>(programName), nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    setApplicationIdentity();
+    // Lives until the process ends, like the program's own application object.
+    static QCoreApplication* application = new QCoreApplication(argc, argv);
+    Q_UNUSED(application);
+}
+
+void setApplicationIdentity()
+{
     QCoreApplication::setOrganizationName(QStringLiteral("Tarnwick"));
     QCoreApplication::setApplicationName(QStringLiteral("LumetraCalculator"));
-    // A full application object, as in the program: a stored "@Variant(...)"
-    // may decode into a GUI type (a pixmap, say), which needs one.
-    // Lives until the process ends, like the program's own application object.
-    static QApplication* application = new QApplication(argc, argv);
-    Q_UNUSED(application);
 }
 
 QString utf8(const std::uint8_t* data, std::size_t size)

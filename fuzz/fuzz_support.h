@@ -2,7 +2,9 @@
 
 // Shared pieces of the libFuzzer targets: a quiet Qt log, a private HOME and
 // XDG tree, the one application object, and a check that aborts with a
-// readable reason so libFuzzer keeps the input that broke it.
+// readable reason so libFuzzer keeps the input that broke it. All but
+// createApplication need Qt Core only (lumetra_fuzz_support); that one is in
+// lumetra_fuzz_application.
 
 #include <QString>
 
@@ -24,6 +26,12 @@ QString prepareIsolatedEnvironment();
 // Creates the one QApplication of the process with the program's
 // organisation and application names, which decide the standard locations.
 void createApplication(const char* programName);
+
+// The same with a QCoreApplication, for targets whose code needs no more.
+void createCoreApplication(const char* programName);
+
+// The organisation and application names alone.
+void setApplicationIdentity();
 
 // The input as UTF-8 text; invalid sequences become replacement characters,
 // just as when the program reads a file or a path.

@@ -2,38 +2,28 @@
 // follows the structure rules exactly.
 
 #include "fuzz_support.h"
-#include "report/report_generator.h"
+#include "report/html_text.h"
 
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-const ReportGenerator& generator()
-{
-    static const ReportGenerator instance;
-    return instance;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     LumetraFuzz::silenceQtLog();
-    LumetraFuzz::createApplication("fuzz_validate_content");
+    LumetraFuzz::createCoreApplication("fuzz_validate_content");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString html = LumetraFuzz::utf8(data, size);
-    const bool accepted = generator().validateContent(html);
+    const bool accepted = HtmlText::isDocument(html);
 
     const bool expected = !html.isEmpty() && html.size() <= 100 * 1024 * 1024
         && (html.contains(QLatin1String("<!DOCTYPE")) || html.contains(QLatin1String("<html")))
         && html.contains(QLatin1String("</html>"));
-    FUZZ_CHECK(accepted == expected, QStringLiteral("validateContent(\"%1\") = %2").arg(html).arg(accepted));
+    FUZZ_CHECK(accepted == expected, QStringLiteral("isDocument(\"%1\") = %2").arg(html).arg(accepted));
     return 0;
 }

@@ -3,7 +3,7 @@
 // are unsafe in a path handed to other programs.
 
 #include "fuzz_support.h"
-#include "report/report_generator.h"
+#include "report/report_path.h"
 
 #include <QString>
 
@@ -19,15 +19,15 @@ const QString kForbidden = QStringLiteral("<>|?*\"\\");
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     LumetraFuzz::silenceQtLog();
-    LumetraFuzz::createApplication("fuzz_validate_file_path");
+    LumetraFuzz::createCoreApplication("fuzz_validate_file_path");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString path = LumetraFuzz::utf8(data, size);
-    const bool accepted = ReportGenerator::validateFilePath(path);
-    const QString detail = QStringLiteral("validateFilePath(\"%1\") = %2").arg(path).arg(accepted);
+    const bool accepted = ReportPath::isValid(path);
+    const QString detail = QStringLiteral("ReportPath::isValid(\"%1\") = %2").arg(path).arg(accepted);
 
     if (accepted) {
         FUZZ_CHECK(path.size() <= 4096, detail);

@@ -157,7 +157,7 @@ if command -v dpkg-deb >/dev/null 2>&1; then
             [ "$(dpkg-deb -f "$deb" Package)" = "$package" ] || fail "Package is not $package"
             [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version is not $version"
             depends="$(dpkg-deb -f "$deb" Depends)"
-            for dep in libqt5core5a libqt5gui5 libqt5widgets5 libqt5printsupport5 libqt5svg5 qttranslations5-l10n; do
+            for dep in libqt5core5a libqt5gui5 libqt5widgets5 libqt5svg5 qttranslations5-l10n; do
                 grep -qE "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
             done
             [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Builds the client-side full-text index of the help site.
+"""Builds the client-side full-text index of each help site.
 
 Reads the text of every screen page of the outline and writes plain scripts
-into resources/docs/search/, which js/search.js loads with <script> elements
-(pages opened from file:// may not fetch files):
+into the site's search/ folder, which js/search.js loads with <script>
+elements (pages opened from file:// may not fetch files):
 
   pages.js     the id table: page id -> [file, title, section number]
   prefix.js    the prefix table: first two letters of every indexed stem -> count
@@ -13,12 +13,16 @@ into resources/docs/search/, which js/search.js loads with <script> elements
                that begin with it; empty when none does. The fixed alphabet keeps
                the set of files the same whatever the pages say.
 
-Words are lower-cased (ё read as е), split at everything that is not a letter
-or digit, and Russian words lose one common ending (js/stem.js applies the same
-rules to the query, and matches a query stem against every stem it begins).
-A word in the page title scores 10, in a heading 3, elsewhere 1.
+Words are runs of letters and digits. A word written as a compound of
+several (TotalRAM, PerDayVolumeSizeEstimation) is indexed whole and also by
+its parts, split where the case changes; an underscore (max_size) already
+parts two words. Words are lower-cased (ё read as е) and lose one common
+ending: Russian endings from Cyrillic words, English ones from Latin words
+(js/stem.js applies the same rules to the query, and matches a query stem
+against every stem it begins). A word in the page title scores 10, in a
+heading 3, elsewhere 1.
 
-    python3 scripts/docs/build_search_index.py
+    python3 scripts/docs/build_search_index.py [ru] [en]
 """
 import glob
 import html.parser
@@ -39,12 +43,33 @@ SUFFIXES = [
     "ые", "ие", "ую", "юю", "ых", "их", "ым", "им", "ов", "ев", "ию", "ия", "ью", "ет", "ут", "ют",
     "а", "я", "о", "е", "ы", "и", "у", "ю", "ь", "й",
 ]
+# English endings, longest first, so that the forms of one word share a stem
+# (calculate, calculated, calculation, calculator: "calcul"); a query stem
+# then finds every longer stem it begins.
+SUFFIXES_EN = [
+    "izations", "ization", "ations", "ation", "ators", "ator", "ating", "ated", "ates", "ate",
+    "ements", "ement", "ments", "ment", "ities", "ity", "ings", "ing", "ions", "ion", "ness",
+    "ies", "ied", "ed", "es", "e", "y", "s",
+]
+# A final s of these stays: "compress", "status", "analysis".
+KEEP_FINAL_S = ("ss", "us", "is")
+# "-ing" leaves at least four letters ("setting", but "string" stays), and a
+# final y after a vowel stays ("key", "display").
+MIN_STEM_ING = 4
+VOWELS = "aeiou"
 CYRILLIC = re.compile("[а-я]")
+LATIN = re.compile("[a-z]")
 # Every character a word can begin with after normalize(); ё is read as е.
 ALPHABET = "0123456789abcdefghijklmnopqrstuvwxyzабвгдежзийклмнопрстуфхцчшщъыьэюя"
-WORD = re.compile("[0-9a-zа-я]+")
+# A word as written: letters of both alphabets and digits.
+RAW_WORD = re.compile("[0-9A-Za-zА-Яа-яЁё]+")
+# The places inside a compound where a new part begins: a capital after a
+# small letter (Total|Ram), or the last capital of a run before a small
+# letter (RAM|Size).
+PART_BREAK = re.compile("(?<=[a-zа-яё])(?=[A-ZА-ЯЁ])|(?<=[A-ZА-ЯЁ])(?=[A-ZА-ЯЁ][a-zа-яё])")
 
 TITLE_SCORE, HEADING_SCORE, BODY_SCORE = 10, 3, 1
+MIN_STEM = 2
 
 
 def normalize(text):
@@ -52,16 +77,45 @@ def normalize(text):
 
 
 def stem(word):
-    if len(word) <= 3 or not CYRILLIC.search(word):
+    if len(word) <= 3:
         return word
-    for s in SUFFIXES:
-        if len(word) - len(s) >= 3 and word.endswith(s):
-            return word[: -len(s)]
+    if CYRILLIC.search(word):
+        for s in SUFFIXES:
+            if len(word) - len(s) >= 3 and word.endswith(s):
+                return word[: -len(s)]
+        return word
+    if LATIN.search(word) and word.isalpha():
+        for s in SUFFIXES_EN:
+            rest = len(word) - len(s)
+            if rest < 3 or not word.endswith(s):
+                continue
+            if s.startswith("ing") and rest < MIN_STEM_ING:
+                continue
+            if s == "s" and word.endswith(KEEP_FINAL_S):
+                continue
+            if s == "y" and word[-2] in VOWELS:
+                continue
+            return word[:rest]
     return word
 
 
+def parts(raw):
+    """The parts of a compound word as written (TotalRAM: Total, RAM); [] for a plain word."""
+    pieces = PART_BREAK.split(raw)
+    return pieces if len(pieces) > 1 else []
+
+
 def words(text):
-    return WORD.findall(normalize(text))
+    """Every word of the text, lower-cased, with the parts of compounds after it."""
+    out = []
+    for raw in RAW_WORD.findall(text):
+        out.append(normalize(raw))
+        out.extend(normalize(p) for p in parts(raw))
+    return out
+
+
+def stems(text):
+    return [stem(w) for w in words(text)]
 
 
 class TextCollector(html.parser.HTMLParser):
@@ -134,33 +188,32 @@ def dumps(value):
     return json.dumps(value, ensure_ascii=False, separators=(",", ":"), sort_keys=True)
 
 
-def build_index():
+def build_index(site):
     pages, texts = [], []
     index = {}  # stem -> {page id: score}
-    for page_id, (number, title, name) in enumerate(kit.OUTLINE):
-        body, headings = page_text(os.path.join(kit.DOCS, name))
+    for page_id, (number, title, name) in enumerate(site.outline()):
+        body, headings = page_text(site.path(name))
         pages.append([name, title, number])
         texts.append(body)
         scores = {}
 
         def add(text, score):
-            for w in words(text):
-                s = stem(w)
+            for s in stems(text):
                 scores[s] = scores.get(s, 0) + score
 
         add(title, TITLE_SCORE)
         add(headings, HEADING_SCORE - BODY_SCORE)  # heading words are in the body text too
         add(body, BODY_SCORE)
         for s, score in scores.items():
-            if len(s) >= 2:
+            if len(s) >= MIN_STEM:
                 index.setdefault(s, {})[page_id] = score
     return pages, texts, index
 
 
-def main():
-    out_dir = os.path.join(kit.DOCS, kit.SEARCH_DIR)
+def build(site):
+    out_dir = site.path(kit.SEARCH_DIR)
     os.makedirs(out_dir, exist_ok=True)
-    pages, texts, index = build_index()
+    pages, texts, index = build_index(site)
 
     by_char = {}
     prefixes = {}
@@ -191,8 +244,13 @@ def main():
         if os.path.basename(path) not in wanted:
             os.remove(path)
             removed += 1
-    print("search index: %d stems, %d character files (%d in use), %d file(s) updated, %d removed"
-          % (len(index), len(ALPHABET), len(by_char), changed, removed))
+    print("search index (%s): %d stems, %d character files (%d in use), %d file(s) updated, %d removed"
+          % (site.lang, len(index), len(ALPHABET), len(by_char), changed, removed))
+
+
+def main():
+    for site in kit.sites_from_args(sys.argv):
+        build(site)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes resources/docs/filelist: every file of the help site, one per line.
+"""Writes resources/docs/filelist: every file of the compiled-in help, one per line.
 
-Paths are relative to the site folder, with "/" separators, sorted; the list
-names itself too. It tells at a glance what the compiled-in help consists of,
+Both sites are listed: the Russian one at the top, the English one under
+"en/". Paths are relative to resources/docs, with "/" separators, sorted; the
+list names itself too. It tells at a glance what the compiled-in help consists of,
 and check_site.py compares it with the folder. Run it last, after the other
 generators.
 

@@ -2,11 +2,12 @@
 """Creates grey placeholder pictures for program screenshots that do not exist yet.
 
 The pages show the program through the pictures listed in sitekit.SCREENSHOTS
-(under img/). They are made by the screenshot tool; until then a plain
-light-grey 400x300 PNG stands in so every picture reference resolves. An
-existing file is never touched, so real screenshots are safe.
+(under img/ of each site, in the site's language). They are made by the
+screenshot tool; until then a plain light-grey 400x300 PNG stands in so every
+picture reference resolves. An existing file is never touched, so real
+screenshots are safe.
 
-    python3 scripts/docs/make_placeholders.py
+    python3 scripts/docs/make_placeholders.py [ru] [en]
 """
 import os
 import struct
@@ -34,16 +35,17 @@ def png(width, height, rgb):
 
 
 def main():
-    made = 0
-    for name, _ in kit.SCREENSHOTS:
-        path = os.path.join(kit.DOCS, name)
-        if os.path.exists(path):
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as f:
-            f.write(png(WIDTH, HEIGHT, GREY))
-        made += 1
-    print("placeholders: %d created" % made)
+    for site in kit.sites_from_args(sys.argv):
+        made = 0
+        for name, _ in site.screenshots():
+            path = site.path(name)
+            if os.path.exists(path):
+                continue
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(png(WIDTH, HEIGHT, GREY))
+            made += 1
+        print("placeholders (%s): %d created" % (site.lang, made))
 
 
 if __name__ == "__main__":

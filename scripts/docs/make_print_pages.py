@@ -17,7 +17,10 @@ section has the id of its page's stem, and an id of a page becomes
 The worked examples' input blocks (sitekit.WORKED_EXAMPLE_DATA_RE) are for the
 examples test and stay on the screen pages.
 
-    python3 scripts/docs/make_print_pages.py
+Both sites get the same set; each printable page also links to its twin
+in the other language.
+
+    python3 scripts/docs/make_print_pages.py [ru] [en]
 """
 import os
 import re
@@ -28,29 +31,30 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import sitekit as kit  # noqa: E402
 
 FRAME = """<!DOCTYPE html>
-<html lang="ru">
+<html lang="{lang}">
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<title>{title} — Справка Lumetra Calculator (версия для печати)</title>
+<title>{head_title}</title>
 <link rel="stylesheet" href="lumetra_print.css">
 </head>
 <body class="{body_class}">
 {nav}
-<div class="print-header">Lumetra Calculator {version} — справка пользователя · {title}</div>
+<div class="print-header">{header}</div>
 {content}
 <div class="print-footer">{footer}</div>
 </body>
 </html>
 """
 
-NAV = '<nav class="print-nav" aria-label="Другие версии"><a href="{0}">{1}</a> · <a href="{2}">{3}</a></nav>'
+NAV = ('<nav class="print-nav" aria-label="{label}"><a href="{0}">{1}</a> · <a href="{2}">{3}</a> · '
+       '<a href="{4}" class="lang-twin" hreflang="{lang}" lang="{lang}">{5}</a></nav>')
 
-MANUAL_CONTENT = """<h1 class="manual-title">Справка Lumetra Calculator</h1>
-<p>Все разделы справки по порядку, на одной странице для печати.</p>
-<nav class="manual-contents" aria-label="Содержание">
-<h2 id="soderzhanie">Содержание</h2>
-{contents}
+MANUAL_CONTENT = """<h1 class="manual-title">{title}</h1>
+<p>{lead}</p>
+<nav class="manual-contents" aria-label="{contents}">
+<h2 id="{contents_id}">{contents}</h2>
+{toc}
 </nav>
 {topics}"""
 
@@ -70,8 +74,8 @@ def retarget(content, pages):
     return LINK.sub(repl, content)
 
 
-def printable_content(page):
-    content = kit.content_of(kit.read(os.path.join(kit.DOCS, page))).strip("\n")
+def printable_content(site, page):
+    content = kit.content_of(kit.read(site.path(page))).strip("\n")
     return kit.WORKED_EXAMPLE_DATA_RE.sub("", content)
 
 
@@ -79,7 +83,7 @@ def stem(page):
     return os.path.splitext(page)[0]
 
 
-def manual_section(page, topics, pages):
+def manual_section(site, page, topics, pages):
     """One topic's content with its ids and links made fit for the whole manual."""
     own = stem(page)
 
@@ -94,9 +98,9 @@ def manual_section(page, topics, pages):
             return 'href="%s"' % (kit.print_name(target) + ("#" + anchor if anchor else ""))
         return m.group(0)
 
-    content = ID.sub(lambda m: 'id="%s--%s"' % (own, m.group(1)), printable_content(page))
+    content = ID.sub(lambda m: 'id="%s--%s"' % (own, m.group(1)), printable_content(site, page))
     content = HREF.sub(link, content)
-    number = kit.entry(page)[0]
+    number = site.entry(page)[0]
     breaks = " manual-part" if kit.depth(number) <= 2 else ""
     return '<section class="manual-topic%s" id="%s">\n%s\n</section>' % (breaks, own, content)
 
@@ -110,32 +114,46 @@ def manual_contents(topics):
     return "\n".join(rows)
 
 
-def manual_page(pages):
-    topics = kit.topics()
+def manual_page(site, pages):
+    t = site.texts
+    topics = site.topics()
     names = {name for _, _, name in topics}
-    content = MANUAL_CONTENT.format(contents=manual_contents(topics),
-                                    topics="\n".join(manual_section(p, names, pages) for _, _, p in topics))
-    return FRAME.format(title=kit.MANUAL_TITLE, body_class="print manual", version=kit.HELP_VERSION,
-                        nav=NAV.format("lumetra.htm", "Экранная версия справки", "oglavlenie.htm", "Оглавление"),
+    content = MANUAL_CONTENT.format(title=t["site_title"], lead=t["manual_lead"], contents=t["toc_caption"],
+                                    contents_id=t["manual_contents_id"], toc=manual_contents(topics),
+                                    topics="\n".join(manual_section(site, p, names, pages) for _, _, p in topics))
+    title = t["manual_title"]
+    return FRAME.format(lang=site.lang, head_title=t["print_title"] % title, body_class="print manual",
+                        header=t["print_header"] % (kit.HELP_VERSION, title),
+                        nav=NAV.format("lumetra.htm", t["manual_screen"], "oglavlenie.htm", t["contents"],
+                                       site.twin_href(kit.MANUAL_PAGE), t["manual_twin"], label=t["print_other"],
+                                       lang=site.other),
                         content=content,
-                        footer="Вся справка Lumetra Calculator %s для печати (%s)." % (kit.HELP_VERSION,
-                                                                                        kit.MANUAL_PAGE))
+                        footer=t["manual_footer"] % (kit.HELP_VERSION, kit.MANUAL_PAGE))
+
+
+def build(site):
+    t = site.texts
+    pages = set(kit.pages())
+    changed = 0
+    for _, _, page in site.outline():
+        content = retarget(printable_content(site, page), pages)
+        title = kit.html_escape(site.full_title(page))
+        out = FRAME.format(lang=site.lang, head_title=t["print_title"] % title, body_class="print",
+                           header=t["print_header"] % (kit.HELP_VERSION, title),
+                           nav=NAV.format(page, t["print_screen"], kit.MANUAL_PAGE, t["manual_print"],
+                                          site.twin_href(kit.print_name(page)), t["print_twin"],
+                                          label=t["print_other"], lang=site.other),
+                           content=content,
+                           footer=t["print_footer"] % (page, title, page))
+        changed += kit.write_if_changed(site.path(kit.print_name(page)), out)
+    changed += kit.write_if_changed(site.path(kit.MANUAL_PAGE), manual_page(site, pages))
+    return changed, len(pages) + 1
 
 
 def main():
-    pages = {name for _, _, name in kit.OUTLINE}
-    changed = 0
-    for _, _, page in kit.OUTLINE:
-        content = retarget(printable_content(page), pages)
-        title = kit.html_escape(kit.full_title(page))
-        out = FRAME.format(title=title, body_class="print", version=kit.HELP_VERSION,
-                           nav=NAV.format(page, "Экранная версия этой страницы", kit.MANUAL_PAGE,
-                                          "Вся справка для печати"),
-                           content=content,
-                           footer="Версия для печати страницы «<a href=\"%s\">%s</a>» (%s)." % (page, title, page))
-        changed += kit.write_if_changed(os.path.join(kit.DOCS, kit.print_name(page)), out)
-    changed += kit.write_if_changed(os.path.join(kit.DOCS, kit.MANUAL_PAGE), manual_page(pages))
-    print("print pages: %d of %d updated" % (changed, len(pages) + 1))
+    for site in kit.sites_from_args(sys.argv):
+        changed, total = build(site)
+        print("print pages (%s): %d of %d updated" % (site.lang, changed, total))
 
 
 if __name__ == "__main__":

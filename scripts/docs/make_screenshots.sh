@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Renews the help site's pictures (resources/docs/img/*.png) from the program
-# itself, then rebuilds the site so that its file list and checks follow.
+# Renews the help sites' pictures from the program itself, in both languages
+# (resources/docs/img: Russian window, resources/docs/en/img: English window),
+# then rebuilds the sites so that their file list and checks follow.
 #
 #   scripts/docs/make_screenshots.sh
 #
 # Needs the program's build requirements, python3 and pdftoppm (poppler-utils).
-# Runs headless on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+# Runs headless on Qt's offscreen platform unless QT_QPA_PLATFORM says
+# otherwise, at 96 dpi so the pictures do not depend on the machine.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$root/build"
-output="$root/resources/docs/img"
 
 command -v pdftoppm >/dev/null || { echo "pdftoppm is missing (package poppler-utils)" >&2; exit 1; }
 
@@ -19,10 +20,19 @@ cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" --target docs_screenshots plan_preview -j "$(nproc)"
 
 # One device pixel per pixel, whatever the desktop's scaling.
-env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_ENABLE_HIGHDPI_SCALING \
-    QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \
-    "$build/tools/docs_screenshots/docs_screenshots" "$output"
-env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_ENABLE_HIGHDPI_SCALING \
-    QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/tools/plan_preview/plan_preview" --docs "$output"
+render() {
+    env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR -u QT_ENABLE_HIGHDPI_SCALING \
+        QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" QT_FONT_DPI=96 "$@"
+}
+
+render "$build/tools/docs_screenshots/docs_screenshots" "$root/resources/docs/img" ru
+render "$build/tools/plan_preview/plan_preview" --docs "$root/resources/docs/img"
+
+render "$build/tools/docs_screenshots/docs_screenshots" "$root/resources/docs/en/img" en
+# The plan preview's English growth page is the same scene as its --docs picture.
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+render "$build/tools/plan_preview/plan_preview" "$scratch" en 4 >/dev/null
+cp "$scratch/plan_en_4_growth.png" "$root/resources/docs/en/img/plan_view.png"
 
 python3 "$root/scripts/docs/build_site.py"

@@ -1,7 +1,8 @@
 #include "cli/cli_output.h"
 
 #include "core/figure_ids.h"
-#include "report/report_generator.h"
+#include "report/report_document.h"
+#include "report/report_numbers.h"
 #include "core/sizing_summary.h"
 
 #include <algorithm>
@@ -116,9 +117,9 @@ std::vector<const Record*> ofSource(const std::vector<Record>& records, int sour
 }
 
 // Two decimals rounded as the report rounds them, so the text never shows less than the PDF.
-QString megabytes(const ReportGenerator& report, double value)
+QString megabytes(double value)
 {
-    return report.formatNumber(value, 2) + QLatin1Char(' ') + CliOutput::tr("МБ");
+    return ReportNumbers::formatNumber(value, 2) + QLatin1Char(' ') + CliOutput::tr("МБ");
 }
 
 // One "label ... value" line; values are right-aligned in one column.
@@ -175,7 +176,7 @@ QByteArray CliOutput::json(const QString& projectName, const QVector<Calculation
             for (const MemoryResult* result : ofSource(run.report.results, source.number)) {
                 out += first ? "\n      {\"id\": " : ",\n      {\"id\": ";
                 first = false;
-                appendJsonString(out, std::string_view(FigureIds::resultIdText(format, result->name)));
+                appendJsonString(out, std::string_view(FigureIds::name(result->id)));
                 out += ", \"name\": ";
                 appendJsonString(out, result->name);
                 field("value", result->value);
@@ -186,7 +187,7 @@ QByteArray CliOutput::json(const QString& projectName, const QVector<Calculation
             for (const CalculationStep* step : ofSource(run.report.steps, source.number)) {
                 out += first ? "\n      {\"id\": " : ",\n      {\"id\": ";
                 first = false;
-                appendJsonString(out, std::string_view(FigureIds::stepIdText(format, step->description)));
+                appendJsonString(out, std::string_view(FigureIds::name(step->id)));
                 out += ", \"description\": ";
                 appendJsonString(out, step->description);
                 out += ", \"formula\": ";
@@ -219,7 +220,7 @@ QByteArray CliOutput::csv(const QVector<CalculationRun>& runs)
         const QString formatName = storageFormatName(format);
         const FormatSummary summary = summarizeRun(run);
         for (const MemoryResult& result : run.report.results)
-            out += csvRow({formatName, QString::number(result.sourceIndex), FigureIds::idOf(format, result),
+            out += csvRow({formatName, QString::number(result.sourceIndex), FigureIds::toString(result.id),
                            QString::fromStdString(result.name), number(result.value)});
         for (const SourceSummary& source : summary.sources)
             summaryRows(formatName, QString::number(source.number), source.total, source.disk, source.ram);
@@ -246,7 +247,7 @@ QString CliOutput::visible(const QString& text)
 QByteArray CliOutput::text(const QString& projectName, const QVector<CalculationRun>& runs, bool steps)
 {
     // The report's translation of the engine's texts and its rounding.
-    const ReportGenerator names;
+    const ReportDocument names;
     QVector<TextLine> lines;
     if (!projectName.isEmpty())
         lines.append({0, tr("Проект: %1").arg(visible(projectName)), QString()});
@@ -257,25 +258,25 @@ QByteArray CliOutput::text(const QString& projectName, const QVector<Calculation
             lines.append({2, tr("Источник %1").arg(source.number), QString()});
             if (steps) {
                 for (const CalculationStep* step : ofSource(run.report.steps, source.number)) {
-                    lines.append({4, names.translateStepDescription(step->description), QString()});
+                    lines.append({4, names.displayText(*step), QString()});
                     // Formulas are long: they keep their value on their own line, out of the columns.
                     const QString unit = step->unit == "МБ" ? tr("МБ") : QString::fromStdString(step->unit);
                     lines.append({6,
                                   QString::fromStdString(step->formula)
                                       + (step->isApproximate ? QLatin1String(" ≈ ") : QLatin1String(" = "))
-                                      + names.formatNumber(step->value, 2) + QLatin1Char(' ') + unit,
+                                      + ReportNumbers::formatNumber(step->value, 2) + QLatin1Char(' ') + unit,
                                   QString()});
                 }
             }
             for (const MemoryResult* result : ofSource(run.report.results, source.number))
-                lines.append({4, names.translateStepDescription(result->name), megabytes(names, result->value)});
-            lines.append({4, tr("Итого по источнику"), megabytes(names, source.total)});
-            lines.append({4, tr("Диск"), megabytes(names, source.disk)});
-            lines.append({4, tr("ОЗУ"), megabytes(names, source.ram)});
+                lines.append({4, names.displayText(*result), megabytes(result->value)});
+            lines.append({4, tr("Итого по источнику"), megabytes(source.total)});
+            lines.append({4, tr("Диск"), megabytes(source.disk)});
+            lines.append({4, tr("ОЗУ"), megabytes(source.ram)});
         }
-        lines.append({2, tr("Итого %1").arg(storageFormatName(run.inputs.format)), megabytes(names, summary.total)});
-        lines.append({2, tr("Диск"), megabytes(names, summary.disk)});
-        lines.append({2, tr("ОЗУ"), megabytes(names, summary.ram)});
+        lines.append({2, tr("Итого %1").arg(storageFormatName(run.inputs.format)), megabytes(summary.total)});
+        lines.append({2, tr("Диск"), megabytes(summary.disk)});
+        lines.append({2, tr("ОЗУ"), megabytes(summary.ram)});
     }
 
     int labelWidth = 0;

@@ -3,7 +3,8 @@
 #include "cli/cli_output.h"
 #include "report/program_fonts.h"
 #include "core/project_file.h"
-#include "report/report_generator.h"
+#include "report/report_path.h"
+#include "report/report_pdf_writer.h"
 #include "storage/stored_run_settings.h"
 
 #include <QApplication>
@@ -196,7 +197,7 @@ int CliRunner::writeReport(const CalculationRun& run, const QString& projectName
 {
     const QString path = request_.reportPath;
     const QFileInfo target(path);
-    // The command line makes no folder; the generator would.
+    // The command line makes no folder; the writer would.
     if (!target.absoluteDir().exists()) {
         fail(tr("Отчёт не записан: каталога «%1» нет.").arg(target.absolutePath()));
         return ReportNotWritten;
@@ -205,17 +206,17 @@ int CliRunner::writeReport(const CalculationRun& run, const QString& projectName
         fail(tr("Отчёт не записан: «%1» — это каталог.").arg(path));
         return ReportNotWritten;
     }
-    if (!ReportGenerator::validateFilePath(target.absoluteFilePath())) {
+    if (!ReportPath::isValid(target.absoluteFilePath())) {
         fail(tr("Отчёт не записан: путь «%1» не подходит (нужно имя на .pdf без символов < > | ? * \" \\).")
                  .arg(path));
         return ReportNotWritten;
     }
-    // There is no window to show a box over: the generator's reasons go to standard error.
-    ReportGenerator generator;
-    generator.setFailureOutput(ReportGenerator::FailureOutput::StandardError);
+    // There is no window to show a box over: the writer's reasons go to standard error.
+    ReportPdfWriter writer;
+    writer.setFailureHandler([this](const ReportFailure& failure) { fail(failure.oneLine()); });
     // The first page and the PDF's title name the project, as the window's do.
-    generator.setProjectName(projectName);
-    if (!generator.generatePDF(run, target.absoluteFilePath())) {
+    writer.setProjectName(projectName);
+    if (!writer.write(run, target.absoluteFilePath())) {
         fail(tr("Отчёт не записан: %1").arg(path));
         return ReportNotWritten;
     }

@@ -1,80 +1,50 @@
 #include "core/figure_ids.h"
 
-namespace {
-
-struct FigureEntry {
-    StorageFormat format;
-    const char* id;
-    const char* stepDescription;
-    const char* resultName; // null when the step gives no result
-};
-
-// The id is the name the step's formula gives its figure; the 3X names in
-// Cyrillic letters have a fixed Latin spelling of their own.
-const FigureEntry kFigures[] = {
-    {StorageFormat::Format4X, "PerDayVolumeSizeEstimation",
-     "Среднесуточный объём данных (PerDayVolumeSizeEstimation)", nullptr},
-    {StorageFormat::Format4X, "DataSizeEstimation", "Оценка объёма хранимых данных (DataSizeEstimation)", nullptr},
-    {StorageFormat::Format4X, "ObjectFileSize", "Размер файла реестра объектов 'objects'", nullptr},
-    {StorageFormat::Format4X, "TxLogUsedSpaceSizeEstimation",
-     "Оценка размера журнала транзакций 'tx' (TxLogUsedSpaceSizeEstimation)", nullptr},
-    {StorageFormat::Format4X, "ServiceSizeEstimation", "Оценка объёма служебных файлов (ServiceSizeEstimation)",
-     "Размер служебных файлов (ServiceSizeEstimation)"},
-    {StorageFormat::Format4X, "DatabaseSizeEstimation", "Общий объём базы данных (DatabaseSizeEstimation)",
-     "Общий размер базы данных (DatabaseSizeEstimation)"},
-    {StorageFormat::Format4X, "Vmax", "Верхняя граница оперативной памяти (Vmax)",
-     "Оперативная память - верхняя граница (Vmax)"},
-    {StorageFormat::Format4X, "TotalRAM", "Общий объем оперативной памяти", nullptr},
-    {StorageFormat::Format4X, "MaxClusterMem", "Верхний предел потребляемого объема памяти блоком кластеризации",
-     nullptr},
-
-    {StorageFormat::Format3X, "PerDayValueHistorySize", "Суточный объем истории значений", nullptr},
-    {StorageFormat::Format3X, "PerDayAlarmSize", "Суточный объем истории алармов", nullptr},
-    {StorageFormat::Format3X, "TotalPerDayVolume", "Общий суточный объем данных", nullptr},
-    {StorageFormat::Format3X, "PAR", "Размер архивного раздела (РАР)", "Архивный раздел (РАР)"},
-    {StorageFormat::Format3X, "PHDAR", "Размер активного раздела (РХДАР)", "Активный раздел (РХДАР)"},
-    {StorageFormat::Format3X, "RFOI", "Размер файла основного индекса (РФОИ)", "Файл основного индекса (РФОИ)"},
-    {StorageFormat::Format3X, "RSDAO", "Служебные данные активных областей (РСДАО)",
-     "Служебные данные активных областей (РСДАО)"},
-    {StorageFormat::Format3X, "RHD", "Общий размер хранимых данных (РХД)", nullptr},
-    {StorageFormat::Format3X, "RSD", "Общий размер служебных данных (РСД)", nullptr},
-    {StorageFormat::Format3X, "ORBD", "Общий размер базы данных (ОРБД)", nullptr},
-    {StorageFormat::Format3X, "D", "Объем дискового пространства без сжатия", nullptr},
-    {StorageFormat::Format3X, "workset_cache_limit", "Предельный размер кэша рабочего множества активных разделов",
-     nullptr},
-    {StorageFormat::Format3X, "EQFS", "Оценки объема временного хранилища очереди данных", nullptr},
-};
-
-} // namespace
-
 namespace FigureIds {
 
-const char* stepIdText(StorageFormat format, const std::string& description)
+std::vector<FigureId> allFigureIds()
 {
-    for (const FigureEntry& entry : kFigures) {
-        if (entry.format == format && description == entry.stepDescription)
-            return entry.id;
+    std::vector<FigureId> ids;
+    for (int value = 1; value <= static_cast<int>(FigureId::EQFS); ++value)
+        ids.push_back(static_cast<FigureId>(value));
+    return ids;
+}
+
+// Switches without a default: a new id without a name does not compile.
+const char* name(FigureId id)
+{
+    switch (id) {
+    case FigureId::None: return "";
+    case FigureId::PerDayVolumeSizeEstimation: return "PerDayVolumeSizeEstimation";
+    case FigureId::DataSizeEstimation: return "DataSizeEstimation";
+    case FigureId::ObjectFileSize: return "ObjectFileSize";
+    case FigureId::TxLogUsedSpaceSizeEstimation: return "TxLogUsedSpaceSizeEstimation";
+    case FigureId::ServiceSizeEstimation: return "ServiceSizeEstimation";
+    case FigureId::DatabaseSizeEstimation: return "DatabaseSizeEstimation";
+    case FigureId::Vmax: return "Vmax";
+    case FigureId::TotalRAM: return "TotalRAM";
+    case FigureId::MaxClusterMem: return "MaxClusterMem";
+    // The 3X names written in Cyrillic in the formulas have a fixed Latin spelling.
+    case FigureId::PerDayValueHistorySize: return "PerDayValueHistorySize";
+    case FigureId::PerDayAlarmSize: return "PerDayAlarmSize";
+    case FigureId::TotalPerDayVolume: return "TotalPerDayVolume";
+    case FigureId::PAR: return "PAR";
+    case FigureId::PHDAR: return "PHDAR";
+    case FigureId::RFOI: return "RFOI";
+    case FigureId::RSDAO: return "RSDAO";
+    case FigureId::RHD: return "RHD";
+    case FigureId::RSD: return "RSD";
+    case FigureId::ORBD: return "ORBD";
+    case FigureId::UncompressedSize: return "D";
+    case FigureId::WorksetCacheLimit: return "workset_cache_limit";
+    case FigureId::EQFS: return "EQFS";
     }
     return "";
 }
 
-const char* resultIdText(StorageFormat format, const std::string& name)
+QString toString(FigureId id)
 {
-    for (const FigureEntry& entry : kFigures) {
-        if (entry.format == format && entry.resultName && name == entry.resultName)
-            return entry.id;
-    }
-    return "";
-}
-
-QString stepId(StorageFormat format, const std::string& description)
-{
-    return QString::fromLatin1(stepIdText(format, description));
-}
-
-QString resultId(StorageFormat format, const std::string& name)
-{
-    return QString::fromLatin1(resultIdText(format, name));
+    return QString::fromLatin1(name(id));
 }
 
 } // namespace FigureIds

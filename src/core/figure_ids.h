@@ -1,40 +1,54 @@
 #pragma once
 
-// Stable Latin names of every step and result the calculators record, for
-// scripts that read the command line's output. The engine's own texts are
-// Russian and may be reworded; these names do not change. The list is in
-// docs/command-line.md.
-
-#include "core/memory_calculator.h"
-#include "core/storage_format.h"
+// Stable ids of every step and result the calculators record. The engine's
+// own texts are Russian and may be reworded; readers find a figure by its id
+// only. The Latin names are what scripts read from the command line; the
+// list is in docs/command-line.md.
 
 #include <QString>
 
-#include <string>
+#include <cstdint>
+#include <vector>
+
+// A result carries the id of the step that computes it.
+enum class FigureId : std::uint8_t {
+    None, // a record not made by a calculator
+
+    // 4X
+    PerDayVolumeSizeEstimation,
+    DataSizeEstimation,
+    ObjectFileSize,
+    TxLogUsedSpaceSizeEstimation,
+    ServiceSizeEstimation,
+    DatabaseSizeEstimation,
+    Vmax,
+    TotalRAM,
+    MaxClusterMem,
+
+    // 3X
+    PerDayValueHistorySize,
+    PerDayAlarmSize,
+    TotalPerDayVolume,
+    PAR,
+    PHDAR,
+    RFOI,
+    RSDAO,
+    RHD,
+    RSD,
+    ORBD,
+    UncompressedSize, // "D"
+    WorksetCacheLimit, // "workset_cache_limit"
+    EQFS, // the last one: allFigureIds() counts up to it
+};
 
 namespace FigureIds {
 
-// The id of a step of the format by its description; empty for a text the
-// table does not hold.
-QString stepId(StorageFormat format, const std::string& description);
+// Every id but None, 4X first.
+std::vector<FigureId> allFigureIds();
 
-// The id of a result of the format by its name; a result and the step it
-// comes from share one id. Empty for a name the table does not hold.
-QString resultId(StorageFormat format, const std::string& name);
-
-// The same ids as static ASCII text ("" when unknown), for writers that
-// print thousands of them.
-const char* stepIdText(StorageFormat format, const std::string& description);
-const char* resultIdText(StorageFormat format, const std::string& name);
-
-inline QString idOf(StorageFormat format, const CalculationStep& step)
-{
-    return stepId(format, step.description);
-}
-
-inline QString idOf(StorageFormat format, const MemoryResult& result)
-{
-    return resultId(format, result.name);
-}
+// The Latin name ("" for None), static ASCII text for writers that print
+// thousands of them.
+const char* name(FigureId id);
+QString toString(FigureId id);
 
 } // namespace FigureIds

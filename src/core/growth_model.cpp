@@ -3,21 +3,10 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
-#include <string>
 
 Q_LOGGING_CATEGORY(lcGrowth, "lumetra.growth", QtInfoMsg)
 
 namespace {
-// The engine's own step texts the terms are read from.
-const std::string k4XDailyStep = "Среднесуточный объём данных (PerDayVolumeSizeEstimation)";
-const std::string k4XServiceStep = "Оценка объёма служебных файлов (ServiceSizeEstimation)";
-const std::string k3XValueDayStep = "Суточный объем истории значений";
-const std::string k3XAlarmDayStep = "Суточный объем истории алармов";
-const std::string k3XTotalDayStep = "Общий суточный объем данных";
-const std::string k3XActiveStep = "Размер активного раздела (РХДАР)";
-const std::string k3XIndexStep = "Размер файла основного индекса (РФОИ)";
-const std::string k3XAreasStep = "Служебные данные активных областей (РСДАО)";
-
 SourceGrowth readSource(const CalculationReport& report, int number, bool is4X)
 {
     SourceGrowth growth;
@@ -28,27 +17,24 @@ SourceGrowth readSource(const CalculationReport& report, int number, bool is4X)
     for (const CalculationStep& step : report.steps) {
         if (step.sourceIndex != number)
             continue;
-        const std::string& what = step.description;
         if (is4X) {
-            if (what == k4XDailyStep)
+            if (step.id == FigureId::PerDayVolumeSizeEstimation)
                 growth.dailyVolume = step.value;
-            else if (what == k4XServiceStep)
+            else if (step.id == FigureId::ServiceSizeEstimation)
                 growth.serviceFiles = step.value;
             continue;
         }
-        if (what == k3XValueDayStep) {
-            valueDay = step.value;
-        } else if (what == k3XAlarmDayStep) {
-            alarmDay = step.value;
-        } else if (what == k3XTotalDayStep) {
+        switch (step.id) {
+        case FigureId::PerDayValueHistorySize: valueDay = step.value; break;
+        case FigureId::PerDayAlarmSize: alarmDay = step.value; break;
+        case FigureId::TotalPerDayVolume:
             growth.dailyVolume = step.value;
             hasTotalDay = true;
-        } else if (what == k3XActiveStep) {
-            growth.activePartition = step.value;
-        } else if (what == k3XIndexStep) {
-            growth.mainIndex = step.value;
-        } else if (what == k3XAreasStep) {
-            growth.activeAreasService = step.value;
+            break;
+        case FigureId::PHDAR: growth.activePartition = step.value; break;
+        case FigureId::RFOI: growth.mainIndex = step.value; break;
+        case FigureId::RSDAO: growth.activeAreasService = step.value; break;
+        default: break;
         }
     }
     // Without alarms the engine records no total: the value history alone

@@ -75,20 +75,22 @@ DataTypeInfo::DataTypeInfo(int sourceIndex, std::string name, int count, double 
 }
 
 CalculationStep::CalculationStep(int sourceIndex, std::string description, std::string formula, double value,
-                                 std::string unit, bool isApproximate)
+                                 std::string unit, bool isApproximate, FigureId id)
     : sourceIndex(sourceIndex)
     , description(std::move(description))
     , formula(std::move(formula))
     , value(value)
     , unit(std::move(unit))
     , isApproximate(isApproximate)
+    , id(id)
 {
 }
 
-MemoryResult::MemoryResult(int sourceIndex, std::string name, double value)
+MemoryResult::MemoryResult(int sourceIndex, std::string name, double value, FigureId id)
     : sourceIndex(sourceIndex)
     , name(std::move(name))
     , value(value)
+    , id(id)
 {
 }
 
@@ -256,16 +258,39 @@ std::vector<MemoryResult> MemoryCalculator::calculate(double itemCount) const
     return calculateWithReport(itemCount)->results;
 }
 
-void MemoryCalculator::addStep(CalculationReport& report, int sourceIndex, const std::string& description,
-                               const std::string& formula, double value, const std::string& unit) const
+namespace {
+
+MemoryCalculator::TextSeam& textSeam()
 {
-    report.steps.emplace_back(sourceIndex, description, formula, value, unit, isApproximateValue(value));
+    static MemoryCalculator::TextSeam seam;
+    return seam;
 }
 
-void MemoryCalculator::addResult(CalculationReport& report, int sourceIndex, const std::string& name,
+std::string shownText(FigureId id, const std::string& text)
+{
+    const MemoryCalculator::TextSeam& seam = textSeam();
+    return seam ? seam(id, text) : text;
+}
+
+} // namespace
+
+void MemoryCalculator::setTextSeam(TextSeam seam)
+{
+    textSeam() = std::move(seam);
+}
+
+void MemoryCalculator::addStep(CalculationReport& report, int sourceIndex, FigureId id,
+                               const std::string& description, const std::string& formula, double value,
+                               const std::string& unit) const
+{
+    report.steps.emplace_back(sourceIndex, shownText(id, description), formula, value, unit,
+                              isApproximateValue(value), id);
+}
+
+void MemoryCalculator::addResult(CalculationReport& report, int sourceIndex, FigureId id, const std::string& name,
                                  double value) const
 {
-    report.results.emplace_back(sourceIndex, name, value);
+    report.results.emplace_back(sourceIndex, shownText(id, name), value, id);
     report.totalSize += value;
 }
 
@@ -323,8 +348,8 @@ void MemoryCalculator4X::calculateWithReport(CalculationReport& report, const So
         dayFormula.addEquals().addFrequency(p, 1).addMultiply() << "86400";
         dayFormula.addMultiply().addValue(r, 1);
     }
-    addStep(report, index, "Среднесуточный объём данных (PerDayVolumeSizeEstimation)", dayFormula.str(),
-            perDayVolume, kUnitMegabytes);
+    addStep(report, index, FigureId::PerDayVolumeSizeEstimation,
+            "Среднесуточный объём данных (PerDayVolumeSizeEstimation)", dayFormula.str(), perDayVolume, kUnitMegabytes);
 
     const double dataSize = database.storageDepth * perDayVolume;
     FormulaBuilder dataFormula;
@@ -332,8 +357,8 @@ void MemoryCalculator4X::calculateWithReport(CalculationReport& report, const So
     dataFormula.addEquals() << "StorageDepth";
     dataFormula.addMultiply() << "PerDayVolumeSizeEstimation";
     dataFormula.addEquals().addValue(database.storageDepth, 0).addMultiply().addValue(perDayVolume, 2);
-    addStep(report, index, "Оценка объёма хранимых данных (DataSizeEstimation)", dataFormula.str(), dataSize,
-            kUnitMegabytes);
+    addStep(report, index, FigureId::DataSizeEstimation, "Оценка объёма хранимых данных (DataSizeEstimation)",
+            dataFormula.str(), dataSize, kUnitMegabytes);
 
     calculateServiceFiles(report, source, database, dataSize);
 
@@ -347,8 +372,9 @@ void MemoryCalculator4X::calculateWithReport(CalculationReport& report, const So
     vmaxFormula.addEquals() << "(";
     vmaxFormula.addValue(n, 0).addDivide().addValue(k, 0) << ")";
     vmaxFormula.addMultiply().addValue(c, 0).addMultiply() << "1.5";
-    addStep(report, index, "Верхняя граница оперативной памяти (Vmax)", vmaxFormula.str(), vmax, kUnitMegabytes);
-    addResult(report, index, "Оперативная память - верхняя граница (Vmax)", vmax);
+    addStep(report, index, FigureId::Vmax, "Верхняя граница оперативной памяти (Vmax)", vmaxFormula.str(), vmax,
+            kUnitMegabytes);
+    addResult(report, index, FigureId::Vmax, "Оперативная память - верхняя граница (Vmax)", vmax);
 
     const double totalRam = vmax + database.maxSize;
     FormulaBuilder ramFormula;
@@ -356,7 +382,8 @@ void MemoryCalculator4X::calculateWithReport(CalculationReport& report, const So
     ramFormula.addEquals() << "Vmax";
     ramFormula.addPlus() << "max_size";
     ramFormula.addEquals().addValue(vmax, 2).addPlus().addValue(database.maxSize, 0);
-    addStep(report, index, "Общий объем оперативной памяти", ramFormula.str(), totalRam, kUnitMegabytes);
+    addStep(report, index, FigureId::TotalRAM, "Общий объем оперативной памяти", ramFormula.str(), totalRam,
+            kUnitMegabytes);
 
     const double maxClusterMemory = n / k * kClusterBlockFactor * c;
     FormulaBuilder clusterFormula;
@@ -369,8 +396,8 @@ void MemoryCalculator4X::calculateWithReport(CalculationReport& report, const So
     clusterFormula.addValue(n, 0).addDivide().addValue(k, 0) << ")";
     clusterFormula.addMultiply() << "2";
     clusterFormula.addMultiply().addValue(c, 0);
-    addStep(report, index, "Верхний предел потребляемого объема памяти блоком кластеризации", clusterFormula.str(),
-            maxClusterMemory, kUnitMegabytes);
+    addStep(report, index, FigureId::MaxClusterMem, "Верхний предел потребляемого объема памяти блоком кластеризации",
+            clusterFormula.str(), maxClusterMemory, kUnitMegabytes);
 }
 
 void MemoryCalculator4X::calculateServiceFiles(CalculationReport& report, const SourceConfig& source,
@@ -388,8 +415,8 @@ void MemoryCalculator4X::calculateServiceFiles(CalculationReport& report, const 
     objectFormula.addMultiply().addValue(kObjectRecordBytes, 0) << ")";
     objectFormula.addEquals() << "Align32MB(";
     objectFormula.addValue(n, 0).addMultiply().addValue(kObjectRecordBytes, 0) << ")";
-    addStep(report, index, "Размер файла реестра объектов 'objects'", objectFormula.str(), objectFileSize,
-            kUnitMegabytes);
+    addStep(report, index, FigureId::ObjectFileSize, "Размер файла реестра объектов 'objects'", objectFormula.str(),
+            objectFileSize, kUnitMegabytes);
 
     const double txLog = n / k * c;
     FormulaBuilder txFormula;
@@ -401,8 +428,9 @@ void MemoryCalculator4X::calculateServiceFiles(CalculationReport& report, const 
     txFormula.addEquals() << "(" << std::to_string(source.itemCount);
     txFormula.addDivide().addValue(k, 0) << ")";
     txFormula.addMultiply().addValue(c, 0);
-    addStep(report, index, "Оценка размера журнала транзакций 'tx' (TxLogUsedSpaceSizeEstimation)", txFormula.str(),
-            txLog, kUnitMegabytes);
+    addStep(report, index, FigureId::TxLogUsedSpaceSizeEstimation,
+            "Оценка размера журнала транзакций 'tx' (TxLogUsedSpaceSizeEstimation)", txFormula.str(), txLog,
+            kUnitMegabytes);
 
     const double serviceSize = objectFileSize + txLog;
     FormulaBuilder serviceFormula;
@@ -410,9 +438,10 @@ void MemoryCalculator4X::calculateServiceFiles(CalculationReport& report, const 
     serviceFormula.addEquals() << "ObjectFileSize";
     serviceFormula.addPlus() << "TxLogUsedSpaceSizeEstimation";
     serviceFormula.addEquals().addValue(objectFileSize, 2).addPlus().addValue(txLog, 2);
-    addStep(report, index, "Оценка объёма служебных файлов (ServiceSizeEstimation)", serviceFormula.str(),
-            serviceSize, kUnitMegabytes);
-    addResult(report, index, "Размер служебных файлов (ServiceSizeEstimation)", serviceSize);
+    addStep(report, index, FigureId::ServiceSizeEstimation, "Оценка объёма служебных файлов (ServiceSizeEstimation)",
+            serviceFormula.str(), serviceSize, kUnitMegabytes);
+    addResult(report, index, FigureId::ServiceSizeEstimation, "Размер служебных файлов (ServiceSizeEstimation)",
+              serviceSize);
 
     const double databaseSize = dataSize + serviceSize;
     FormulaBuilder databaseFormula;
@@ -420,9 +449,10 @@ void MemoryCalculator4X::calculateServiceFiles(CalculationReport& report, const 
     databaseFormula.addEquals() << "DataSizeEstimation";
     databaseFormula.addPlus() << "ServiceSizeEstimation";
     databaseFormula.addEquals().addValue(dataSize, 2).addPlus().addValue(serviceSize, 2);
-    addStep(report, index, "Общий объём базы данных (DatabaseSizeEstimation)", databaseFormula.str(), databaseSize,
-            kUnitMegabytes);
-    addResult(report, index, "Общий размер базы данных (DatabaseSizeEstimation)", databaseSize);
+    addStep(report, index, FigureId::DatabaseSizeEstimation, "Общий объём базы данных (DatabaseSizeEstimation)",
+            databaseFormula.str(), databaseSize, kUnitMegabytes);
+    addResult(report, index, FigureId::DatabaseSizeEstimation, "Общий размер базы данных (DatabaseSizeEstimation)",
+              databaseSize);
 }
 
 double MemoryCalculator4X::calculateOperationalMemory(const SourceConfig& source,
@@ -476,7 +506,8 @@ void MemoryCalculator3X::calculateDailyVolumes(CalculationReport& report, const 
     valueFormula.addMultiply() << "tagValueRecordBodySize";
     valueFormula.addEquals().addFrequency(source.piecesPerSecond, 2).addMultiply() << "86400";
     valueFormula.addMultiply().addValue(source.avgRecordSize, 2);
-    addStep(report, index, "Суточный объем истории значений", valueFormula.str(), valueVolume, kUnitMegabytes);
+    addStep(report, index, FigureId::PerDayValueHistorySize, "Суточный объем истории значений", valueFormula.str(),
+            valueVolume, kUnitMegabytes);
 
     if (!(source.alarmsEnabled && source.alarmFrequency > 0.0))
         return;
@@ -490,7 +521,8 @@ void MemoryCalculator3X::calculateDailyVolumes(CalculationReport& report, const 
     alarmFormula.addEquals() << "86400";
     alarmFormula.addMultiply().addFrequency(source.alarmFrequency, 2);
     alarmFormula.addMultiply().addValue(source.avgAlarmDataSize, 2);
-    addStep(report, index, "Суточный объем истории алармов", alarmFormula.str(), alarmVolume, kUnitMegabytes);
+    addStep(report, index, FigureId::PerDayAlarmSize, "Суточный объем истории алармов", alarmFormula.str(), alarmVolume,
+            kUnitMegabytes);
 
     if (!(alarmVolume > 0.0))
         return;
@@ -500,8 +532,8 @@ void MemoryCalculator3X::calculateDailyVolumes(CalculationReport& report, const 
     totalFormula.addEquals() << "PerDayValueHistorySize";
     totalFormula.addPlus() << "PerDayAlarmSize";
     totalFormula.addEquals().addValue(valueVolume, 2).addPlus().addValue(alarmVolume, 2);
-    addStep(report, index, "Общий суточный объем данных", totalFormula.str(), valueVolume + alarmVolume,
-            kUnitMegabytes);
+    addStep(report, index, FigureId::TotalPerDayVolume, "Общий суточный объем данных", totalFormula.str(),
+            valueVolume + alarmVolume, kUnitMegabytes);
 }
 
 MemoryCalculator3X::StoragePartitions MemoryCalculator3X::calculateStoragePartitions(
@@ -521,9 +553,9 @@ MemoryCalculator3X::StoragePartitions MemoryCalculator3X::calculateStoragePartit
     archiveFormula.addValue(database.storageDepth, 0) << " - ";
     archiveFormula.addValue(database.activeStorageDepth, 0) << ")";
     archiveFormula.addDivide().addValue(database.compressRatio, 2);
-    addStep(report, index, "Размер архивного раздела (РАР)", archiveFormula.str(), partitions.archivePartitionSize,
-            kUnitMegabytes);
-    addResult(report, index, "Архивный раздел (РАР)", partitions.archivePartitionSize);
+    addStep(report, index, FigureId::PAR, "Размер архивного раздела (РАР)", archiveFormula.str(),
+            partitions.archivePartitionSize, kUnitMegabytes);
+    addResult(report, index, FigureId::PAR, "Архивный раздел (РАР)", partitions.archivePartitionSize);
 
     partitions.activePartitionSize = calculateActiveDataPartition(source, database);
     const double alignedDayVolume = alignedMegabytes(perDayVolume * kBytesPerMegabyte, k16MiB);
@@ -532,9 +564,9 @@ MemoryCalculator3X::StoragePartitions MemoryCalculator3X::calculateStoragePartit
     activeFormula.addEquals() << "Align16MiB(PerDayVolumeSizeEstimation)";
     activeFormula.addMultiply() << "ActiveStorageDepth";
     activeFormula.addEquals().addValue(alignedDayVolume, 2).addMultiply().addValue(database.activeStorageDepth, 0);
-    addStep(report, index, "Размер активного раздела (РХДАР)", activeFormula.str(), partitions.activePartitionSize,
-            kUnitMegabytes);
-    addResult(report, index, "Активный раздел (РХДАР)", partitions.activePartitionSize);
+    addStep(report, index, FigureId::PHDAR, "Размер активного раздела (РХДАР)", activeFormula.str(),
+            partitions.activePartitionSize, kUnitMegabytes);
+    addResult(report, index, FigureId::PHDAR, "Активный раздел (РХДАР)", partitions.activePartitionSize);
 
     return partitions;
 }
@@ -556,9 +588,9 @@ MemoryCalculator3X::ServiceData MemoryCalculator3X::calculateServiceData(Calcula
     indexFormula.addEquals() << "Align16MiB(";
     indexFormula.addValue(n, 0).addMultiply() << "(4";
     indexFormula.addPlus().addValue(database.avgItemIdSize, 0) << "))";
-    addStep(report, index, "Размер файла основного индекса (РФОИ)", indexFormula.str(), serviceData.mainIndexFileSize,
-            kUnitMegabytes);
-    addResult(report, index, "Файл основного индекса (РФОИ)", serviceData.mainIndexFileSize);
+    addStep(report, index, FigureId::RFOI, "Размер файла основного индекса (РФОИ)", indexFormula.str(),
+            serviceData.mainIndexFileSize, kUnitMegabytes);
+    addResult(report, index, FigureId::RFOI, "Файл основного индекса (РФОИ)", serviceData.mainIndexFileSize);
 
     serviceData.activeAreasServiceDataSize = calculateActiveAreasServiceData(source);
     FormulaBuilder areasFormula;
@@ -573,9 +605,10 @@ MemoryCalculator3X::ServiceData MemoryCalculator3X::calculateServiceData(Calcula
     areasFormula.addValue(n, 0).addMultiply().addValue(kShortServiceBytes, 0) << ")";
     areasFormula.addPlus() << "Align16MiB(";
     areasFormula.addValue(n, 0).addMultiply().addValue(kLongServiceBytes, 0) << "))";
-    addStep(report, index, "Служебные данные активных областей (РСДАО)", areasFormula.str(),
+    addStep(report, index, FigureId::RSDAO, "Служебные данные активных областей (РСДАО)", areasFormula.str(),
             serviceData.activeAreasServiceDataSize, kUnitMegabytes);
-    addResult(report, index, "Служебные данные активных областей (РСДАО)", serviceData.activeAreasServiceDataSize);
+    addResult(report, index, FigureId::RSDAO, "Служебные данные активных областей (РСДАО)",
+              serviceData.activeAreasServiceDataSize);
 
     return serviceData;
 }
@@ -591,7 +624,7 @@ void MemoryCalculator3X::calculateFinalResults(CalculationReport& report, int so
     storedFormula.addPlus() << "РХДАР";
     storedFormula.addEquals().addValue(partitions.archivePartitionSize, 2).addPlus().addValue(
         partitions.activePartitionSize, 2);
-    addStep(report, sourceIndex, "Общий размер хранимых данных (РХД)", storedFormula.str(), storedData,
+    addStep(report, sourceIndex, FigureId::RHD, "Общий размер хранимых данных (РХД)", storedFormula.str(), storedData,
             kUnitMegabytes);
 
     const double serviceTotal = serviceData.mainIndexFileSize + serviceData.activeAreasServiceDataSize;
@@ -601,16 +634,16 @@ void MemoryCalculator3X::calculateFinalResults(CalculationReport& report, int so
     serviceFormula.addPlus() << "РСДАО";
     serviceFormula.addEquals().addValue(serviceData.mainIndexFileSize, 2).addPlus().addValue(
         serviceData.activeAreasServiceDataSize, 2);
-    addStep(report, sourceIndex, "Общий размер служебных данных (РСД)", serviceFormula.str(), serviceTotal,
-            kUnitMegabytes);
+    addStep(report, sourceIndex, FigureId::RSD, "Общий размер служебных данных (РСД)", serviceFormula.str(),
+            serviceTotal, kUnitMegabytes);
 
     FormulaBuilder databaseFormula;
     databaseFormula << "ОРБД";
     databaseFormula.addEquals() << "РХД";
     databaseFormula.addPlus() << "РСД";
     databaseFormula.addEquals().addValue(storedData, 2).addPlus().addValue(serviceTotal, 2);
-    addStep(report, sourceIndex, "Общий размер базы данных (ОРБД)", databaseFormula.str(), storedData + serviceTotal,
-            kUnitMegabytes);
+    addStep(report, sourceIndex, FigureId::ORBD, "Общий размер базы данных (ОРБД)", databaseFormula.str(),
+            storedData + serviceTotal, kUnitMegabytes);
 }
 
 void MemoryCalculator3X::recordUncompressedSize(CalculationReport& report, const SourceConfig& source,
@@ -625,8 +658,8 @@ void MemoryCalculator3X::recordUncompressedSize(CalculationReport& report, const
     formula.addMultiply() << "T";
     formula.addEquals().addValue(source.itemCount, 0).addMultiply().addValue(source.avgRecordSize, 2);
     formula.addMultiply().addValue(database.storageTime, 0);
-    addStep(report, source.sourceIndex, "Объем дискового пространства без сжатия", formula.str(), uncompressed,
-            kUnitMegabytes);
+    addStep(report, source.sourceIndex, FigureId::UncompressedSize, "Объем дискового пространства без сжатия",
+            formula.str(), uncompressed, kUnitMegabytes);
 }
 
 void MemoryCalculator3X::recordWorkingSetCacheLimit(CalculationReport& report, const SourceConfig& source) const
@@ -645,8 +678,8 @@ void MemoryCalculator3X::recordWorkingSetCacheLimit(CalculationReport& report, c
     formula.addEquals() << "(4";
     formula.addMultiply() << "1.2";
     formula.addMultiply().addValue(n, 0).addMultiply().addValue(cacheFactor, 0) << ") / 1024";
-    addStep(report, source.sourceIndex, "Предельный размер кэша рабочего множества активных разделов", formula.str(),
-            cacheLimit, kUnitMegabytes);
+    addStep(report, source.sourceIndex, FigureId::WorksetCacheLimit,
+            "Предельный размер кэша рабочего множества активных разделов", formula.str(), cacheLimit, kUnitMegabytes);
 }
 
 void MemoryCalculator3X::recordQueueStorage(CalculationReport& report, const SourceConfig& source,
@@ -694,8 +727,8 @@ void MemoryCalculator3X::recordQueueStorage(CalculationReport& report, const Sou
     formula.addMultiply().addFrequency(valuesPerItem, 2) << ")";
     formula.addDivide().addValue(kBytesPerMegabyte, 0).addPlus().addValue(kQueueReserve, 0);
 
-    addStep(report, source.sourceIndex, "Оценки объема временного хранилища очереди данных", formula.str(), queueSize,
-            kUnitMegabytes);
+    addStep(report, source.sourceIndex, FigureId::EQFS, "Оценки объема временного хранилища очереди данных",
+            formula.str(), queueSize, kUnitMegabytes);
 }
 
 double MemoryCalculator3X::calculatePerDayVolumeSize(const SourceConfig& source) const

@@ -5,8 +5,11 @@
 // Sizes are megabytes of 1,048,576 bytes unless a step's unit says otherwise;
 // every text member is UTF-8.
 
+#include "core/figure_ids.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,7 +64,8 @@ struct DataTypeInfo {
                  int stringLength);
 };
 
-// One recorded step: description, formula text and value.
+// One recorded step: description, formula text and value. Readers find a
+// step by its id; the description is only shown.
 struct CalculationStep {
     int sourceIndex = 0;
     std::string description;
@@ -69,20 +73,22 @@ struct CalculationStep {
     double value = 0.0;
     std::string unit;
     bool isApproximate = false;
+    FigureId id = FigureId::None;
 
     CalculationStep() = default;
     CalculationStep(int sourceIndex, std::string description, std::string formula, double value,
-                    std::string unit, bool isApproximate);
+                    std::string unit, bool isApproximate, FigureId id = FigureId::None);
 };
 
-// One named size (MB) in the result list.
+// One named size (MB) in the result list, with the id of its step.
 struct MemoryResult {
     int sourceIndex = 0;
     std::string name;
     double value = 0.0;
+    FigureId id = FigureId::None;
 
     MemoryResult() = default;
-    MemoryResult(int sourceIndex, std::string name, double value);
+    MemoryResult(int sourceIndex, std::string name, double value, FigureId id = FigureId::None);
 };
 
 // The whole outcome of one calculation run over all sources of a format.
@@ -159,17 +165,24 @@ public:
     // "4X" or "3X".
     virtual std::string getVersion() const = 0;
 
+    // Test seam: every step's description and every result's name becomes
+    // what the function returns for the figure's id and its own text, so a
+    // test can reword them all. An empty function restores the texts.
+    using TextSeam = std::function<std::string(FigureId id, const std::string& text)>;
+    static void setTextSeam(TextSeam seam);
+
 protected:
     MemoryCalculator() = default;
     MemoryCalculator(const MemoryCalculator&) = default;
     MemoryCalculator& operator=(const MemoryCalculator&) = default;
 
     // Appends one step; its approximate flag follows from value alone.
-    void addStep(CalculationReport& report, int sourceIndex, const std::string& description,
+    void addStep(CalculationReport& report, int sourceIndex, FigureId id, const std::string& description,
                  const std::string& formula, double value, const std::string& unit) const;
 
     // Appends one result and adds its value to the report total.
-    void addResult(CalculationReport& report, int sourceIndex, const std::string& name, double value) const;
+    void addResult(CalculationReport& report, int sourceIndex, FigureId id, const std::string& name,
+                   double value) const;
 };
 
 class MemoryCalculator4X : public MemoryCalculator {

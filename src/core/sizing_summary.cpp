@@ -1,15 +1,5 @@
 #include "core/sizing_summary.h"
 
-#include <string>
-
-namespace {
-// The engine's own texts of the figures that make disk and RAM.
-const std::string k4XDiskResult = "Общий размер базы данных (DatabaseSizeEstimation)";
-const std::string k4XRamResult = "Оперативная память - верхняя граница (Vmax)";
-const std::string k3XDiskStep = "Общий размер базы данных (ОРБД)";
-const std::string k3XRamStep = "Предельный размер кэша рабочего множества активных разделов";
-} // namespace
-
 FormatSummary summarizeRun(const CalculationRun& run)
 {
     FormatSummary summary;
@@ -26,18 +16,18 @@ FormatSummary summarizeRun(const CalculationRun& run)
             if (result.sourceIndex != config.sourceIndex)
                 continue;
             source.total += result.value;
-            if (is4X && result.name == k4XDiskResult)
+            if (is4X && result.id == FigureId::DatabaseSizeEstimation)
                 source.disk = result.value;
-            if (is4X && result.name == k4XRamResult)
+            if (is4X && result.id == FigureId::Vmax)
                 source.ram = result.value;
         }
         if (!is4X) {
             for (const CalculationStep& step : run.report.steps) {
                 if (step.sourceIndex != config.sourceIndex)
                     continue;
-                if (step.description == k3XDiskStep)
+                if (step.id == FigureId::ORBD)
                     source.disk = step.value;
-                if (step.description == k3XRamStep)
+                if (step.id == FigureId::WorksetCacheLimit)
                     source.ram = step.value;
             }
         }

@@ -1,19 +1,33 @@
-#include "report/report_generator.h"
+#include "report/report_document.h"
 
 #include "core/storage_format.h"
-
-// The document half of the report: frame, tables, formatting and step texts.
-// It opens no file and no box; report_output.cpp checks, prints and reports.
+#include "report/html_table.h"
+#include "report/html_text.h"
+#include "report/report_numbers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDebug>
+#include <QLoggingCategory>
 
 #include <cmath>
 #include <map>
 
+// The report's own number formats, used throughout.
+using ReportNumbers::formatFrequency;
+using ReportNumbers::formatMemorySize;
+using ReportNumbers::formatNumber;
+using ReportNumbers::isValidNumber;
+using ReportNumbers::roundUpShown;
+using ReportNumbers::sumAsShown;
+
 namespace {
 
+Q_LOGGING_CATEGORY(lcReportDocument, "lumetra.report.document")
+
+constexpr std::size_t kMaxResults = 10000;
+
+// Every text of the report keeps the catalogue context of the class that once
+// held them all, so the English catalogue stays as it is.
 const char kTranslationContext[] = "ReportGenerator";
 const QString kPageBreak = QStringLiteral("<p style='page-break-before: always;'></p>");
 
@@ -44,38 +58,6 @@ QString strong(const QString& text)
     return QStringLiteral("<strong>") + text + QStringLiteral("</strong>");
 }
 
-// The value formatNumber shows: rounded up to the last decimal, unless it is
-// on that decimal already but for the noise of binary fractions.
-double roundUpShown(double value, int precision)
-{
-    const double factor = std::pow(10.0, precision);
-    const double scaled = value * factor;
-    if (!std::isfinite(scaled)) {
-        // Far beyond any fraction of the last decimal: nothing to round.
-        return value;
-    }
-    const double nearest = std::round(scaled);
-    const double taken = std::fabs(scaled - nearest) < 0.00001 ? nearest : std::ceil(scaled);
-    // Adding zero turns a negative zero (from rounding up a tiny negative
-    // value) into a plain zero, so no "-0.00" appears.
-    return taken / factor + 0.0;
-}
-
-// The total of sizes as their rows show them (each rounded up to hundredths),
-// so that the printed rows add up to the printed total. Whole hundredths add
-// up exactly in a double below 2^53.
-double sumAsShown(const std::vector<double>& values)
-{
-    double hundredths = 0.0;
-    double sum = 0.0;
-    for (const double value : values) {
-        const double shown = roundUpShown(value, 2);
-        sum += shown;
-        hundredths += std::round(shown * 100.0);
-    }
-    return std::fabs(hundredths) < 9.0e15 ? hundredths / 100.0 : sum;
-}
-
 // The 3X formulas name their terms in Russian; the English report uses the
 // symbols its headings give them. Longer symbols that contain a shorter one come first.
 const char* const kFormulaSymbols[] = {
@@ -96,64 +78,77 @@ QString translateFormulaSymbols(QString formula)
     return formula;
 }
 
-// Key contained in a step description or result name, and the display text
-// it selects. Longer keys that contain a shorter one come first.
-struct DescriptionMapping {
-    const char* key;
-    const char* displayText;
+// The report's names of the figures, found by id: the step's heading and,
+// for a figure that is also a result, the result's row.
+struct FigureDisplayText {
+    FigureId id;
+    const char* step;
+    const char* result; // null when the figure gives no result
 };
 
-const DescriptionMapping kDescriptionMappings[] = {
-    {"Среднесуточный объём данных",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Среднесуточный объём данных (PerDayVolumeSizeEstimation)")},
-    {"Оценка объёма хранимых данных",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Оценка объёма хранимых данных (DataSizeEstimation)")},
-    {"Верхняя граница оперативной памяти",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Верхняя граница оперативной памяти (Vmax)")},
-    {"Оперативная память - верхняя граница",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Оперативная память - верхняя граница (Vmax)")},
-    {"Общий объем оперативной памяти", QT_TRANSLATE_NOOP("ReportGenerator", "Общий объем оперативной памяти")},
-    {"Верхний предел потребляемого объема памяти",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Верхний предел потребляемого объема памяти блоком кластеризации")},
-    {"Размер файла реестра объектов", QT_TRANSLATE_NOOP("ReportGenerator", "Размер файла реестра объектов 'objects'")},
-    {"Оценка размера журнала транзакций",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Оценка размера журнала транзакций 'tx' (TxLogUsedSpaceSizeEstimation)")},
-    {"Оценка объёма служебных файлов",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Оценка объёма служебных файлов (ServiceSizeEstimation)")},
-    {"Размер служебных файлов", QT_TRANSLATE_NOOP("ReportGenerator", "Размер служебных файлов (ServiceSizeEstimation)")},
-    {"Общий объём базы данных",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Общий объём базы данных (DatabaseSizeEstimation)")},
-    {"Общий объем базы данных",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Общий объём базы данных (DatabaseSizeEstimation)")},
-    {"Общий размер базы данных (ОРБД)", QT_TRANSLATE_NOOP("ReportGenerator", "Общий размер базы данных (ОРБД)")},
-    {"Общий размер базы данных",
+const FigureDisplayText kFigureDisplayTexts[] = {
+    {FigureId::PerDayVolumeSizeEstimation,
+     QT_TRANSLATE_NOOP("ReportGenerator", "Среднесуточный объём данных (PerDayVolumeSizeEstimation)"),
+     nullptr},
+    {FigureId::DataSizeEstimation,
+     QT_TRANSLATE_NOOP("ReportGenerator", "Оценка объёма хранимых данных (DataSizeEstimation)"),
+     nullptr},
+    {FigureId::ObjectFileSize, QT_TRANSLATE_NOOP("ReportGenerator", "Размер файла реестра объектов 'objects'"),
+     nullptr},
+    {FigureId::TxLogUsedSpaceSizeEstimation,
+     QT_TRANSLATE_NOOP("ReportGenerator", "Оценка размера журнала транзакций 'tx' (TxLogUsedSpaceSizeEstimation)"),
+     nullptr},
+    {FigureId::ServiceSizeEstimation,
+     QT_TRANSLATE_NOOP("ReportGenerator", "Оценка объёма служебных файлов (ServiceSizeEstimation)"),
+     QT_TRANSLATE_NOOP("ReportGenerator", "Размер служебных файлов (ServiceSizeEstimation)")},
+    {FigureId::DatabaseSizeEstimation,
+     QT_TRANSLATE_NOOP("ReportGenerator", "Общий объём базы данных (DatabaseSizeEstimation)"),
      QT_TRANSLATE_NOOP("ReportGenerator", "Общий размер базы данных (DatabaseSizeEstimation)")},
-    {"Суточный объем истории значений", QT_TRANSLATE_NOOP("ReportGenerator", "Суточный объем истории значений")},
-    {"Суточный объем истории алармов", QT_TRANSLATE_NOOP("ReportGenerator", "Суточный объем истории алармов")},
-    {"Общий суточный объем данных", QT_TRANSLATE_NOOP("ReportGenerator", "Общий суточный объем данных")},
-    {"Размер архивного раздела", QT_TRANSLATE_NOOP("ReportGenerator", "Размер архивного раздела (РАР)")},
-    {"Архивный раздел", QT_TRANSLATE_NOOP("ReportGenerator", "Архивный раздел (РАР)")},
-    {"Размер активного раздела", QT_TRANSLATE_NOOP("ReportGenerator", "Размер активного раздела (РХДАР)")},
-    {"Активный раздел", QT_TRANSLATE_NOOP("ReportGenerator", "Активный раздел (РХДАР)")},
-    {"Размер файла основного индекса", QT_TRANSLATE_NOOP("ReportGenerator", "Размер файла основного индекса (РФОИ)")},
-    {"Файл основного индекса", QT_TRANSLATE_NOOP("ReportGenerator", "Файл основного индекса (РФОИ)")},
-    {"Служебные данные активных областей",
+    {FigureId::Vmax, QT_TRANSLATE_NOOP("ReportGenerator", "Верхняя граница оперативной памяти (Vmax)"),
+     QT_TRANSLATE_NOOP("ReportGenerator", "Оперативная память - верхняя граница (Vmax)")},
+    {FigureId::TotalRAM, QT_TRANSLATE_NOOP("ReportGenerator", "Общий объем оперативной памяти"), nullptr},
+    {FigureId::MaxClusterMem,
+     QT_TRANSLATE_NOOP("ReportGenerator", "Верхний предел потребляемого объема памяти блоком кластеризации"),
+     nullptr},
+    {FigureId::PerDayValueHistorySize, QT_TRANSLATE_NOOP("ReportGenerator", "Суточный объем истории значений"),
+     nullptr},
+    {FigureId::PerDayAlarmSize, QT_TRANSLATE_NOOP("ReportGenerator", "Суточный объем истории алармов"), nullptr},
+    {FigureId::TotalPerDayVolume, QT_TRANSLATE_NOOP("ReportGenerator", "Общий суточный объем данных"), nullptr},
+    {FigureId::PAR, QT_TRANSLATE_NOOP("ReportGenerator", "Размер архивного раздела (РАР)"),
+     QT_TRANSLATE_NOOP("ReportGenerator", "Архивный раздел (РАР)")},
+    {FigureId::PHDAR, QT_TRANSLATE_NOOP("ReportGenerator", "Размер активного раздела (РХДАР)"),
+     QT_TRANSLATE_NOOP("ReportGenerator", "Активный раздел (РХДАР)")},
+    {FigureId::RFOI, QT_TRANSLATE_NOOP("ReportGenerator", "Размер файла основного индекса (РФОИ)"),
+     QT_TRANSLATE_NOOP("ReportGenerator", "Файл основного индекса (РФОИ)")},
+    {FigureId::RSDAO, QT_TRANSLATE_NOOP("ReportGenerator", "Служебные данные активных областей (РСДАО)"),
      QT_TRANSLATE_NOOP("ReportGenerator", "Служебные данные активных областей (РСДАО)")},
-    {"Общий размер хранимых данных", QT_TRANSLATE_NOOP("ReportGenerator", "Общий размер хранимых данных (РХД)")},
-    {"Общий размер служебных данных", QT_TRANSLATE_NOOP("ReportGenerator", "Общий размер служебных данных (РСД)")},
-    {"Объем дискового пространства", QT_TRANSLATE_NOOP("ReportGenerator", "Объем дискового пространства без сжатия")},
-    {"Предельный размер кэша",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Предельный размер кэша рабочего множества активных разделов")},
-    {"Оценки объема временного хранилища",
-     QT_TRANSLATE_NOOP("ReportGenerator", "Оценки объема временного хранилища очереди данных")},
+    {FigureId::RHD, QT_TRANSLATE_NOOP("ReportGenerator", "Общий размер хранимых данных (РХД)"), nullptr},
+    {FigureId::RSD, QT_TRANSLATE_NOOP("ReportGenerator", "Общий размер служебных данных (РСД)"), nullptr},
+    {FigureId::ORBD, QT_TRANSLATE_NOOP("ReportGenerator", "Общий размер базы данных (ОРБД)"), nullptr},
+    {FigureId::UncompressedSize, QT_TRANSLATE_NOOP("ReportGenerator", "Объем дискового пространства без сжатия"),
+     nullptr},
+    {FigureId::WorksetCacheLimit,
+     QT_TRANSLATE_NOOP("ReportGenerator", "Предельный размер кэша рабочего множества активных разделов"),
+     nullptr},
+    {FigureId::EQFS, QT_TRANSLATE_NOOP("ReportGenerator", "Оценки объема временного хранилища очереди данных"),
+     nullptr},
 };
+
+const FigureDisplayText* displayTextsOf(FigureId id)
+{
+    for (const FigureDisplayText& entry : kFigureDisplayTexts) {
+        if (entry.id == id)
+            return &entry;
+    }
+    return nullptr;
+}
 
 } // namespace
 
 // ---------------------------------------------------------------------------
-// Document frame and table pieces
+// Document frame
 
-QString ReportGenerator::createHTMLHeader() const
+QString ReportDocument::createHTMLHeader()
 {
     return QStringLiteral(
         "<html><head><meta charset='UTF-8'><style>"
@@ -182,134 +177,17 @@ QString ReportGenerator::createHTMLHeader() const
         "</style></head><body>");
 }
 
-QString ReportGenerator::createSectionDivider() const
+QString ReportDocument::createSectionDivider()
 {
     return QStringLiteral("<hr style='border: none; border-top: 4px solid #333; margin: 1px 0;'>");
 }
 
-QString ReportGenerator::createHTMLFooter() const
+QString ReportDocument::createHTMLFooter()
 {
     return QStringLiteral("<hr style='border: none; border-top: 2px solid #333; margin: 10px 0;'></body></html>");
 }
 
-QString ReportGenerator::openTable(const QString& cssClass, const QString& width) const
-{
-    QString html = QStringLiteral("<table");
-    if (!cssClass.isEmpty())
-        html += QStringLiteral(" class='") + cssClass + QLatin1Char('\'');
-    if (!width.isEmpty())
-        html += QStringLiteral(" width='") + width + QLatin1Char('\'');
-    return html + QLatin1Char('>');
-}
-
-QString ReportGenerator::closeTable() const
-{
-    return QStringLiteral("</table>");
-}
-
-QString ReportGenerator::openTableHeader() const
-{
-    return QStringLiteral("<thead>");
-}
-
-QString ReportGenerator::closeTableHeader() const
-{
-    return QStringLiteral("</thead>");
-}
-
-QString ReportGenerator::openTableBody() const
-{
-    return QStringLiteral("<tbody>");
-}
-
-QString ReportGenerator::closeTableBody() const
-{
-    return QStringLiteral("</tbody>");
-}
-
-QString ReportGenerator::createTableHeaderRow(const QStringList& headers, const QStringList& widths) const
-{
-    QString html = QStringLiteral("<tr>");
-    for (int i = 0; i < headers.size(); ++i) {
-        html += QStringLiteral("<th");
-        if (i < widths.size() && !widths.at(i).isEmpty())
-            html += QStringLiteral(" width='") + widths.at(i) + QLatin1Char('\'');
-        html += QLatin1Char('>') + headers.at(i) + QStringLiteral("</th>");
-    }
-    return html + QStringLiteral("</tr>");
-}
-
-QString ReportGenerator::createTableRow(const QStringList& cells, const QString& rowClass,
-                                        const QStringList& cellClasses, const QStringList& widths) const
-{
-    QString html = QStringLiteral("<tr");
-    if (!rowClass.isEmpty())
-        html += QStringLiteral(" class='") + rowClass + QLatin1Char('\'');
-    html += QLatin1Char('>');
-    for (int i = 0; i < cells.size(); ++i) {
-        html += QStringLiteral("<td");
-        if (i < cellClasses.size() && !cellClasses.at(i).isEmpty())
-            html += QStringLiteral(" class='") + cellClasses.at(i) + QLatin1Char('\'');
-        if (i < widths.size() && !widths.at(i).isEmpty())
-            html += QStringLiteral(" width='") + widths.at(i) + QLatin1Char('\'');
-        html += QLatin1Char('>') + cells.at(i) + QStringLiteral("</td>");
-    }
-    return html + QStringLiteral("</tr>");
-}
-
-// ---------------------------------------------------------------------------
-// Text and numbers
-
-QString ReportGenerator::escapeHtml(const QString& text)
-{
-    QString escaped = text;
-    // The ampersand first, so the entities written below stay intact.
-    escaped.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-    escaped.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-    escaped.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    escaped.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-    escaped.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
-    return escaped;
-}
-
-bool ReportGenerator::isValidNumber(double value)
-{
-    return !std::isnan(value) && !std::isinf(value);
-}
-
-QString ReportGenerator::formatFrequency(double value) const
-{
-    return formatNumber(value, MemoryCalc::Utils::frequencyDecimals(value, 2));
-}
-
-QString ReportGenerator::formatNumber(double value, int precision) const
-{
-    if (precision < 0 || precision > 10) {
-        qDebug() << "Недопустимая точность:" << precision << "использование значения по умолчанию 2";
-        precision = 2;
-    }
-    if (std::isnan(value))
-        return QStringLiteral("N/A");
-    if (std::isinf(value))
-        return value > 0 ? QStringLiteral("∞") : QStringLiteral("-∞");
-
-    return QString::number(roundUpShown(value, precision), 'f', precision);
-}
-
-QString ReportGenerator::formatMemorySize(double sizeMb, const QString& unit) const
-{
-    QString text = formatNumber(sizeMb, 2) + unit;
-    if (sizeMb >= 1048576.0) {
-        text += QStringLiteral(" (~%1 ").arg(formatNumber(sizeMb / 1048576.0, 2))
-                + QCoreApplication::translate("ReportGenerator", "ТБ") + QLatin1Char(')');
-    } else if (sizeMb >= 1024.0) {
-        text += QStringLiteral(" (~%1 ").arg(formatNumber(sizeMb / 1024.0, 2))
-                + QCoreApplication::translate("ReportGenerator", "ГБ") + QLatin1Char(')');
-    }
-    return text;
-}
-
-QString ReportGenerator::frequencyToString(int intervalClass) const
+QString ReportDocument::frequencyToString(int intervalClass)
 {
     switch (intervalClass) {
     case 2:
@@ -328,10 +206,7 @@ QString ReportGenerator::frequencyToString(int intervalClass) const
 // ---------------------------------------------------------------------------
 // Document
 
-// ---------------------------------------------------------------------------
-// Document
-
-QString ReportGenerator::reportTitle(const QString& version, const QString& projectName) const
+QString ReportDocument::reportTitle(const QString& version, const QString& projectName)
 {
     QString title = QCoreApplication::translate("ReportGenerator", "Расчет памяти для версии %1").arg(version);
     if (!projectName.isEmpty())
@@ -339,18 +214,94 @@ QString ReportGenerator::reportTitle(const QString& version, const QString& proj
     return title;
 }
 
-QString ReportGenerator::assembleDocument(const CalculationReport& report, const DatabaseConfig& dbConfig,
-                                          int serviceOverhead) const
+QString ReportDocument::generateHTML(const CalculationRun& run) const
+{
+    return generateHTML(run.report, run.database, run.serviceOverhead);
+}
+
+QString ReportDocument::generateHTML(const CalculationReport& report, const DatabaseConfig& dbConfig,
+                                     int serviceOverhead) const
+{
+    QString reason;
+    QString html;
+    if (!validateReport(report)) {
+        reason = QCoreApplication::translate("ReportGenerator", "Неверные данные отчета.");
+    } else {
+        html = assembleDocument(report, dbConfig, serviceOverhead);
+        if (!HtmlText::isDocument(html))
+            reason = QStringLiteral("Сгенерированный HTML-контент является недопустимым.");
+    }
+    if (reason.isEmpty())
+        return html;
+
+    ReportFailure failure;
+    failure.logText = QStringLiteral("Не удалось создать HTML (ошибка в generateHTML()): ") + reason;
+    // This failure has always been shown untranslated, but for its reason.
+    failure.title = QStringLiteral("Критическая ошибка");
+    failure.text = QStringLiteral("Ошибка при генерации PDF отчета.");
+    failure.detail = QCoreApplication::translate("ReportGenerator", "документ отчета не удалось собрать");
+    qCCritical(lcReportDocument).noquote() << failure.logText;
+    if (onFailure_)
+        onFailure_(failure);
+    return QString();
+}
+
+bool ReportDocument::validateReport(const CalculationReport& report)
+{
+    if (report.version.empty()) {
+        qCDebug(lcReportDocument) << "Версия отчета пуста";
+        return false;
+    }
+    if (report.results.empty()) {
+        qCDebug(lcReportDocument) << "Результат пуст";
+        return false;
+    }
+    if (report.results.size() > kMaxResults) {
+        qCDebug(lcReportDocument) << "Слишком много результатов:" << report.results.size();
+        return false;
+    }
+    for (std::size_t i = 0; i < report.results.size(); ++i) {
+        const MemoryResult& result = report.results[i];
+        if (!isValidNumber(result.value)) {
+            qCDebug(lcReportDocument) << "Недопустимый размер в результате" << i;
+            return false;
+        }
+        if (result.value < 0) {
+            qCDebug(lcReportDocument) << "Отрицательный размер в результате" << i;
+            return false;
+        }
+        if (result.name.empty()) {
+            qCDebug(lcReportDocument) << "Пустое имя модуля в результате" << i;
+            return false;
+        }
+    }
+    if (report.totalSize <= 0) {
+        qCDebug(lcReportDocument) << "totalMemory должна не положительная";
+        return false;
+    }
+    if (std::isnan(report.totalSize)) {
+        qCDebug(lcReportDocument) << "totalMemory NaN";
+        return false;
+    }
+    if (std::isinf(report.totalSize)) {
+        qCDebug(lcReportDocument) << "totalMemory Infinity";
+        return false;
+    }
+    return true;
+}
+
+QString ReportDocument::assembleDocument(const CalculationReport& report, const DatabaseConfig& dbConfig,
+                                         int serviceOverhead) const
 {
     const QString version = QString::fromStdString(report.version);
 
     QString html = createHTMLHeader();
     // The version is free text of the report; it must not become markup.
-    html += QStringLiteral("<h1>") + escapeHtml(reportTitle(version)) + QStringLiteral("</h1>");
+    html += QStringLiteral("<h1>") + HtmlText::escape(reportTitle(version)) + QStringLiteral("</h1>");
     html += createSectionDivider();
-    if (!projectName.isEmpty())
+    if (!projectName_.isEmpty())
         html += QStringLiteral("<p><strong>") + QCoreApplication::translate("ReportGenerator", "Проект")
-                + QStringLiteral(":</strong> ") + escapeHtml(projectName) + QStringLiteral("</p>");
+                + QStringLiteral(":</strong> ") + HtmlText::escape(projectName_) + QStringLiteral("</p>");
     html += QStringLiteral("<p><strong>") + QCoreApplication::translate("ReportGenerator", "Создан")
             + QStringLiteral(":</strong> ")
             + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")) + QStringLiteral("</p>");
@@ -368,8 +319,8 @@ QString ReportGenerator::assembleDocument(const CalculationReport& report, const
 }
 
 
-QString ReportGenerator::createParametersTable(const QString& version, const std::vector<SourceConfig>& sources,
-                                               const DatabaseConfig& dbConfig, int serviceOverhead) const
+QString ReportDocument::createParametersTable(const QString& version, const std::vector<SourceConfig>& sources,
+                                              const DatabaseConfig& dbConfig, int serviceOverhead) const
 {
     const int coefString = sources.empty() ? 0 : sources.front().coefString;
     const QString blank = QStringLiteral(" ");
@@ -414,21 +365,21 @@ QString ReportGenerator::createParametersTable(const QString& version, const std
                             withBytes(wholeOrFraction(dbConfig.avgItemIdSize), dbConfig.avgItemIdSize)};
     }
 
-    QString html = openTable(QStringLiteral("parameters-table"), QStringLiteral("60%"));
-    html += openTableHeader();
-    html += createTableHeaderRow({QCoreApplication::translate("ReportGenerator", "Название"),
+    QString html = HtmlTable::open(QStringLiteral("parameters-table"), QStringLiteral("60%"));
+    html += HtmlTable::openHeader();
+    html += HtmlTable::headerRow({QCoreApplication::translate("ReportGenerator", "Название"),
                                   QCoreApplication::translate("ReportGenerator", "Значение")},
                                  {QStringLiteral("50%"), QStringLiteral("50%")});
-    html += closeTableHeader();
-    html += openTableBody();
+    html += HtmlTable::closeHeader();
+    html += HtmlTable::openBody();
     for (const QStringList& row : qAsConst(rows))
-        html += createTableRow(row, QString(), cellClasses, QStringList());
-    html += closeTableBody();
-    html += closeTable();
+        html += HtmlTable::row(row, QString(), cellClasses, QStringList());
+    html += HtmlTable::closeBody();
+    html += HtmlTable::close();
     return html;
 }
 
-QString ReportGenerator::generateSourcesContent(const CalculationReport& report) const
+QString ReportDocument::generateSourcesContent(const CalculationReport& report) const
 {
     std::map<int, std::vector<CalculationStep>> stepsBySource;
     std::map<int, std::vector<MemoryResult>> resultsBySource;
@@ -496,45 +447,45 @@ QString ReportGenerator::generateSourcesContent(const CalculationReport& report)
     return html;
 }
 
-QString ReportGenerator::createSourceParametersTable(const SourceConfig& source, bool showRedundancy,
-                                                     bool showAlarms) const
+QString ReportDocument::createSourceParametersTable(const SourceConfig& source, bool showRedundancy,
+                                                    bool showAlarms) const
 {
     const QStringList cellClasses{QStringLiteral("description"), QStringLiteral("result")};
 
-    QString html = openTable(QStringLiteral("parameters-table"), QStringLiteral("60%"));
-    html += openTableHeader();
-    html += createTableHeaderRow({QCoreApplication::translate("ReportGenerator", "Параметр"),
+    QString html = HtmlTable::open(QStringLiteral("parameters-table"), QStringLiteral("60%"));
+    html += HtmlTable::openHeader();
+    html += HtmlTable::headerRow({QCoreApplication::translate("ReportGenerator", "Параметр"),
                                   QCoreApplication::translate("ReportGenerator", "Значение")},
                                  {QStringLiteral("51%"), QStringLiteral("49%")});
-    html += closeTableHeader();
-    html += openTableBody();
+    html += HtmlTable::closeHeader();
+    html += HtmlTable::openBody();
     if (showRedundancy) {
-        html += createTableRow({QCoreApplication::translate("ReportGenerator",
+        html += HtmlTable::row({QCoreApplication::translate("ReportGenerator",
                                                             "Множитель резервирования (RedundancyScaleFactor)"),
                                 QString::number(source.redundancyScaleFactor)},
                                QString(), cellClasses, QStringList());
     }
     if (showAlarms && source.alarmFrequency > 0) {
-        html += createTableRow({QCoreApplication::translate("ReportGenerator", "Средняя частота алармов"),
+        html += HtmlTable::row({QCoreApplication::translate("ReportGenerator", "Средняя частота алармов"),
                                 formatFrequency(source.alarmFrequency) + QStringLiteral(" ")
                                     + QCoreApplication::translate("ReportGenerator", "записей/сек")},
                                QString(), cellClasses, QStringList());
     }
     if (showAlarms && source.avgAlarmDataSize > 0) {
         // The last letter of the label is a Latin "a"; the catalogue uses the same text.
-        html += createTableRow({QCoreApplication::translate("ReportGenerator", "Средний размер алармa"),
+        html += HtmlTable::row({QCoreApplication::translate("ReportGenerator", "Средний размер алармa"),
                                 withBytes(formatNumber(source.avgAlarmDataSize, 0), roundUpShown(source.avgAlarmDataSize, 0))},
                                QString(), cellClasses, QStringList());
     }
-    html += closeTableBody();
-    html += closeTable();
+    html += HtmlTable::closeBody();
+    html += HtmlTable::close();
     return html;
 }
 
-QString ReportGenerator::createDataTypesTable(const std::vector<DataTypeInfo>& dataTypes) const
+QString ReportDocument::createDataTypesTable(const std::vector<DataTypeInfo>& dataTypes) const
 {
     if (dataTypes.empty()) {
-        qDebug() << "Нет типов данных для отображения.";
+        qCDebug(lcReportDocument) << "Нет типов данных для отображения.";
         return QStringLiteral("<p>Нет типов данных для отображения</p>\n");
     }
 
@@ -542,15 +493,15 @@ QString ReportGenerator::createDataTypesTable(const std::vector<DataTypeInfo>& d
                                   QStringLiteral("result")};
     const QString quarter = QStringLiteral("25%");
 
-    QString html = openTable(QStringLiteral("data-types-table"), QStringLiteral("60%"));
-    html += openTableHeader();
-    html += createTableHeaderRow({QCoreApplication::translate("ReportGenerator", "Тип данных"),
+    QString html = HtmlTable::open(QStringLiteral("data-types-table"), QStringLiteral("60%"));
+    html += HtmlTable::openHeader();
+    html += HtmlTable::headerRow({QCoreApplication::translate("ReportGenerator", "Тип данных"),
                                   QCoreApplication::translate("ReportGenerator", "Количество"),
                                   QCoreApplication::translate("ReportGenerator", "Частота, записей/сек"),
                                   QCoreApplication::translate("ReportGenerator", "Размер записи, байт")},
                                  {quarter, quarter, quarter, quarter});
-    html += closeTableHeader();
-    html += openTableBody();
+    html += HtmlTable::closeHeader();
+    html += HtmlTable::openBody();
 
     int totalCount = 0;
     double totalRate = 0.0;
@@ -558,21 +509,21 @@ QString ReportGenerator::createDataTypesTable(const std::vector<DataTypeInfo>& d
     for (std::size_t i = 0; i < dataTypes.size(); ++i) {
         const DataTypeInfo& dataType = dataTypes[i];
         if (dataType.name.empty()) {
-            qDebug().noquote() << QStringLiteral("Тип данных имеет пустое имя на индексе: %1.").arg(i);
+            qCDebug(lcReportDocument).noquote() << QStringLiteral("Тип данных имеет пустое имя на индексе: %1.").arg(i);
             continue;
         }
         if (dataType.count < 0) {
-            qDebug().noquote()
+            qCDebug(lcReportDocument).noquote()
                 << QStringLiteral("Количество сигналов типа данных отрицательное на индексе: %1.").arg(i);
             continue;
         }
         if (dataType.recordSize < 0) {
-            qDebug().noquote()
+            qCDebug(lcReportDocument).noquote()
                 << QStringLiteral("Количество байт на запись типа данных отрицательное на индексе: %1.").arg(i);
             continue;
         }
         if (!isValidNumber(dataType.recordSize)) {
-            qDebug() << "Пропуск типа данных с недопустимым размером";
+            qCDebug(lcReportDocument) << "Пропуск типа данных с недопустимым размером";
             continue;
         }
         totalCount += dataType.count;
@@ -583,28 +534,28 @@ QString ReportGenerator::createDataTypesTable(const std::vector<DataTypeInfo>& d
             dataType.name == "string"
                 ? QCoreApplication::translate("ReportGenerator", "string (длина %1)").arg(dataType.stringLength)
                 : QString::fromStdString(dataType.name);
-        html += createTableRow({escapeHtml(name), QString::number(dataType.count),
+        html += HtmlTable::row({HtmlText::escape(name), QString::number(dataType.count),
                                 formatFrequency(dataType.frequency), formatNumber(dataType.recordSize, 0)},
                                QString(), cellClasses, QStringList());
     }
 
     // Weighted by signal count, not by write rate.
     const double average = totalCount > 0 ? weightedSize / totalCount : 0.0;
-    html += createTableRow({strong(QCoreApplication::translate("ReportGenerator", "Итого")),
+    html += HtmlTable::row({strong(QCoreApplication::translate("ReportGenerator", "Итого")),
                             strong(QString::number(totalCount)), strong(formatFrequency(totalRate)),
                             QStringLiteral("<strong>~") + formatNumber(average, 2) + QStringLiteral(" (")
                                 + QCoreApplication::translate("ReportGenerator", "среднее")
                                 + QStringLiteral(")</strong>")},
                            QStringLiteral("total-row"), cellClasses, QStringList());
-    html += closeTableBody();
-    html += closeTable();
+    html += HtmlTable::closeBody();
+    html += HtmlTable::close();
     return html;
 }
 
-QString ReportGenerator::createSteps(const std::vector<CalculationStep>& steps) const
+QString ReportDocument::createSteps(const std::vector<CalculationStep>& steps) const
 {
     if (steps.empty()) {
-        qDebug() << "Нет шагов для отображения.";
+        qCDebug(lcReportDocument) << "Нет шагов для отображения.";
         return QStringLiteral("<p>Нет шагов для отображения</p>\n");
     }
 
@@ -613,76 +564,76 @@ QString ReportGenerator::createSteps(const std::vector<CalculationStep>& steps) 
     int number = 1;
     for (const CalculationStep& step : steps) {
         html += QStringLiteral("<h4>%1. %2</h4>\n")
-                    .arg(QString::number(number), escapeHtml(translateStepDescription(step.description)));
+                    .arg(QString::number(number), HtmlText::escape(displayText(step)));
 
         const QString formula = translateFormulaSymbols(QString::fromStdString(step.formula));
         const int position = formula.indexOf(separator);
         if (position <= 0)
             continue;
 
-        const QString left = escapeHtml(formula.left(position));
+        const QString left = HtmlText::escape(formula.left(position));
         const QString rest = formula.mid(position + separator.size());
         const QStringList parts = rest.split(separator, Qt::KeepEmptyParts);
         const QString symbolic = parts.size() >= 2 ? parts.at(0) : rest;
         const QString numeric = parts.size() >= 2 ? parts.at(1) : rest;
 
         html += QStringLiteral("<div style='margin-left: 120px;'><p class='formula'>%1 = %2</p></div>")
-                    .arg(left, escapeHtml(symbolic));
+                    .arg(left, HtmlText::escape(symbolic));
         const QString resultLine =
             step.isApproximate
                 ? QStringLiteral("<div style='margin-left: 160px;'><p><span class='formula'> %1 = %2 ≈ </span>"
                                  "<span class='formula-result'>%3 %4</span></p></div>")
                 : QStringLiteral("<div style='margin-left: 160px;'><p><span class='formula'> %1 = %2 = </span>"
                                  "<span class='formula-result'>%3 %4</span></p></div>");
-        html += resultLine.arg(left, escapeHtml(numeric), formatNumber(step.value, 2), megabytes());
+        html += resultLine.arg(left, HtmlText::escape(numeric), formatNumber(step.value, 2), megabytes());
         ++number;
     }
     return html;
 }
 
-QString ReportGenerator::createResultsTable(const std::vector<MemoryResult>& results, double totalSize) const
+QString ReportDocument::createResultsTable(const std::vector<MemoryResult>& results, double totalSize) const
 {
     if (results.empty()) {
-        qDebug() << "Нет результатов для отображения.";
+        qCDebug(lcReportDocument) << "Нет результатов для отображения.";
         return QStringLiteral("<p>Нет результатов для отображения</p>\n");
     }
     if (totalSize < 0) {
-        qDebug() << "Орицательный общий размер";
+        qCDebug(lcReportDocument) << "Орицательный общий размер";
         return QStringLiteral("<p>Отрицательный общий размер\n</p>");
     }
     if (!isValidNumber(totalSize)) {
-        qDebug() << "Невалидное значение общего размера";
+        qCDebug(lcReportDocument) << "Невалидное значение общего размера";
         return QStringLiteral("<p>Невалидное значение общего размера\n</p>");
     }
 
     const QStringList cellClasses{QStringLiteral("description"), QStringLiteral("result")};
 
-    QString html = openTable(QStringLiteral("results-table"), QStringLiteral("60%"));
-    html += openTableHeader();
-    html += createTableHeaderRow({QCoreApplication::translate("ReportGenerator", "Описание"),
+    QString html = HtmlTable::open(QStringLiteral("results-table"), QStringLiteral("60%"));
+    html += HtmlTable::openHeader();
+    html += HtmlTable::headerRow({QCoreApplication::translate("ReportGenerator", "Описание"),
                                   QCoreApplication::translate("ReportGenerator", "Размер, МБ")},
                                  {QStringLiteral("50%"), QStringLiteral("50%")});
-    html += closeTableHeader();
-    html += openTableBody();
+    html += HtmlTable::closeHeader();
+    html += HtmlTable::openBody();
     for (const MemoryResult& result : results) {
         if (!isValidNumber(result.value)) {
-            qDebug() << "Пропуск результата с недопустимым размером";
+            qCDebug(lcReportDocument) << "Пропуск результата с недопустимым размером";
             continue;
         }
         // The column header names the unit.
-        html += createTableRow({escapeHtml(translateStepDescription(result.name)),
+        html += HtmlTable::row({HtmlText::escape(displayText(result)),
                                 formatMemorySize(result.value, QString())},
                                QString(), cellClasses, QStringList());
     }
-    html += createTableRow({strong(QCoreApplication::translate("ReportGenerator", "Общий объем")),
+    html += HtmlTable::row({strong(QCoreApplication::translate("ReportGenerator", "Общий объем")),
                             strong(formatMemorySize(totalSize, QStringLiteral(" ") + megabytes()))},
                            QStringLiteral("total-row"), cellClasses, QStringList());
-    html += closeTableBody();
-    html += closeTable();
+    html += HtmlTable::closeBody();
+    html += HtmlTable::close();
     return html;
 }
 
-QString ReportGenerator::createGeneralResultsTable(const CalculationReport& report) const
+QString ReportDocument::createGeneralResultsTable(const CalculationReport& report) const
 {
     // Every figure as printed: a source's line is its results table's total,
     // the grand total adds up those lines.
@@ -699,31 +650,36 @@ QString ReportGenerator::createGeneralResultsTable(const CalculationReport& repo
     const QString unit = QStringLiteral(" ") + megabytes();
     const QStringList cellClasses{QStringLiteral("description"), QStringLiteral("result")};
 
-    QString html = openTable(QStringLiteral("results-table"), QStringLiteral("60%"));
-    html += openTableHeader();
-    html += createTableHeaderRow({QCoreApplication::translate("ReportGenerator", "Источник"),
+    QString html = HtmlTable::open(QStringLiteral("results-table"), QStringLiteral("60%"));
+    html += HtmlTable::openHeader();
+    html += HtmlTable::headerRow({QCoreApplication::translate("ReportGenerator", "Источник"),
                                   QCoreApplication::translate("ReportGenerator", "Общий размер, МБ")},
                                  {QStringLiteral("50%"), QStringLiteral("50%")});
-    html += closeTableHeader();
-    html += openTableBody();
+    html += HtmlTable::closeHeader();
+    html += HtmlTable::openBody();
     for (const auto& [sourceIndex, sum] : totals) {
-        html += createTableRow({QCoreApplication::translate("ReportGenerator", "Источник %1").arg(sourceIndex),
+        html += HtmlTable::row({QCoreApplication::translate("ReportGenerator", "Источник %1").arg(sourceIndex),
                                 formatMemorySize(sum, unit)},
                                QString(), cellClasses, QStringList());
     }
-    html += createTableRow({strong(QCoreApplication::translate("ReportGenerator", "Общий объем")),
+    html += HtmlTable::row({strong(QCoreApplication::translate("ReportGenerator", "Общий объем")),
                             strong(formatMemorySize(sumAsShown(sourceTotals), unit))},
                            QStringLiteral("total-row"), cellClasses, QStringList());
-    html += closeTableBody();
-    html += closeTable();
+    html += HtmlTable::closeBody();
+    html += HtmlTable::close();
     return html;
 }
 
-QString ReportGenerator::translateStepDescription(const std::string& description) const
+QString ReportDocument::displayText(const CalculationStep& step)
 {
-    for (const DescriptionMapping& mapping : kDescriptionMappings) {
-        if (description.find(mapping.key) != std::string::npos)
-            return QCoreApplication::translate(kTranslationContext, mapping.displayText);
-    }
-    return QString::fromStdString(description);
+    const FigureDisplayText* texts = displayTextsOf(step.id);
+    return texts ? QCoreApplication::translate(kTranslationContext, texts->step)
+                 : QString::fromStdString(step.description);
+}
+
+QString ReportDocument::displayText(const MemoryResult& result)
+{
+    const FigureDisplayText* texts = displayTextsOf(result.id);
+    return texts && texts->result ? QCoreApplication::translate(kTranslationContext, texts->result)
+                                  : QString::fromStdString(result.name);
 }

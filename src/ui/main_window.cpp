@@ -6,6 +6,8 @@
 #include "core/data_type_table.h"
 #include "ui/project_controller.h"
 #include "ui/widgets/report_section.h"
+#include "ui/widgets/report_failure_box.h"
+#include "report/report_pdf_writer.h"
 #include "ui/settings_dialog.h"
 #include "storage/settings_manager.h"
 #include "ui/plan/plan_view.h"
@@ -603,7 +605,7 @@ void MainWindow::onGenerateDetailedReport(const CalculationReport& report)
     // so it sees a folder the dialog or another instance set just now.
     const QString folder = SettingsManager().getReportsFullPath();
     // Without a folder the name alone would land in the file system root;
-    // an empty path lets the generator report the failure its usual way.
+    // an empty path lets the writer report the failure its usual way.
     const QString filePath =
         folder.isEmpty() ? QString() : folder + getFileName(QString::fromStdString(report.version));
 
@@ -616,19 +618,22 @@ void MainWindow::onGenerateDetailedReport(const CalculationReport& report)
         return;
     }
 
+    ReportPdfWriter writer;
+    // A failure shows its one box over this window.
+    writer.setFailureHandler([this](const ReportFailure& failure) { showReportFailureBox(this, failure); });
     {
         const BusyCursor busy;
         // The first page names the open project.
         const bool hasProject = projectController_ && projectController_->session().hasFile();
-        reportGenerator.setProjectName(hasProject ? projectController_->session().displayName() : QString());
+        writer.setProjectName(hasProject ? projectController_->session().displayName() : QString());
         // An earlier report of the same minute is kept; this one is numbered.
-        if (!reportGenerator.generatePDF(*run, filePath, ExistingFile::KeepAndNumber))
+        if (!writer.write(*run, filePath, ExistingFile::KeepAndNumber))
             return;
     }
 
     QMessageBox box(this);
     box.setWindowTitle(tr("Успех"));
-    box.setText(tr("Отчет успешно сохранен в:\n%1").arg(reportGenerator.writtenFilePath()));
+    box.setText(tr("Отчет успешно сохранен в:\n%1").arg(writer.writtenFilePath()));
     box.setIcon(QMessageBox::Information);
     box.addButton(tr("Ок"), QMessageBox::NoRole);
     QPushButton* openFolderButton = box.addButton(tr("Открыть каталог"), QMessageBox::ActionRole);

@@ -2,7 +2,6 @@
 
 #include "storage/help_extractor.h"
 #include "core/memory_calculator.h"
-#include "report/report_generator.h"
 #include "core/storage_format.h"
 
 #include <QKeySequence>
@@ -175,7 +174,6 @@ private:
     QAction* actSaveProject = nullptr;
     QAction* actSaveProjectAs = nullptr;
     ProjectController* projectController_ = nullptr;
-    ReportGenerator reportGenerator;
     SizingModel* model = nullptr;
     QTranslator translator;
     // Qt's own texts (standard buttons, file dialogs) while the interface is Russian.

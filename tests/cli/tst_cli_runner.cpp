@@ -6,7 +6,7 @@
 #include "core/figure_ids.h"
 #include "support/lumetra_test.h"
 #include "core/project_file.h"
-#include "report/report_generator.h"
+#include "report/report_numbers.h"
 #include "core/sizing_inputs.h"
 #include "core/sizing_summary.h"
 
@@ -345,14 +345,14 @@ void CliRunnerTest::outputsMatchTheEngine()
                     for (const QJsonValue value : source.value("results").toArray()) {
                         const MemoryResult& result = engine.report.results.at(resultIndex++);
                         QCOMPARE(result.sourceIndex, want.number);
-                        QCOMPARE(value["id"].toString(), FigureIds::idOf(engine.inputs.format, result));
+                        QCOMPARE(value["id"].toString(), FigureIds::toString(result.id));
                         QCOMPARE(value["name"].toString(), QString::fromStdString(result.name));
                         QCOMPARE(value["value"].toDouble(), result.value);
                     }
                     for (const QJsonValue value : source.value("steps").toArray()) {
                         const CalculationStep& step = engine.report.steps.at(stepIndex++);
                         QCOMPARE(step.sourceIndex, want.number);
-                        QCOMPARE(value["id"].toString(), FigureIds::idOf(engine.inputs.format, step));
+                        QCOMPARE(value["id"].toString(), FigureIds::toString(step.id));
                         QCOMPARE(value["description"].toString(), QString::fromStdString(step.description));
                         QCOMPARE(value["formula"].toString(), QString::fromStdString(step.formula));
                         QCOMPARE(value["value"].toDouble(), step.value);
@@ -388,7 +388,7 @@ void CliRunnerTest::outputsMatchTheEngine()
                 QCOMPARE(fields.size(), 5);
                 QCOMPARE(fields.at(0), format);
                 QCOMPARE(fields.at(1).toInt(), result.sourceIndex);
-                QCOMPARE(fields.at(2), FigureIds::idOf(inputs.format, result));
+                QCOMPARE(fields.at(2), FigureIds::toString(result.id));
                 QCOMPARE(fields.at(3), QString::fromStdString(result.name));
                 QCOMPARE(fields.at(4).toDouble(), result.value);
             }
@@ -426,9 +426,8 @@ void CliRunnerTest::textShowsEveryFigure()
     const CalculationRun engine = SizingCalculation::calculate(four);
     const FormatSummary summary = summarizeRun(engine);
     QVERIFY(text.startsWith(QStringLiteral("Проект: Plant North\n")));
-    const ReportGenerator report;
     for (const double figure : {summary.total, summary.disk, summary.ram})
-        QVERIFY2(text.contains(report.formatNumber(figure, 2) + QStringLiteral(" МБ")), qPrintable(text));
+        QVERIFY2(text.contains(ReportNumbers::formatNumber(figure, 2) + QStringLiteral(" МБ")), qPrintable(text));
     // Every value sits in one column: all lines with a value end at the same place.
     int width = -1;
     for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
@@ -445,7 +444,7 @@ void CliRunnerTest::textShowsEveryFigure()
     for (const CalculationStep& step : engine.report.steps)
         QVERIFY2(english.contains(QString::fromStdString(step.formula)), step.formula.c_str());
     QVERIFY(english.contains(QStringLiteral("Source 5")));
-    QVERIFY(english.contains(report.formatNumber(summary.total, 2) + QStringLiteral(" MB")));
+    QVERIFY(english.contains(ReportNumbers::formatNumber(summary.total, 2) + QStringLiteral(" MB")));
 }
 
 void CliRunnerTest::userTextsAreShownNotObeyed_data()
@@ -696,7 +695,7 @@ void CliRunnerTest::reportIsTheWindowsPdf()
     // Each source's total as the report rounds it: the figures are the engine's.
     const FormatSummary summary = summarizeRun(SizingCalculation::calculate(plant3X()));
     for (const SourceSummary& source : summary.sources)
-        QVERIFY2(text.contains(ReportGenerator().formatNumber(source.total, 2)), qPrintable(text.right(2000)));
+        QVERIFY2(text.contains(ReportNumbers::formatNumber(source.total, 2)), qPrintable(text.right(2000)));
 }
 
 void CliRunnerTest::reportFailureGoesToStandardError()

@@ -1,6 +1,8 @@
-// The worked examples of the help site against the engine: every formula
+// The worked examples of the help sites against the engine: every formula
 // line a page prints for an example must be what the report prints for the
-// same inputs, so the pages cannot drift from the program.
+// same inputs, in the page's language, so the pages cannot drift from the
+// program. The Russian site is resources/docs, the English one
+// resources/docs/en; an example's id is its site's own.
 //
 // A screen page declares each example's inputs in a data block
 //   <script type="application/json" class="worked-example" data-example="ID">
@@ -15,6 +17,7 @@
 
 #include "core/memory_calculator.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -26,27 +29,47 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace {
 
 const QString kDocs = QStringLiteral(LUMETRA_SOURCE_DIR "/resources/docs");
+// The folders of the sites below kDocs: Russian, English.
+const QStringList kSites = {QString(), QStringLiteral("en/")};
+const QString kEnglishSite = QStringLiteral("en/");
 
 QString pageText(const QString& page)
 {
     return QString::fromUtf8(LumetraTest::readFile(kDocs + "/" + page));
 }
 
-// Every page of the site: screen pages, their printable twins and the
-// whole-manual page.
+// Every page of both sites, as a path below kDocs: screen pages, their
+// printable twins and the whole-manual page.
 QStringList allPages()
 {
-    return QDir(kDocs).entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name);
+    QStringList pages;
+    for (const QString& site : kSites) {
+        for (const QString& page : QDir(kDocs + "/" + site).entryList({QStringLiteral("*.htm")}, QDir::Files, QDir::Name))
+            pages << site + page;
+    }
+    return pages;
+}
+
+QString siteOf(const QString& page)
+{
+    return page.startsWith(kEnglishSite) ? kEnglishSite : QString();
 }
 
 bool isScreenPage(const QString& page)
 {
     return !page.endsWith(QLatin1String("_print.htm"));
+}
+
+// An example as the test keys it: its id within its site.
+QString exampleKey(const QString& page, const QString& id)
+{
+    return siteOf(page) + id;
 }
 
 const QRegularExpression kDataBlock(
@@ -58,6 +81,8 @@ const QRegularExpression kDataExampleAttribute(QStringLiteral("data-example=\"([
 
 struct WorkedExample {
     QString page;
+    bool english = false;
+    QJsonObject declared; // the data block as written
     QString format;
     SourceConfig source;
     DatabaseConfig database;
@@ -131,12 +156,13 @@ const ExampleCatalogue& catalogue()
             while (blocks.hasNext()) {
                 const QRegularExpressionMatch block = blocks.next();
                 const QString id = block.captured(1);
+                const QString key = exampleKey(page, id);
                 const QString where = page + " #" + id;
                 if (!isScreenPage(page)) {
                     c.problems << where + ": inputs belong on the screen page only";
                     continue;
                 }
-                if (id.isEmpty() || c.examples.contains(id)) {
+                if (id.isEmpty() || c.examples.contains(key)) {
                     c.problems << where + ": example id empty or used twice";
                     continue;
                 }
@@ -149,6 +175,8 @@ const ExampleCatalogue& catalogue()
                 const QJsonObject root = document.object();
                 WorkedExample example;
                 example.page = page;
+                example.english = siteOf(page) == kEnglishSite;
+                example.declared = root;
                 example.format = root.value("format").toString();
                 if (example.format != QLatin1String("4X") && example.format != QLatin1String("3X"))
                     c.problems << where + ": format is neither 4X nor 3X";
@@ -169,7 +197,7 @@ const ExampleCatalogue& catalogue()
                 for (const QString& problem :
                      applyFields(example, root.value("database").toObject(), databaseFields()))
                     c.problems << where + ": database: " + problem;
-                c.examples.insert(id, example);
+                c.examples.insert(key, example);
             }
         }
         return c;
@@ -197,13 +225,26 @@ QStringList visibleLines(QString html)
     return lines;
 }
 
+// The 3X symbols the report shows in its language (report_document.cpp
+// translates them the same way), longer ones that contain a shorter one first.
+const char* const kFormulaSymbols[] = {"РХДАР", "РСДАО", "РФОИ", "ОРБД", "РАР", "РХД", "РСД"};
+
+// The formula as the report prints it in the language installed.
+QString shownFormula(const std::string& engineFormula)
+{
+    QString formula = QString::fromStdString(engineFormula);
+    for (const char* symbol : kFormulaSymbols)
+        formula.replace(QString::fromUtf8(symbol), QCoreApplication::translate("ReportGenerator", symbol));
+    return formula;
+}
+
 // The lines the report prints for one step (the formula in symbols, the
 // formula with numbers and the result), and the two run together as the
-// pages sometimes write them.
+// pages sometimes write them; in the language installed, as the report does.
 QStringList reportLines(const CalculationStep& step)
 {
     const QString separator = QStringLiteral(" = ");
-    const QString formula = QString::fromStdString(step.formula);
+    const QString formula = shownFormula(step.formula);
     const int position = formula.indexOf(separator);
     if (position <= 0)
         return {};
@@ -213,7 +254,7 @@ QStringList reportLines(const CalculationStep& step)
     const QString numeric = parts.size() >= 2 ? parts.at(1) : parts.value(0);
     const QString result = (step.isApproximate ? QStringLiteral(" ≈ ") : QStringLiteral(" = "))
         + QString::fromStdString(MemoryCalc::Utils::formatNumber(step.value, 2)) + " "
-        + QString::fromStdString(step.unit);
+        + QCoreApplication::translate("ReportGenerator", step.unit.c_str());
     return {left + separator + symbolic, left + separator + numeric + result,
             left + separator + symbolic + separator + numeric + result};
 }
@@ -247,11 +288,25 @@ private slots:
     {
         const ExampleCatalogue& c = catalogue();
         QVERIFY2(c.problems.isEmpty(), qPrintable(c.problems.join('\n')));
-        QSet<QString> formats;
-        for (const WorkedExample& example : c.examples)
-            formats << example.format;
-        // Both formats have worked examples; an empty catalogue means the markup was lost.
-        QCOMPARE(formats, (QSet<QString>{QStringLiteral("4X"), QStringLiteral("3X")}));
+        // Both formats have worked examples in both languages; an empty
+        // catalogue means the markup was lost.
+        for (const bool english : {false, true}) {
+            QSet<QString> formats;
+            for (const WorkedExample& example : c.examples) {
+                if (example.english == english)
+                    formats << example.format;
+            }
+            QCOMPARE(formats, (QSet<QString>{QStringLiteral("4X"), QStringLiteral("3X")}));
+        }
+        // The English pages work through the same examples with the same inputs.
+        for (auto it = c.examples.begin(); it != c.examples.end(); ++it) {
+            if (it->english)
+                continue;
+            const auto twin = c.examples.constFind(kEnglishSite + it.key());
+            QVERIFY2(twin != c.examples.constEnd(), qPrintable(it->page + ": example " + it.key() + " has no English twin"));
+            QVERIFY2(twin->page == kEnglishSite + it->page && twin->declared == it->declared,
+                     qPrintable(twin->page + ": example " + it.key() + " differs from the Russian page's"));
+        }
         for (auto it = c.examples.begin(); it != c.examples.end(); ++it) {
             try {
                 QVERIFY2(!runEngine(it.value()).empty(), qPrintable(it.key()));
@@ -276,6 +331,7 @@ private slots:
                 if (!classes.contains(QLatin1String("example")))
                     continue;
                 const QString id = kDataExampleAttribute.match(div.captured(2)).captured(1);
+                const QString key = exampleKey(page, id);
                 if (classes.contains(QLatin1String("derivation"))) {
                     // Arithmetic of the page's own, not a step of the report.
                     if (!id.isEmpty())
@@ -285,10 +341,10 @@ private slots:
                 if (id.isEmpty())
                     problems << page + ": example block without data-example: "
                                     + visibleLines(div.captured(3)).value(0);
-                else if (!c.examples.contains(id))
+                else if (!c.examples.contains(key))
                     problems << page + ": unknown example " + id;
                 else
-                    shownOn[id] << page;
+                    shownOn[key] << page;
             }
         }
         for (auto it = c.examples.begin(); it != c.examples.end(); ++it) {
@@ -314,11 +370,12 @@ private slots:
             while (divs.hasNext()) {
                 const QRegularExpressionMatch div = divs.next();
                 const QString id = kDataExampleAttribute.match(div.captured(2)).captured(1);
-                if (id.isEmpty() || !c.examples.contains(id))
+                const QString key = exampleKey(page, id);
+                if (id.isEmpty() || !c.examples.contains(key))
                     continue;
                 ++ordinal;
                 QTest::addRow("%s #%d (%s)", qPrintable(page), ordinal, qPrintable(id))
-                    << id << visibleLines(div.captured(3));
+                    << key << visibleLines(div.captured(3));
                 ++rows;
             }
         }
@@ -333,7 +390,14 @@ private slots:
         QVERIFY2(!id.isEmpty(), "no page marks a worked example");
         QVERIFY(!lines.isEmpty());
 
-        const std::vector<CalculationStep> steps = runEngine(catalogue().examples.value(id));
+        const WorkedExample example = catalogue().examples.value(id);
+        // An English page quotes the English report: its symbols and units.
+        std::unique_ptr<LumetraTest::EnglishCatalogue> english;
+        if (example.english) {
+            english = std::make_unique<LumetraTest::EnglishCatalogue>();
+            QVERIFY(english->isLoaded());
+        }
+        const std::vector<CalculationStep> steps = runEngine(example);
         for (const QString& line : lines) {
             const QString symbol = symbolOf(line);
             QStringList expected;

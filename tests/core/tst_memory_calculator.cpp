@@ -483,7 +483,7 @@ void TestMemoryCalculator::approximateFlag()
     const StepRecorder recorder;
     CalculationReport report;
     report.steps.emplace_back(1, "first", "x = 1", 1.0, "МБ", false);
-    recorder.addStep(report, 3, "описание", "y = 2", value, "МБ");
+    recorder.addStep(report, 3, FigureId::RHD, "описание", "y = 2", value, "МБ");
 
     QCOMPARE(report.steps.size(), std::size_t(2));
     const CalculationStep& step = report.steps.back();
@@ -493,6 +493,7 @@ void TestMemoryCalculator::approximateFlag()
     QCOMPARE(qs(step.formula), QString("y = 2"));
     QVERIFY(step.value == value || (std::isnan(value) && std::isnan(step.value)));
     QCOMPARE(qs(step.unit), QString("МБ"));
+    QCOMPARE(FigureIds::toString(step.id), QString("RHD"));
     QVERIFY(report.results.empty());
     QCOMPARE(report.totalSize, 0.0);
 }

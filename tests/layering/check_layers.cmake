@@ -17,9 +17,10 @@ set(may_include_app     "ui;cli;report;storage;core")
 # The Qt modules whose headers each library may include.
 set(qt_modules_core    "QtCore")
 set(qt_modules_storage "QtCore")
-set(qt_modules_report  "QtCore;QtGui;QtPrintSupport;QtWidgets")
+# The report prints through QPdfWriter: no widgets, no printer support.
+set(qt_modules_report  "QtCore;QtGui")
 set(qt_modules_cli     "QtCore;QtGui;QtWidgets")
-set(qt_modules_ui      "QtCore;QtGui;QtWidgets;QtPrintSupport;QtSvg")
+set(qt_modules_ui      "QtCore;QtGui;QtWidgets;QtSvg")
 set(qt_modules_app     "QtCore;QtGui;QtWidgets")
 
 # Headers made by the build that belong to no library folder.

@@ -3,16 +3,17 @@
 // every new folder to everyone. Nothing is written through a link, no
 // permission changes on a link's target, and the program's folders are 0700.
 
-#include "support/lumetra_test.h"
+#include "support/lumetra_test_core.h"
 
 #include "storage/help_extractor.h"
-#include "report/report_generator.h"
+#include "report/report_pdf_writer.h"
 #include "storage/settings_manager.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -83,7 +84,6 @@ class TestFaultsLinks : public QObject {
 private slots:
     void init()
     {
-        LumetraTest::ModalAnswerer::instance().reset();
         QDir(appDataFolder()).removeRecursively();
         QDir(outside()).removeRecursively();
         QVERIFY(QDir().mkpath(outside()));
@@ -192,13 +192,13 @@ private slots:
         const QString link = folder + QStringLiteral("/report.pdf");
         QVERIFY(makeLink(target, link));
 
-        LumetraTest::ModalAnswerer::instance().expectMessageBox();
-        ReportGenerator generator;
-        QVERIFY(!generator.generatePDFFromHtml(QStringLiteral("<html><body><p>x</p></body></html>"), link));
+        ReportPdfWriter writer;
+        QList<ReportFailure> failures;
+        writer.setFailureHandler([&failures](const ReportFailure& failure) { failures << failure; });
+        QVERIFY(!writer.writeHtml(QStringLiteral("<html><body><p>x</p></body></html>"), link));
 
-        QCOMPARE(LumetraTest::ModalAnswerer::instance().records().size(), 1);
-        QCOMPARE(LumetraTest::ModalAnswerer::instance().records().front().text,
-                 QStringLiteral("Ошибка при генерации PDF отчета."));
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(failures.front().text, QStringLiteral("Ошибка при генерации PDF отчета."));
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(entriesBelow(outside()).isEmpty());
         QVERIFY(S_ISLNK(modeOf(link)));
@@ -217,9 +217,8 @@ private slots:
             SettingsManager manager;
             manager.initializeReportPath();
             manager.initializeDefaults();
-            ReportGenerator generator;
-            QVERIFY(generator.generatePDFFromHtml(QStringLiteral("<html><body><p>x</p></body></html>"),
-                                                  ownFolder + QStringLiteral("/report.pdf")));
+            QVERIFY(ReportPdfWriter().writeHtml(QStringLiteral("<html><body><p>x</p></body></html>"),
+                                                ownFolder + QStringLiteral("/report.pdf")));
         }
 
         QStringList folders{appDataFolder(), docsFolder(), reportsBase + QStringLiteral("/Reports"), ownFolder,
@@ -234,5 +233,5 @@ private slots:
     }
 };
 
-LUMETRA_TEST_MAIN(TestFaultsLinks)
+LUMETRA_GUI_TEST_MAIN(TestFaultsLinks)
 #include "tst_faults_links.moc"

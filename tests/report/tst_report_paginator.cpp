@@ -1,16 +1,17 @@
 // The report's own pagination: a heading stays on one page with what follows
 // it up to the next heading where that fits, no page but the last is nearly
-// empty, and the document fills the printer's page less the page number.
+// empty, and the document fills the PDF's page less the page number.
 
-#include "support/lumetra_test.h"
+#include "support/lumetra_test_core.h"
 
 #include "report/report_paginator.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -82,15 +83,14 @@ private slots:
     void init()
     {
         QVERIFY(folder.isValid());
-        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(folder.filePath(QStringLiteral("pages.pdf")));
-        printer->setPageOrientation(QPageLayout::Landscape);
-        printer->setPageSize(QPageSize(QPageSize::A4));
-        printer->setPageMargins(QMarginsF(2, 4, 2, 4), QPageLayout::Millimeter);
+        // The report's page: A4 landscape, 2/4 mm margins, 1200 dpi.
+        pdf = std::make_unique<QPdfWriter>(pdfPath());
+        pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(2, 4, 2, 4),
+                                       QPageLayout::Millimeter));
+        pdf->setResolution(1200);
     }
 
-    void cleanup() { printer.reset(); }
+    void cleanup() { pdf.reset(); }
 
     void pageLabelIsRussianWithoutCatalogue()
     {
@@ -102,8 +102,8 @@ private slots:
     void documentFillsThePaintRectangle()
     {
         QTextDocument document;
-        const ReportPaginator paginator(document, *printer);
-        const QRectF paintRect = printer->pageRect(QPrinter::DevicePixel);
+        const ReportPaginator paginator(document, *pdf);
+        const QRectF paintRect = pdf->pageLayout().paintRectPixels(pdf->resolution());
         QCOMPARE(paginator.bodySize().width(), paintRect.width());
         QVERIFY(paginator.bodySize().height() < paintRect.height());
         QVERIFY(paginator.bodySize().height() > 0.9 * paintRect.height());
@@ -150,7 +150,7 @@ private slots:
     {
         QFETCH(QString, html);
         QTextDocument document;
-        ReportPaginator paginator(document, *printer);
+        ReportPaginator paginator(document, *pdf);
         document.setHtml(QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>"));
         const double pageHeight = paginator.bodySize().height();
         // The layout alone splits some; otherwise this would prove nothing.
@@ -183,7 +183,7 @@ private slots:
         }
         html += QStringLiteral("</body></html>");
         QTextDocument document;
-        ReportPaginator paginator(document, *printer);
+        ReportPaginator paginator(document, *pdf);
         document.setHtml(html);
         QCOMPARE(paginator.linesPerPage().at(1), 2);
 
@@ -209,7 +209,7 @@ private slots:
                              + QStringLiteral("<h4>Long step</h4>")
                              + paragraphs(2 * linesPerPage, QStringLiteral("long")) + QStringLiteral("</body></html>");
         QTextDocument document;
-        ReportPaginator paginator(document, *printer);
+        ReportPaginator paginator(document, *pdf);
         document.setHtml(html);
         paginator.paginate();
 
@@ -229,29 +229,31 @@ private slots:
     void printsEveryPage()
     {
         QTextDocument document;
-        ReportPaginator paginator(document, *printer);
+        ReportPaginator paginator(document, *pdf);
         document.setHtml(QStringLiteral("<html><body>") + paragraphs(300, QStringLiteral("text"))
                          + QStringLiteral("</body></html>"));
         const int pages = paginator.paginate();
         QVERIFY(pages > 1);
         QVERIFY(paginator.print());
-        QVERIFY(LumetraTest::readFile(printer->outputFileName()).trimmed().endsWith("%%EOF"));
+        QVERIFY(LumetraTest::readFile(pdfPath()).trimmed().endsWith("%%EOF"));
     }
 
 private:
-    // How many one-line paragraphs fill a page of the printer.
+    QString pdfPath() const { return folder.filePath(QStringLiteral("pages.pdf")); }
+
+    // How many one-line paragraphs fill a page of the PDF.
     int paragraphsOnAFullPage() const
     {
         QTextDocument probe;
-        const ReportPaginator paginator(probe, *printer);
+        const ReportPaginator paginator(probe, *pdf);
         probe.setHtml(QStringLiteral("<html><body>") + paragraphs(400, QStringLiteral("probe"))
                       + QStringLiteral("</body></html>"));
         return paginator.linesPerPage().at(0);
     }
 
     QTemporaryDir folder;
-    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QPdfWriter> pdf;
 };
 
-LUMETRA_TEST_MAIN(TestReportPaginator)
+LUMETRA_GUI_TEST_MAIN(TestReportPaginator)
 #include "tst_report_paginator.moc"

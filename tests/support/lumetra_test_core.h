@@ -102,3 +102,16 @@ private:
         QTEST_SET_MAIN_SOURCE_PATH                                \
         return QTest::qExec(&tc, argc, argv);                     \
     }
+
+// Use in place of QTEST_MAIN in tests that lay out or paint text without
+// widgets (the report); the test includes <QGuiApplication> and links Qt5::Gui.
+#define LUMETRA_GUI_TEST_MAIN(TestClass)                          \
+    int main(int argc, char** argv)                               \
+    {                                                             \
+        LumetraTest::prepareIsolatedEnvironment();                \
+        QGuiApplication app(argc, argv);                          \
+        LumetraTest::setApplicationIdentity();                    \
+        TestClass tc;                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                \
+        return QTest::qExec(&tc, argc, argv);                     \
+    }

@@ -9,7 +9,8 @@
 #include "ui/tabs/calculation_tab_3x.h"
 #include "ui/tabs/calculation_tab_4x.h"
 #include "ui/main_window.h"
-#include "report/report_generator.h"
+#include "report/report_document.h"
+#include "report/report_numbers.h"
 #include "ui/widgets/report_section.h"
 #include "storage/settings_manager.h"
 
@@ -247,8 +248,7 @@ class TestExtremeInputs : public QObject {
         QCOMPARE(panel, panelSummary(QString::fromStdString(report.version), report.totalSize));
         QVERIFY2(!mentionsNonFinite(panel), qPrintable(panel));
 
-        ReportGenerator generator;
-        const QString html = generator.generateHTML(report, tab->getDatabaseConfig(), interval);
+        const QString html = ReportDocument().generateHTML(report, tab->getDatabaseConfig(), interval);
         QVERIFY(!html.isEmpty());
         QVERIFY2(!mentionsNonFinite(html), qPrintable(firstNonFinite(html)));
         // The signal totals of each source: six types at the largest count.
@@ -287,10 +287,10 @@ class TestExtremeInputs : public QObject {
         // Table cells break lines wherever the page needs it.
         const QString tail = text.mid(overall).simplified();
         // Totals add up the rows as they are printed.
-        const auto printedSum = [&generator](const std::vector<double>& values) {
+        const auto printedSum = [](const std::vector<double>& values) {
             double sum = 0.0;
             for (double value : values)
-                sum += generator.formatNumber(value, 2).toDouble();
+                sum += ReportNumbers::formatNumber(value, 2).toDouble();
             return sum;
         };
         const double lastSum = printedSum(perSource.back());
@@ -298,10 +298,10 @@ class TestExtremeInputs : public QObject {
         for (const std::vector<double>& values : perSource)
             sourceTotals.push_back(printedSum(values));
         QVERIFY2(tail.contains(QStringLiteral("Источник 40")), qPrintable(tail.left(3000)));
-        QVERIFY2(tail.contains(generator.formatMemorySize(lastSum, QStringLiteral(" МБ"))),
-                 qPrintable(generator.formatMemorySize(lastSum, QStringLiteral(" МБ")) + "\n" + tail.left(3000)));
+        QVERIFY2(tail.contains(ReportNumbers::formatMemorySize(lastSum, QStringLiteral(" МБ"))),
+                 qPrintable(ReportNumbers::formatMemorySize(lastSum, QStringLiteral(" МБ")) + "\n" + tail.left(3000)));
         QVERIFY2(tail.contains(QStringLiteral("Общий объем")), qPrintable(tail.left(3000)));
-        const QString grandTotal = generator.formatMemorySize(printedSum(sourceTotals), QStringLiteral(" МБ"));
+        const QString grandTotal = ReportNumbers::formatMemorySize(printedSum(sourceTotals), QStringLiteral(" МБ"));
         QVERIFY2(tail.contains(grandTotal), qPrintable(grandTotal + "\n" + tail.left(3000)));
     }
 
@@ -360,7 +360,7 @@ private slots:
         DatabaseConfig database;
         database.duration = duration;
         database.avgItemIdSize = avgItemIdSize;
-        const QString html = ReportGenerator().createParametersTable(QStringLiteral("3X"), {}, database, 0);
+        const QString html = ReportDocument().createParametersTable(QStringLiteral("3X"), {}, database, 0);
         QVERIFY2(html.contains(QStringLiteral(">") + shownDuration + QStringLiteral("<")), qPrintable(html));
         QVERIFY2(html.contains(QStringLiteral(">") + shownIdSize + QStringLiteral("<")), qPrintable(html));
     }

@@ -9,9 +9,10 @@
 
 #include "storage/help_extractor.h"
 #include "ui/main_window.h"
-#include "report/report_generator.h"
+#include "report/report_pdf_writer.h"
 #include "storage/settings_file_guard.h"
 #include "storage/settings_manager.h"
+#include "ui/widgets/report_failure_box.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -365,8 +366,10 @@ private slots:
         QVERIFY(makeFifo(target));
 
         LumetraTest::ModalAnswerer::instance().expectMessageBox();
-        ReportGenerator generator;
-        QVERIFY(!generator.generatePDFFromHtml(QStringLiteral("<html><body><p>x</p></body></html>"), target));
+        // The box the window shows for a failure.
+        ReportPdfWriter writer;
+        writer.setFailureHandler([](const ReportFailure& failure) { showReportFailureBox(nullptr, failure); });
+        QVERIFY(!writer.writeHtml(QStringLiteral("<html><body><p>x</p></body></html>"), target));
 
         const auto& records = LumetraTest::ModalAnswerer::instance().records();
         QCOMPARE(records.size(), 1);
@@ -453,9 +456,8 @@ private slots:
         QVERIFY(setModified(stale, hourAgo));
         QVERIFY(setModified(other, hourAgo));
 
-        ReportGenerator generator;
-        QVERIFY(generator.generatePDFFromHtml(QStringLiteral("<html><body><p>x</p></body></html>"),
-                                              folder + QStringLiteral("/report.pdf")));
+        QVERIFY(ReportPdfWriter().writeHtml(QStringLiteral("<html><body><p>x</p></body></html>"),
+                                            folder + QStringLiteral("/report.pdf")));
         QVERIFY(!QFileInfo::exists(stale));
         QVERIFY(QFileInfo::exists(fresh));
         QVERIFY(QFileInfo::exists(other));

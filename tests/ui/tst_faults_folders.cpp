@@ -7,8 +7,9 @@
 #include "support/lumetra_test.h"
 
 #include "ui/main_window.h"
-#include "report/report_generator.h"
+#include "report/report_pdf_writer.h"
 #include "storage/settings_manager.h"
+#include "ui/widgets/report_failure_box.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -305,7 +306,7 @@ private slots:
         QVERIFY(QFileInfo(reportsFolder() + "/" + written.front()).size() > 16 * 1024);
     }
 
-    // The same from the generator alone, with a fixed name, so that the
+    // The same from the PDF writer alone, with a fixed name, so that the
     // older report is certainly the one the print would replace.
     void fullDiskFromTheGenerator()
     {
@@ -328,7 +329,10 @@ private slots:
         LumetraTest::ModalAnswerer::instance().expectMessageBox();
         QTest::ignoreMessage(QtCriticalMsg, qPrintable("Не удалось создать PDF-файл: " + path));
         QTest::ignoreMessage(QtCriticalMsg, "Не удалось создать PDF-файл из HTML");
-        QVERIFY(!ReportGenerator().generatePDF(report, path, DatabaseConfig(), 3));
+        // The box the window shows for a failure.
+        ReportPdfWriter writer;
+        writer.setFailureHandler([](const ReportFailure& failure) { showReportFailureBox(nullptr, failure); });
+        QVERIFY(!writer.write(report, path, DatabaseConfig(), 3));
 
         verifyOnlyFailureBoxes(1);
         QCOMPARE(entriesOf(reportsFolder()), QStringList{QStringLiteral("report.pdf")});

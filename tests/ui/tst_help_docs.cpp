@@ -427,27 +427,42 @@ private slots:
             QVERIFY2(files.contains(twin), qPrintable(twin));
         }
 
-        // Every top-level topic comes as a screen page and a printable page
-        // that leads back to it; the whole manual is printable only.
+        // Both sites, the Russian one at the top and the English one under
+        // "en/", hold the same topics: each as a screen page and a printable
+        // page that leads back to it, every topic in the whole manual, and
+        // each page linked to its twin in the other language.
         const QString manual = QStringLiteral("vsya_spravka_print.htm");
-        QStringList screenPages;
-        QStringList printPages;
-        for (const QString& file : files) {
-            if (file.contains('/') || !file.endsWith(QLatin1String(".htm")) || file == manual)
-                continue;
-            (file.endsWith(QLatin1String("_print.htm")) ? printPages : screenPages) << file;
-        }
-        QVERIFY(files.contains(manual));
-        QCOMPARE(screenPages.size(), 31);
-        QCOMPARE(printPages.size(), 31);
-        const QString manualText = QString::fromUtf8(LumetraTest::readFile(kResourceRoot + "/" + manual));
-        for (const QString& page : screenPages) {
-            const QString twin = page.chopped(4) + "_print.htm";
-            QVERIFY2(printPages.contains(twin), qPrintable(page));
-            const QString twinText = QString::fromUtf8(LumetraTest::readFile(kResourceRoot + "/" + twin));
-            QVERIFY2(twinText.contains(QStringLiteral("href=\"%1\"").arg(page)), qPrintable(twin));
-            if (page != QLatin1String("index.htm") && page != QLatin1String("oglavlenie.htm"))
-                QVERIFY2(manualText.contains(QStringLiteral("id=\"%1\"").arg(page.chopped(4))), qPrintable(page));
+        const QString english = QStringLiteral("en/");
+        QStringList topics;
+        for (const QString& site : {QString(), english}) {
+            QStringList screenPages;
+            QStringList printPages;
+            for (const QString& file : files) {
+                if (!file.startsWith(site) || file.mid(site.size()).contains('/')
+                    || !file.endsWith(QLatin1String(".htm")) || file == site + manual)
+                    continue;
+                const QString page = file.mid(site.size());
+                (page.endsWith(QLatin1String("_print.htm")) ? printPages : screenPages) << page;
+            }
+            QVERIFY2(files.contains(site + manual), qPrintable(site + manual));
+            QCOMPARE(screenPages.size(), 37);
+            QCOMPARE(printPages.size(), 37);
+            if (topics.isEmpty())
+                topics = screenPages;
+            QCOMPARE(screenPages, topics);
+            const QString manualText = QString::fromUtf8(LumetraTest::readFile(kResourceRoot + "/" + site + manual));
+            for (const QString& page : screenPages) {
+                const QString twin = page.chopped(4) + "_print.htm";
+                QVERIFY2(printPages.contains(twin), qPrintable(site + page));
+                const QString twinText = QString::fromUtf8(LumetraTest::readFile(kResourceRoot + "/" + site + twin));
+                QVERIFY2(twinText.contains(QStringLiteral("href=\"%1\"").arg(page)), qPrintable(site + twin));
+                if (page != QLatin1String("index.htm") && page != QLatin1String("oglavlenie.htm"))
+                    QVERIFY2(manualText.contains(QStringLiteral("id=\"%1\"").arg(page.chopped(4))),
+                             qPrintable(site + page));
+                const QString otherLanguage = site.isEmpty() ? english + page : QStringLiteral("../") + page;
+                const QString pageText = QString::fromUtf8(LumetraTest::readFile(kResourceRoot + "/" + site + page));
+                QVERIFY2(pageText.contains(QStringLiteral("href=\"%1\"").arg(otherLanguage)), qPrintable(site + page));
+            }
         }
     }
 

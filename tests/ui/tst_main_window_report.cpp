@@ -7,7 +7,7 @@
 #include "ui/tabs/calculation_tab_3x.h"
 #include "ui/tabs/calculation_tab_4x.h"
 #include "ui/main_window.h"
-#include "report/report_generator.h"
+#include "report/report_document.h"
 #include "storage/settings_manager.h"
 #include "core/sizing_model.h"
 
@@ -443,7 +443,7 @@ private slots:
 
         const CalculationRun* run = window->getModel()->lastRun(storageFormat);
         QVERIFY(run);
-        const QString table = parametersTable(ReportGenerator().generateHTML(*run));
+        const QString table = parametersTable(ReportDocument().generateHTML(*run));
         QVERIFY(!table.isEmpty());
         for (const QString& text : kept)
             QVERIFY2(table.contains(text), qPrintable(text + "\n" + table));
@@ -518,7 +518,7 @@ private slots:
     {
         createWindow();
         calculateOn(QStringLiteral("4X"));
-        // A file where the reports folder belongs: the generator cannot
+        // A file where the reports folder belongs: the writer cannot
         // create it and says so in one box, with the reason and the folder.
         const QString folder = reportsFolder();
         QDir(folder).removeRecursively();
@@ -528,7 +528,7 @@ private slots:
         }
 
         auto& answerer = LumetraTest::ModalAnswerer::instance();
-        // The generator's box opens while it runs; it shows the normal arrow
+        // The failure box opens while the writer runs; it shows the normal arrow
         // above the busy cursor, so the user sees a box that waits.
         bool boxUnderBusyCursor = false;
         LumetraTest::MessageBoxRecord record;
@@ -537,7 +537,7 @@ private slots:
                 || QGuiApplication::overrideCursor()->shape() != Qt::ArrowCursor;
             auto* box = qobject_cast<QMessageBox*>(widget);
             if (!box) {
-                QTest::qFail("the generator's failure is not a message box", __FILE__, __LINE__);
+                QTest::qFail("the writer's failure is not a message box", __FILE__, __LINE__);
                 widget->close();
                 return;
             }
@@ -556,6 +556,69 @@ private slots:
         QVERIFY(QFileInfo(folder).isFile());
         QVERIFY(openedUrls.isEmpty());
         QCOMPARE(QGuiApplication::overrideCursor(), static_cast<QCursor*>(nullptr));
+    }
+
+    // The writer hands its failure to the window, which shows it in one
+    // critical box of its own, in the interface's language.
+    void failureBoxBelongsToTheWindow_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("ru") << false << QStringLiteral("Критическая ошибка")
+                            << QStringLiteral("Ошибка при генерации PDF отчета.")
+                            << QStringLiteral("Причина: каталог отчетов не удается создать.\nПуть: %1");
+        QTest::newRow("en") << true << QStringLiteral("Critical error") << QStringLiteral("Error generating PDF report.")
+                            << QStringLiteral("Reason: the reports folder cannot be created.\nPath: %1");
+    }
+
+    void failureBoxBelongsToTheWindow()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(QString, detail);
+        createWindow();
+        QPushButton* language = button("btnChangeLanguage");
+        if (english)
+            language->click();
+        calculateOn(QStringLiteral("4X"));
+        const QString folder = reportsFolder();
+        QDir(folder).removeRecursively();
+        {
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+
+        LumetraTest::MessageBoxRecord record;
+        QWidget* parent = nullptr;
+        LumetraTest::ModalAnswerer::instance().expect(
+            QStringLiteral("failure box"), [&record, &parent](QWidget* widget) {
+                auto* box = qobject_cast<QMessageBox*>(widget);
+                if (!box) {
+                    QTest::qFail("the report's failure is not a message box", __FILE__, __LINE__);
+                    widget->close();
+                    return;
+                }
+                record = LumetraTest::ModalAnswerer::describe(box);
+                parent = box->parentWidget();
+                box->buttons().front()->click();
+            });
+        button("btnGenerateReport")->click();
+        if (english)
+            language->click();
+
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
+        QCOMPARE(record.icon, QMessageBox::Critical);
+        QCOMPARE(record.title, title);
+        QCOMPARE(record.text, text);
+        QCOMPARE(record.informativeText, detail.arg(folder));
+        QCOMPARE(record.buttons, QStringList{QStringLiteral("OK")});
+        // Over the window that asked for the report, whichever window is active.
+        QVERIFY(record.hadParent);
+        QCOMPARE(parent, static_cast<QWidget*>(window.get()));
+        QVERIFY(reportFiles().isEmpty());
     }
 
     // An empty or relative base folder would put the report wherever the

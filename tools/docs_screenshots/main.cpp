@@ -1,8 +1,9 @@
 // Renders the help site's pictures from the program itself.
 //
-//   docs_screenshots <output folder>
+//   docs_screenshots <output folder> [ru|en]
 //
-// Run it on the offscreen platform (QT_QPA_PLATFORM=offscreen) or under
+// The language is Russian unless "en" is given; the English pictures show the
+// window after its language button was pressed. Run it on the offscreen platform (QT_QPA_PLATFORM=offscreen) or under
 // xvfb-run. It writes the PNG files that resources/docs/img expects and exits
 // with 1 as soon as a scene does not look as the help site describes it.
 
@@ -37,10 +38,13 @@ bool useTemporaryHome(const QTemporaryDir& home)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+    const QString languageName = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("ru");
+    if ((argc != 2 && argc != 3) || (languageName != QLatin1String("ru") && languageName != QLatin1String("en"))) {
+        std::fprintf(stderr, "usage: %s <output folder> [ru|en]\n", argv[0]);
         return 2;
     }
+    const auto language = languageName == QLatin1String("en") ? ScreenshotSession::Language::English
+                                                               : ScreenshotSession::Language::Russian;
     const QString outputFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
 
     // Before the application object: Qt reads the locations from the environment.
@@ -64,7 +68,7 @@ int main(int argc, char* argv[])
     }
 
     const PictureWriter writer(outputFolder);
-    ScreenshotSession session(writer);
+    ScreenshotSession session(writer, language);
     if (!session.run()) {
         qCritical() << "The pictures are incomplete; see the messages above";
         return 1;

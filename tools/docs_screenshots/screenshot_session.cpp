@@ -35,17 +35,31 @@ constexpr int kExampleStringLength = 10;
 constexpr int kExampleInt8Count = 100;
 constexpr double kExampleInt8Frequency = 2.57;
 constexpr int kExampleStorageDepth = 30;
-const QString kExampleTotal = QStringLiteral("4X: 71578.07 МБ (~69.90 ГБ)");
 
-// Captions the tool finds its inputs by.
+// The program's texts in the language it shows: the Russian source texts
+// through the catalogue the language button installed.
+QString shown(const char* context, const char* text)
+{
+    return QCoreApplication::translate(context, text);
+}
+
+QString exampleTotal()
+{
+    return QStringLiteral("4X: 71578.07 %1 (~69.90 %2)")
+        .arg(shown("ReportSection", "МБ"), shown("ReportSection", "ГБ"));
+}
+
+// Captions the tool finds its inputs by; the data-type names are never translated.
 const QString kStringRow = QStringLiteral("string:");
 const QString kInt8Row = QStringLiteral("int8/uint8/double:");
-const QString kStorageDepth4X = QStringLiteral("Глубина хранения (StorageDepth), суток:");
-const QString kAlarmSwitch = QStringLiteral("Включить историю алармов:");
-
-const QString kSuccessTitle = QStringLiteral("Успех");
-const QString kSuccessTextStart = QStringLiteral("Отчет успешно сохранен в:\n");
-const QStringList kSuccessButtons = {QStringLiteral("Ок"), QStringLiteral("Открыть каталог")};
+QString storageDepth4XCaption()
+{
+    return shown("CalculationTab4X", "Глубина хранения (StorageDepth), суток:");
+}
+QString alarmSwitchCaption()
+{
+    return shown("CalculationTabBase", "Включить историю алармов:");
+}
 
 const QString kShownHome = QStringLiteral("/home/user");
 
@@ -66,8 +80,9 @@ void closeModalWindows()
 
 } // namespace
 
-ScreenshotSession::ScreenshotSession(const PictureWriter& writer)
+ScreenshotSession::ScreenshotSession(const PictureWriter& writer, Language language)
     : writer(writer)
+    , language(language)
 {
 }
 
@@ -95,6 +110,26 @@ bool ScreenshotSession::showWindow()
     }
     window->show();
     settle();
+    return language == Language::Russian || switchToEnglish();
+}
+
+bool ScreenshotSession::switchToEnglish()
+{
+    // The user's way: the language button, which retranslates the whole window.
+    auto* languageButton = window->findChild<QPushButton*>(QStringLiteral("btnChangeLanguage"));
+    if (!languageButton) {
+        qCritical() << "The language button is missing";
+        return false;
+    }
+    languageButton->click();
+    settle();
+    auto* tabs = window->centralWidget()->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const QString russian = QStringLiteral("4X Формат");
+    if (!tabs || tabs->tabText(0) == russian || tabs->tabText(0) != shown("MainWindow", "4X Формат")) {
+        qCritical().noquote() << "The window did not switch to English; the 4X tab reads"
+                              << (tabs ? tabs->tabText(0) : QString());
+        return false;
+    }
     return true;
 }
 
@@ -103,7 +138,7 @@ bool ScreenshotSession::tab4X()
     if (!selectTab(0) || !writer.saveWindow(window.get(), QStringLiteral("tab_4x.png")))
         return false;
 
-    auto* alarms = WidgetFinder(window->getTab4X()).fieldBeside<QCheckBox>(kAlarmSwitch);
+    auto* alarms = WidgetFinder(window->getTab4X()).fieldBeside<QCheckBox>(alarmSwitchCaption());
     if (!alarms)
         return false;
     alarms->setChecked(true);
@@ -137,8 +172,9 @@ bool ScreenshotSession::resultsPanel()
         return false;
     settle();
 
-    if (display->toPlainText() != kExampleTotal) {
-        qCritical().noquote() << "The example's total reads" << display->toPlainText() << "instead of" << kExampleTotal;
+    if (display->toPlainText() != exampleTotal()) {
+        qCritical().noquote() << "The example's total reads" << display->toPlainText() << "instead of"
+                              << exampleTotal();
         return false;
     }
     if (!report->isEnabled()) {
@@ -154,9 +190,12 @@ bool ScreenshotSession::reportSaved()
     if (!report)
         return false;
 
-    return withModal([report]() { report->click(); }, [this](QWidget* modal) {
+    const QString successTitle = shown("MainWindow", "Успех");
+    const QString successTextStart = shown("MainWindow", "Отчет успешно сохранен в:\n%1").arg(QString());
+    const QStringList successButtons = {shown("MainWindow", "Ок"), shown("MainWindow", "Открыть каталог")};
+    return withModal([report]() { report->click(); }, [&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box || box->windowTitle() != kSuccessTitle || !box->text().startsWith(kSuccessTextStart)) {
+        if (!box || box->windowTitle() != successTitle || !box->text().startsWith(successTextStart)) {
             qCritical().noquote() << "Expected the success box but got" << modal->windowTitle()
                                   << (box ? box->text() : QString());
             return false;
@@ -166,18 +205,18 @@ bool ScreenshotSession::reportSaved()
         QAbstractButton* okButton = nullptr;
         for (QAbstractButton* button : box->buttons()) {
             captions.append(button->text());
-            if (button->text() == kSuccessButtons.first())
+            if (button->text() == successButtons.first())
                 okButton = button;
         }
         captions.sort();
-        QStringList expected = kSuccessButtons;
+        QStringList expected = successButtons;
         expected.sort();
         if (captions != expected || !okButton) {
-            qCritical().noquote() << "The success box offers" << captions << "instead of" << kSuccessButtons;
+            qCritical().noquote() << "The success box offers" << captions << "instead of" << successButtons;
             return false;
         }
 
-        reportPath = box->text().mid(kSuccessTextStart.size());
+        reportPath = box->text().mid(successTextStart.size());
         if (!QFileInfo(reportPath).isFile()) {
             qCritical().noquote() << "The success box names a missing file:" << reportPath;
             return false;
@@ -239,7 +278,7 @@ bool ScreenshotSession::resultsOutdated()
 {
     if (!selectTab(0))
         return false;
-    auto* storageDepth = WidgetFinder(window->getTab4X()).fieldBeside<QSpinBox>(kStorageDepth4X);
+    auto* storageDepth = WidgetFinder(window->getTab4X()).fieldBeside<QSpinBox>(storageDepth4XCaption());
     auto* report = window->findChild<QPushButton*>(QStringLiteral("btnGenerateReport"));
     auto* display = window->getReportSection()->findChild<QTextEdit*>();
     if (!storageDepth || !report || !display) {
@@ -249,7 +288,7 @@ bool ScreenshotSession::resultsOutdated()
     // Any edit after the run marks its figure.
     storageDepth->setValue(storageDepth->value() + 1);
     settle();
-    const QString expected = kExampleTotal + QStringLiteral("  устарело — нажмите «Рассчитать»");
+    const QString expected = exampleTotal() + QStringLiteral("  ") + shown("ReportSection", "устарело — нажмите «Рассчитать»");
     if (display->toPlainText() != expected || report->isEnabled()) {
         qCritical().noquote() << "The edited example reads" << display->toPlainText() << "instead of" << expected
                               << "with the report button disabled";
@@ -263,7 +302,7 @@ bool ScreenshotSession::fillExample4X()
     const WidgetFinder finder(window->getTab4X());
     const QList<QWidget*> stringRow = finder.rowAfter(kStringRow);
     const QList<QWidget*> int8Row = finder.rowAfter(kInt8Row);
-    auto* storageDepth = finder.fieldBeside<QSpinBox>(kStorageDepth4X);
+    auto* storageDepth = finder.fieldBeside<QSpinBox>(storageDepth4XCaption());
 
     auto* stringCount = stringRow.size() >= 3 ? qobject_cast<QSpinBox*>(stringRow.at(0)) : nullptr;
     auto* stringFrequency = stringRow.size() >= 3 ? qobject_cast<QDoubleSpinBox*>(stringRow.at(1)) : nullptr;

@@ -14,7 +14,10 @@ class QWidget;
 // would: through its captions and buttons, with the program's own handlers.
 class ScreenshotSession {
 public:
-    explicit ScreenshotSession(const PictureWriter& writer);
+    // The language of the pictures; English is switched on with the window's language button.
+    enum class Language { Russian, English };
+
+    ScreenshotSession(const PictureWriter& writer, Language language);
     ~ScreenshotSession();
 
     // Every scene in order; false as soon as one fails (the reason is logged).
@@ -22,6 +25,7 @@ public:
 
 private:
     bool showWindow();
+    bool switchToEnglish();
     bool tab4X();
     bool tab3X();
     bool resultsPanel();
@@ -45,6 +49,7 @@ private:
     static QString shownPath(QString text);
 
     const PictureWriter& writer;
+    const Language language;
     std::unique_ptr<MainWindow> window;
     QString reportPath;
 };

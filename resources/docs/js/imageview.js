@@ -4,6 +4,11 @@
     "use strict";
 
     var viewer = null;
+    var TEXTS = {
+        ru: { close: "Закрыть", zoom: "Щёлкните, чтобы увеличить" },
+        en: { close: "Close", zoom: "Click to enlarge" }
+    };
+    var T = TEXTS[(document.documentElement.lang || "ru").slice(0, 2)] || TEXTS.ru;
 
     function close() {
         if (viewer) {
@@ -17,8 +22,8 @@
             viewer.className = "viewer";
             viewer.hidden = true;
             viewer.setAttribute("role", "dialog");
-            viewer.innerHTML = '<button type="button" class="viewer-close" title="Закрыть">' +
-                '<img src="i/close.svg" width="16" height="16" alt="Закрыть"></button>' +
+            viewer.innerHTML = '<button type="button" class="viewer-close" title="' + T.close + '">' +
+                '<img src="i/close.svg" width="16" height="16" alt="' + T.close + '"></button>' +
                 '<img class="viewer-picture" alt=""><div class="viewer-caption"></div>';
             viewer.addEventListener("click", close);
             document.body.appendChild(viewer);
@@ -36,7 +41,7 @@
         var pictures = document.querySelectorAll("figure.shot img");
         Array.prototype.forEach.call(pictures, function (img) {
             img.classList.add("zoomable");
-            img.title = "Щёлкните, чтобы увеличить";
+            img.title = T.zoom;
             img.addEventListener("click", function () { open(img); });
         });
         document.addEventListener("keydown", function (ev) {

@@ -24,8 +24,10 @@
             var m;
             re.lastIndex = 0;
             while ((m = re.exec(text)) !== null) {
-                var st = S.stem(S.normalize(m[0]));
-                var hit = stems.some(function (q) { return st.lastIndexOf(q, 0) === 0; });
+                var terms = S.termsOf(m[0]);
+                var hit = stems.some(function (q) {
+                    return terms.some(function (t) { return t.lastIndexOf(q, 0) === 0; });
+                });
                 if (hit) {
                     parts.push(document.createTextNode(text.slice(pos, m.index)));
                     var mark = document.createElement("mark");

@@ -12,6 +12,37 @@
     var loaded = {};
     var MAX_HITS = 30;
 
+    // The texts of the panel in the page's language.
+    var TEXTS = {
+        ru: {
+            heading: "Поиск: «%s»",
+            close: "Закрыть результаты",
+            closeAlt: "Закрыть",
+            none: "Ничего не найдено. Попробуйте другое слово или начало слова (например, «сжат» или «Vmax»).",
+            found: "Найдено страниц: %s",
+            firstOnly: " (показаны первые %s)",
+            tooShort: "Введите слово не короче двух букв.",
+            loading: "Загрузка индекса…",
+            failed: "Не удалось загрузить индекс поиска."
+        },
+        en: {
+            heading: "Search: “%s”",
+            close: "Close the results",
+            closeAlt: "Close",
+            none: "Nothing found. Try another word or the start of a word (for example “compress” or “Vmax”).",
+            found: "Pages found: %s",
+            firstOnly: " (the first %s shown)",
+            tooShort: "Enter a word of at least two letters.",
+            loading: "Loading the index…",
+            failed: "The search index could not be loaded."
+        }
+    };
+    var T = TEXTS[(document.documentElement.lang || "ru").slice(0, 2)] || TEXTS.ru;
+
+    function fill(text, value) {
+        return text.replace("%s", value);
+    }
+
     function load(src, done) {
         if (loaded[src] === true) {
             done(true);
@@ -109,6 +140,10 @@
         });
     }
 
+    function startsAny(terms, q) {
+        return terms.some(function (t) { return t.lastIndexOf(q, 0) === 0; });
+    }
+
     function escapeHtml(text) {
         return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
     }
@@ -123,9 +158,9 @@
         var first = -1;
         var marks = [];
         while ((m = re.exec(text)) !== null) {
-            var st = S.stem(S.normalize(m[0]));
+            var terms = S.termsOf(m[0]);
             for (var i = 0; i < stems.length; i++) {
-                if (st.lastIndexOf(stems[i], 0) === 0) {
+                if (startsAny(terms, stems[i])) {
                     marks.push([m.index, m.index + m[0].length]);
                     if (first < 0) {
                         first = m.index;
@@ -166,9 +201,9 @@
         }
         box.hidden = false;
         box.innerHTML =
-            '<div class="search-results-head"><h2>Поиск: «' + escapeHtml(query) + '»</h2>' +
-            '<button type="button" class="search-close" title="Закрыть результаты">' +
-            '<img src="i/close.svg" width="16" height="16" alt="Закрыть"></button></div>' + html;
+            '<div class="search-results-head"><h2>' + escapeHtml(fill(T.heading, query)) + '</h2>' +
+            '<button type="button" class="search-close" title="' + T.close + '">' +
+            '<img src="i/close.svg" width="16" height="16" alt="' + T.closeAlt + '"></button></div>' + html;
         box.querySelector(".search-close").addEventListener("click", function () {
             box.hidden = true;
             box.innerHTML = "";
@@ -177,8 +212,7 @@
 
     function render(query, stems, hits) {
         if (!hits.length) {
-            showStatus(query, '<p class="search-status">Ничего не найдено. Попробуйте другое слово ' +
-                'или начало слова (например, «сжат» или «Vmax»).</p>');
+            showStatus(query, '<p class="search-status">' + T.none + '</p>');
             return;
         }
         var hl = encodeURIComponent(stems.join(" "));
@@ -190,8 +224,8 @@
                 '<div class="hit-snippet">' + snippet(text, stems) + "</div></li>";
         });
         var count = hits.length;
-        var more = count > MAX_HITS ? " (показаны первые " + MAX_HITS + ")" : "";
-        showStatus(query, '<p class="search-status">Найдено страниц: ' + count + more + "</p>" +
+        var more = count > MAX_HITS ? fill(T.firstOnly, MAX_HITS) : "";
+        showStatus(query, '<p class="search-status">' + fill(T.found, count) + more + "</p>" +
             '<ol class="search-hits">' + rows.join("") + "</ol>");
     }
 
@@ -202,14 +236,14 @@
         }
         var stems = queryStems(query);
         if (!stems.length) {
-            showStatus(query, '<p class="search-status">Введите слово не короче двух букв.</p>');
+            showStatus(query, '<p class="search-status">' + T.tooShort + '</p>');
             return;
         }
         showStatus(query, '<p class="search-status"><img class="search-spinner" src="i/spinner.svg" ' +
-            'width="24" height="24" alt="">Загрузка индекса…</p>');
+            'width="24" height="24" alt="">' + T.loading + '</p>');
         loadAll(["search/pages.js", "search/prefix.js"], function (ok) {
             if (!ok || !data.pages || !data.prefixes) {
-                showStatus(query, '<p class="search-status">Не удалось загрузить индекс поиска.</p>');
+                showStatus(query, '<p class="search-status">' + T.failed + '</p>');
                 return;
             }
             var files = [];
@@ -232,7 +266,7 @@
             files.push("search/texts.js");
             loadAll(files, function (ok2) {
                 if (!ok2) {
-                    showStatus(query, '<p class="search-status">Не удалось загрузить индекс поиска.</p>');
+                    showStatus(query, '<p class="search-status">' + T.failed + '</p>');
                     return;
                 }
                 render(query, stems, rank(stems));

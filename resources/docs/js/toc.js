@@ -3,6 +3,12 @@
 (function () {
     "use strict";
 
+    var TEXTS = {
+        ru: { collapse: "Свернуть", expand: "Развернуть" },
+        en: { collapse: "Collapse", expand: "Expand" }
+    };
+    var T = TEXTS[(document.documentElement.lang || "ru").slice(0, 2)] || TEXTS.ru;
+
     function currentPage() {
         var path = decodeURIComponent(window.location.pathname || "");
         var name = path.substring(path.lastIndexOf("/") + 1) || "index.htm";
@@ -18,7 +24,7 @@
         var button = li.querySelector(":scope > .toc-row > .toc-toggle");
         if (button) {
             button.setAttribute("aria-expanded", open ? "true" : "false");
-            button.title = open ? "Свернуть" : "Развернуть";
+            button.title = open ? T.collapse : T.expand;
         }
     }
 

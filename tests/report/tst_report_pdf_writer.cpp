@@ -1,25 +1,26 @@
-// The report generator's checks and PDF output: the file read back with the
-// poppler tools, the checks of path, report and document, and the failure
-// paths, which must leave no partial file behind and an old report intact.
+// The report's PDF output: the file read back with the poppler tools, and
+// the failure paths, which must leave no partial file behind and an old
+// report intact, and hand one failure with its reason to the handler.
 
-#include "support/lumetra_test.h"
+#include "support/lumetra_test_core.h"
 
-#include "report/report_generator.h"
+#include "report/report_numbers.h"
+#include "report/report_pdf_writer.h"
 #include "core/sizing_inputs.h"
 #include "core/sizing_model.h" // StorageFormat as a test data type
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTranslator>
-#include <QWidget>
 
 #include <csignal>
-#include <limits>
+#include <memory>
 #include <vector>
 
 #include <sys/resource.h>
@@ -27,9 +28,22 @@
 
 namespace {
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInfinity = std::numeric_limits<double>::infinity();
 const QString kOldReport = QStringLiteral("old report, must survive");
+
+std::unique_ptr<LumetraTest::EnglishCatalogue> languageScope(bool english)
+{
+    return english ? std::make_unique<LumetraTest::EnglishCatalogue>() : nullptr;
+}
+
+// Every failure a writer hands on, in order.
+struct FailureLog {
+    QList<ReportFailure> failures;
+
+    ReportFailureHandler handler()
+    {
+        return [this](const ReportFailure& failure) { failures << failure; };
+    }
+};
 
 SourceConfig sampleSource(int index, int count, double frequency, double recordSize, int storageTime)
 {
@@ -112,7 +126,7 @@ double printedTotal(const CalculationReport& report)
 {
     double total = 0.0;
     for (const MemoryResult& result : report.results)
-        total += ReportGenerator().formatNumber(result.value, 2).toDouble();
+        total += ReportNumbers::formatNumber(result.value, 2).toDouble();
     return total;
 }
 
@@ -226,24 +240,10 @@ private:
 
 Q_DECLARE_METATYPE(ReportKind)
 
-class TestReportGeneratorPdf : public QObject {
+class TestReportPdfWriter : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // The boxes of showCriticalErrorMessage belong to the active window.
-        window.resize(200, 100);
-        activateWindow();
-        qApp->installEventFilter(this);
-    }
-
-    void init()
-    {
-        LumetraTest::ModalAnswerer::instance().reset();
-        activateWindow();
-    }
-
     // --- Output ----------------------------------------------------------
 
     void writesReport_data()
@@ -273,12 +273,14 @@ private slots:
         const QString folder = base.filePath(QStringLiteral("data/Reports"));
         const QString path = folder + QLatin1Char('/') + fileName;
         const CalculationReport report = sampleReport(version);
-        ReportGenerator generator;
+        ReportPdfWriter writer;
+        FailureLog log;
+        writer.setFailureHandler(log.handler());
 
         QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("Успешно сгенерирован отчет в формате PDF: ") + path));
-        QVERIFY(generator.generatePDF(report, path, version == QLatin1String("3X") ? database3X() : DatabaseConfig(),
-                                      version == QLatin1String("3X") ? 0 : 3));
-        QCOMPARE(LumetraTest::ModalAnswerer::instance().records().size(), 0);
+        QVERIFY(writer.write(report, path, version == QLatin1String("3X") ? database3X() : DatabaseConfig(),
+                             version == QLatin1String("3X") ? 0 : 3));
+        QVERIFY(log.failures.isEmpty());
 
         // Only the report, with owner-only permissions, and no leftovers.
         QCOMPARE(folderEntries(folder), QStringList{fileName});
@@ -314,7 +316,7 @@ private slots:
         QVERIFY2(text.contains(formulaLine), qPrintable(formulaLine));
         QVERIFY(text.contains(QStringLiteral("Общий результат")));
         QVERIFY(text.contains(QStringLiteral("Общий объем")));
-        QVERIFY(text.contains(generator.formatMemorySize(printedTotal(report), QStringLiteral(" МБ"))));
+        QVERIFY(text.contains(ReportNumbers::formatMemorySize(printedTotal(report), QStringLiteral(" МБ"))));
 
         const QString fonts = runTool(QStandardPaths::findExecutable(QStringLiteral("pdffonts")), {path});
         const QStringList fontLines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
@@ -379,7 +381,7 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("report.pdf"));
         QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("Успешно сгенерирован отчет в формате PDF: ") + path));
-        const bool written = ReportGenerator().generatePDF(run.report, path, run.database, run.serviceOverhead);
+        const bool written = ReportPdfWriter().write(run.report, path, run.database, run.serviceOverhead);
         QCoreApplication::removeTranslator(&translator);
         QVERIFY(written);
 
@@ -448,7 +450,7 @@ private slots:
                                                 | QFileDevice::ReadOther));
 
         QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("Успешно сгенерирован отчет в формате PDF: ") + path));
-        QVERIFY(ReportGenerator().generatePDF(sampleReport(QStringLiteral("4X")), path, DatabaseConfig(), 2));
+        QVERIFY(ReportPdfWriter().write(sampleReport(QStringLiteral("4X")), path, DatabaseConfig(), 2));
         QVERIFY(LumetraTest::readFile(path).startsWith("%PDF-"));
         QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
@@ -502,7 +504,7 @@ private slots:
         else if (blocker == "dangling link")
             QVERIFY(QFile::link(folder.filePath(QStringLiteral("elsewhere.pdf")), basePath));
         QStringList appeared;
-        ReportGenerator::setPlacementSeam([&appeared, &appearBeforeRename](const QString& chosen) {
+        ReportPdfWriter::setPlacementSeam([&appeared, &appearBeforeRename](const QString& chosen) {
             if (appeared.size() >= appearBeforeRename)
                 return;
             QVERIFY(writeFile(chosen, kOldReport.toUtf8()));
@@ -511,15 +513,15 @@ private slots:
 
         QStringList writtenNames;
         for (int i = 0; i < reports; ++i) {
-            ReportGenerator generator;
+            ReportPdfWriter writer;
             QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Успешно сгенерирован отчет")));
-            const bool ok = generator.generatePDF(sampleReport(QStringLiteral("4X")), basePath, DatabaseConfig(), 2,
-                                                  ExistingFile::KeepAndNumber);
+            const bool ok = writer.write(sampleReport(QStringLiteral("4X")), basePath, DatabaseConfig(), 2,
+                                         ExistingFile::KeepAndNumber);
             QVERIFY(ok);
-            QCOMPARE(QFileInfo(generator.writtenFilePath()).absolutePath(), QFileInfo(basePath).absolutePath());
-            writtenNames << QFileInfo(generator.writtenFilePath()).fileName();
+            QCOMPARE(QFileInfo(writer.writtenFilePath()).absolutePath(), QFileInfo(basePath).absolutePath());
+            writtenNames << QFileInfo(writer.writtenFilePath()).fileName();
         }
-        ReportGenerator::setPlacementSeam({});
+        ReportPdfWriter::setPlacementSeam({});
 
         QCOMPARE(writtenNames, written);
         for (const QString& name : qAsConst(written))
@@ -546,7 +548,7 @@ private slots:
         QTest::addColumn<bool>("oldReport");
         QTest::addColumn<QStringList>("debugLines");
         QTest::addColumn<QStringList>("criticalLines");
-        // The box's informative text; "%PATH%" stands for the path passed.
+        // The failure's detail; "%PATH%" stands for the path passed.
         QTest::addColumn<QString>("detail");
 
         const QString at = QStringLiteral(".\nПуть: %PATH%");
@@ -635,25 +637,24 @@ private slots:
             QVERIFY(writeFile(path, kOldReport.toUtf8()));
         const QStringList before = folderEntries(folder.path());
 
-        auto& answerer = LumetraTest::ModalAnswerer::instance();
-        // One box per failure.
-        answerer.expectMessageBox(QStringLiteral("OK"));
+        ReportPdfWriter writer;
+        FailureLog log;
+        writer.setFailureHandler(log.handler());
         for (const QString& line : qAsConst(debugLines))
             QTest::ignoreMessage(QtDebugMsg, qPrintable(expand(line)));
         for (const QString& line : qAsConst(criticalLines))
             QTest::ignoreMessage(QtCriticalMsg, qPrintable(expand(line)));
 
-        QVERIFY(!ReportGenerator().generatePDF(reportOfKind(kind), path, DatabaseConfig(), 2));
+        QVERIFY(!writer.write(reportOfKind(kind), path, DatabaseConfig(), 2));
 
-        QCOMPARE(answerer.records().size(), 1);
+        // One failure, with its fixed texts and its reason.
+        QCOMPARE(log.failures.size(), 1);
         {
-            const LumetraTest::MessageBoxRecord& box = answerer.records().front();
-            QCOMPARE(box.title, QStringLiteral("Критическая ошибка"));
-            QCOMPARE(box.text, QStringLiteral("Ошибка при генерации PDF отчета."));
-            QCOMPARE(box.icon, QMessageBox::Critical);
-            QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
-            QVERIFY(box.hadParent);
-            QCOMPARE(box.informativeText, expand(detail).replace(QStringLiteral("%PATH%"), path));
+            const ReportFailure& failure = log.failures.front();
+            QCOMPARE(failure.title, QStringLiteral("Критическая ошибка"));
+            QCOMPARE(failure.text, QStringLiteral("Ошибка при генерации PDF отчета."));
+            QCOMPARE(failure.detail, expand(detail).replace(QStringLiteral("%PATH%"), path));
+            QCOMPARE(failure.logText, expand(criticalLines.first()));
         }
         // Nothing was added, removed or left half-written.
         QCOMPARE(folderEntries(folder.path()), before);
@@ -661,6 +662,36 @@ private slots:
             QCOMPARE(LumetraTest::readFile(path), kOldReport.toUtf8());
         for (const QString& dir : qAsConst(dirs))
             QVERIFY(QFileInfo(folder.filePath(dir)).isDir());
+    }
+
+    void failureTextsFollowTheLanguage_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ru") << false << QStringLiteral("Критическая ошибка")
+                            << QStringLiteral("Ошибка при генерации PDF отчета.");
+        QTest::newRow("en") << true << QStringLiteral("Critical error") << QStringLiteral("Error generating PDF report.");
+    }
+
+    void failureTextsFollowTheLanguage()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        const auto scope = languageScope(english);
+        if (scope)
+            QVERIFY(scope->isLoaded());
+
+        ReportPdfWriter writer;
+        FailureLog log;
+        writer.setFailureHandler(log.handler());
+        // The log keeps its Russian reason in either language.
+        QTest::ignoreMessage(QtCriticalMsg, "Имя файла пустое");
+        QVERIFY(!writer.write(sampleReport(QStringLiteral("4X")), QString(), DatabaseConfig(), 2));
+        QCOMPARE(log.failures.size(), 1);
+        QCOMPARE(log.failures.first().title, title);
+        QCOMPARE(log.failures.first().text, text);
     }
 
     void interruptedPrintKeepsTheOldReport_data()
@@ -679,8 +710,9 @@ private slots:
             QVERIFY(writeFile(path, kOldReport.toUtf8()));
         const QStringList before = folderEntries(folder.path());
 
-        auto& answerer = LumetraTest::ModalAnswerer::instance();
-        answerer.expectMessageBox(QStringLiteral("OK"));
+        ReportPdfWriter writer;
+        FailureLog log;
+        writer.setFailureHandler(log.handler());
         QTest::ignoreMessage(QtCriticalMsg, qPrintable(QStringLiteral("Не удалось создать PDF-файл: ") + path));
         QTest::ignoreMessage(QtCriticalMsg, "Не удалось создать PDF-файл из HTML");
         bool written = true;
@@ -688,207 +720,18 @@ private slots:
             // The writer gets a few kilobytes: the file is cut off before its end.
             FileSizeLimit limit(4096);
             QVERIFY(limit.isActive());
-            written = ReportGenerator().generatePDF(sampleReport(QStringLiteral("3X")), path, database3X(), 0);
+            written = writer.write(sampleReport(QStringLiteral("3X")), path, database3X(), 0);
         }
         QVERIFY(!written);
-        QCOMPARE(answerer.records().size(), 1);
-        QVERIFY(answerer.records().first().hadParent);
+        QCOMPARE(log.failures.size(), 1);
         QCOMPARE(folderEntries(folder.path()), before);
         if (oldReport)
             QCOMPARE(LumetraTest::readFile(path), kOldReport.toUtf8());
     }
 
-    // --- Checks ------------------------------------------------------------
+    // --- A finished document --------------------------------------------
 
-    void validateFilePath_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("valid");
-        QTest::addColumn<QString>("logLine");
-
-        QTest::newRow("plain") << QStringLiteral("/tmp/Reports/r.pdf") << true << QString();
-        QTest::newRow("upper-case extension") << QStringLiteral("/tmp/R.PDF") << true << QString();
-        QTest::newRow("mixed-case extension") << QStringLiteral("r.Pdf") << true << QString();
-        QTest::newRow("colon and blanks allowed") << QStringLiteral("C:/my reports/a:b.pdf") << true << QString();
-        QTest::newRow("4096 characters") << QString(4092, QLatin1Char('a')) + QStringLiteral(".pdf") << true
-                                         << QString();
-        QTest::newRow("empty") << QString() << false << QStringLiteral("Путь к файлу пуст");
-        QTest::newRow("4097 characters") << QString(4093, QLatin1Char('a')) + QStringLiteral(".pdf") << false
-                                         << QStringLiteral("Слишком длинный путь к файлу: 4097");
-        QTest::newRow("no extension") << QStringLiteral("/tmp/pdf") << false
-                                      << QStringLiteral("Неверное расширение файла, ожидается .pdf /tmp/pdf");
-        QTest::newRow("extension is checked first") << QStringLiteral("a?.txt") << false
-                                                    << QStringLiteral("Неверное расширение файла, ожидается .pdf a?.txt");
-        QTest::newRow("<") << QStringLiteral("a<b.pdf") << false
-                           << QStringLiteral("Недопустимый символ в пути к файлу: <");
-        QTest::newRow(">") << QStringLiteral("a>b.pdf") << false
-                           << QStringLiteral("Недопустимый символ в пути к файлу: >");
-        QTest::newRow("|") << QStringLiteral("a|b.pdf") << false
-                           << QStringLiteral("Недопустимый символ в пути к файлу: |");
-        QTest::newRow("?") << QStringLiteral("a?b.pdf") << false
-                           << QStringLiteral("Недопустимый символ в пути к файлу: ?");
-        QTest::newRow("*") << QStringLiteral("a*b.pdf") << false
-                           << QStringLiteral("Недопустимый символ в пути к файлу: *");
-        QTest::newRow("quote") << QStringLiteral("a\"b.pdf") << false
-                               << QStringLiteral("Недопустимый символ в пути к файлу: \"");
-        QTest::newRow("backslash") << QStringLiteral("a\\b.pdf") << false
-                                   << QStringLiteral("Недопустимый символ в пути к файлу: \\");
-        QTest::newRow("first in check order reported") << QStringLiteral("a*|<.pdf") << false
-                                                       << QStringLiteral("Недопустимый символ в пути к файлу: <");
-    }
-
-    void validateFilePath()
-    {
-        QFETCH(QString, path);
-        QFETCH(bool, valid);
-        QFETCH(QString, logLine);
-        if (!logLine.isEmpty())
-            QTest::ignoreMessage(QtDebugMsg, qPrintable(logLine));
-        QCOMPARE(ReportGenerator::validateFilePath(path), valid);
-    }
-
-    void validateReport_data()
-    {
-        QTest::addColumn<bool>("valid");
-        QTest::addColumn<QString>("logLine");
-        QTest::addColumn<QString>("change");
-
-        QTest::newRow("calculated report") << true << QString() << QString();
-        QTest::newRow("10000 results") << true << QString() << QStringLiteral("10000");
-        QTest::newRow("10001 results") << false << QStringLiteral("Слишком много результатов: 10001")
-                                       << QStringLiteral("10001");
-        QTest::newRow("no version") << false << QStringLiteral("Версия отчета пуста") << QStringLiteral("version");
-        QTest::newRow("no results") << false << QStringLiteral("Результат пуст") << QStringLiteral("results");
-        QTest::newRow("NaN result") << false << QStringLiteral("Недопустимый размер в результате 1")
-                                    << QStringLiteral("nan");
-        QTest::newRow("infinite result") << false << QStringLiteral("Недопустимый размер в результате 1")
-                                         << QStringLiteral("inf");
-        QTest::newRow("negative result") << false << QStringLiteral("Отрицательный размер в результате 1")
-                                         << QStringLiteral("negative");
-        QTest::newRow("unnamed result") << false << QStringLiteral("Пустое имя модуля в результате 1")
-                                        << QStringLiteral("name");
-        QTest::newRow("total zero") << false << QStringLiteral("totalMemory должна не положительная")
-                                    << QStringLiteral("zero");
-        QTest::newRow("total negative") << false << QStringLiteral("totalMemory должна не положительная")
-                                        << QStringLiteral("-total");
-        QTest::newRow("total NaN") << false << QStringLiteral("totalMemory NaN") << QStringLiteral("nan total");
-        QTest::newRow("total infinite") << false << QStringLiteral("totalMemory Infinity")
-                                        << QStringLiteral("inf total");
-        QTest::newRow("total minus infinity") << false << QStringLiteral("totalMemory должна не положительная")
-                                              << QStringLiteral("-inf total");
-    }
-
-    void validateReport()
-    {
-        QFETCH(bool, valid);
-        QFETCH(QString, logLine);
-        QFETCH(QString, change);
-
-        CalculationReport report = sampleReport(QStringLiteral("3X"));
-        if (change == QLatin1String("10000"))
-            report = reportWithResults(10000, 0.5);
-        else if (change == QLatin1String("10001"))
-            report = reportWithResults(10001, 0.5);
-        else if (change == QLatin1String("version"))
-            report.version.clear();
-        else if (change == QLatin1String("results"))
-            report.results.clear();
-        else if (change == QLatin1String("nan"))
-            report.results[1].value = kNaN;
-        else if (change == QLatin1String("inf"))
-            report.results[1].value = kInfinity;
-        else if (change == QLatin1String("negative"))
-            report.results[1].value = -0.5;
-        else if (change == QLatin1String("name"))
-            report.results[1].name.clear();
-        else if (change == QLatin1String("zero"))
-            report.totalSize = 0.0;
-        else if (change == QLatin1String("-total"))
-            report.totalSize = -1.0;
-        else if (change == QLatin1String("nan total"))
-            report.totalSize = kNaN;
-        else if (change == QLatin1String("inf total"))
-            report.totalSize = kInfinity;
-        else if (change == QLatin1String("-inf total"))
-            report.totalSize = -kInfinity;
-
-        if (!logLine.isEmpty())
-            QTest::ignoreMessage(QtDebugMsg, qPrintable(logLine));
-        QCOMPARE(ReportGenerator().validateReport(report), valid);
-    }
-
-    void validateContent_data()
-    {
-        QTest::addColumn<QString>("html");
-        QTest::addColumn<bool>("valid");
-        QTest::addColumn<QString>("logLine");
-
-        QTest::newRow("document") << QStringLiteral("<html><body>x</body></html>") << true << QString();
-        QTest::newRow("doctype only opens") << QStringLiteral("<!DOCTYPE html><p>x</p></html>") << true << QString();
-        QTest::newRow("empty") << QString() << false << QStringLiteral("HTML-содержимое пустое");
-        QTest::newRow("no html element") << QStringLiteral("<p>x</p></html>") << false
-                                         << QStringLiteral("Недопустимая структура HTML");
-        QTest::newRow("upper-case tag does not count") << QStringLiteral("<HTML>x</HTML>") << false
-                                                       << QStringLiteral("Недопустимая структура HTML");
-        QTest::newRow("not closed") << QStringLiteral("<html><body>x") << false
-                                    << QStringLiteral("Отсутствует закрывающий html-тег");
-    }
-
-    void validateContent()
-    {
-        QFETCH(QString, html);
-        QFETCH(bool, valid);
-        QFETCH(QString, logLine);
-        if (!logLine.isEmpty())
-            QTest::ignoreMessage(QtDebugMsg, qPrintable(logLine));
-        QCOMPARE(ReportGenerator().validateContent(html), valid);
-    }
-
-    void validateContentRejectsOversizedDocuments()
-    {
-        const int limit = 100 * 1024 * 1024;
-        QString html;
-        html.reserve(limit + 1);
-        html += QStringLiteral("<html>");
-        html += QString(limit - 13, QLatin1Char('x'));
-        html += QStringLiteral("</html>");
-        QCOMPARE(html.size(), limit);
-        QVERIFY(ReportGenerator().validateContent(html));
-        html.append(QLatin1Char(' '));
-        QTest::ignoreMessage(QtDebugMsg, "HTML слишком большой: 104857601");
-        QVERIFY(!ReportGenerator().validateContent(html));
-    }
-
-    void sanitizeHtmlContent_data()
-    {
-        QTest::addColumn<QString>("html");
-        QTest::addColumn<QString>("expected");
-
-        QTest::newRow("tags go, text stays") << QStringLiteral("<p>a<script type='x'>alert(1)</script>b</p>")
-                                             << QStringLiteral("<p>aalert(1)b</p>");
-        QTest::newRow("any case") << QStringLiteral("<IFrame src=x></IFRAME><EMBED><Object></object>")
-                                  << QString();
-        QTest::newRow("document head") << QStringLiteral("<html><head><meta charset='UTF-8'><style>p {}</style>"
-                                                         "<link rel=x></head></html>")
-                                       << QStringLiteral("<html><head>p {}</head></html>");
-        QTest::newRow("form elements") << QStringLiteral("<form><input value=1><button>b</button>"
-                                                         "<textarea>t</textarea></form>")
-                                       << QStringLiteral("bt");
-        QTest::newRow("event attributes lose their name")
-            << QStringLiteral("<p onclick=\"x()\" ONLOAD = 'y' onBlur=z onerror\t=1 data-onfocus=2>")
-            << QStringLiteral("<p \"x()\"  'y' z 1 data-2>");
-        QTest::newRow("harmless markup unchanged") << QStringLiteral("<table class='a'><tr><td>1</td></tr></table>")
-                                                   << QStringLiteral("<table class='a'><tr><td>1</td></tr></table>");
-    }
-
-    void sanitizeHtmlContent()
-    {
-        QFETCH(QString, html);
-        QFETCH(QString, expected);
-        QCOMPARE(ReportGenerator::sanitizeHtmlContent(html), expected);
-    }
-
-    void generatePDFFromHtmlFailures_data()
+    void writeHtmlFailures_data()
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("path");
@@ -907,7 +750,7 @@ private slots:
                                       << QStringLiteral("Не удалось проверить путь к файлу: %DIR%/r*.pdf");
     }
 
-    void generatePDFFromHtmlFailures()
+    void writeHtmlFailures()
     {
         QFETCH(QString, html);
         QFETCH(QString, path);
@@ -917,28 +760,27 @@ private slots:
         QTemporaryDir folder;
         path.replace(QStringLiteral("%DIR%"), folder.path());
         criticalLine.replace(QStringLiteral("%DIR%"), folder.path());
-        auto& answerer = LumetraTest::ModalAnswerer::instance();
-        answerer.expectMessageBox(QStringLiteral("OK"));
+        ReportPdfWriter writer;
+        FailureLog log;
+        writer.setFailureHandler(log.handler());
         if (!debugLine.isEmpty())
             QTest::ignoreMessage(QtDebugMsg, qPrintable(debugLine));
         QTest::ignoreMessage(QtCriticalMsg, qPrintable(criticalLine));
 
-        QVERIFY(!ReportGenerator().generatePDFFromHtml(html, path));
-        QCOMPARE(answerer.records().size(), 1);
-        QCOMPARE(answerer.records().first().text, QStringLiteral("Ошибка при генерации PDF отчета."));
-        QVERIFY(answerer.records().first().hadParent);
+        QVERIFY(!writer.writeHtml(html, path));
+        QCOMPARE(log.failures.size(), 1);
+        QCOMPARE(log.failures.first().text, QStringLiteral("Ошибка при генерации PDF отчета."));
         QVERIFY(folderEntries(folder.path()).isEmpty());
     }
 
-    void generatePDFFromHtmlPrintsTheDocumentAsPassed()
+    void writeHtmlPrintsTheDocumentAsPassed()
     {
         // The head that the cleaning would strip still styles the document.
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("styled.pdf"));
-        ReportGenerator generator;
-        const QString html = generator.createHTMLHeader() + QStringLiteral("<h1>Заголовок</h1>")
-                             + generator.createHTMLFooter();
-        QVERIFY(generator.generatePDFFromHtml(html, path));
+        const QString html = ReportDocument::createHTMLHeader() + QStringLiteral("<h1>Заголовок</h1>")
+                             + ReportDocument::createHTMLFooter();
+        QVERIFY(ReportPdfWriter().writeHtml(html, path));
         QCOMPARE(folderEntries(folder.path()), QStringList{QStringLiteral("styled.pdf")});
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (pdftotext.isEmpty())
@@ -949,79 +791,24 @@ private slots:
     void cleanupTempFile()
     {
         QTemporaryDir folder;
-        const ReportGenerator generator;
         const QString file = folder.filePath(QStringLiteral("partial.pdf"));
         QVERIFY(writeFile(file, "partial"));
-        generator.cleanupTempFile(file);
+        ReportPdfWriter::cleanupTempFile(file);
         QVERIFY(!QFile::exists(file));
 
         // Missing files and empty paths are no error.
-        generator.cleanupTempFile(file);
-        generator.cleanupTempFile(QString());
+        ReportPdfWriter::cleanupTempFile(file);
+        ReportPdfWriter::cleanupTempFile(QString());
 
         // A folder cannot be removed as a file, even by root.
         const QString stuck = folder.filePath(QStringLiteral("stuck.pdf"));
         QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("stuck.pdf/x")));
         QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Не удалось очистить временный файл: ") + stuck));
-        generator.cleanupTempFile(stuck);
+        ReportPdfWriter::cleanupTempFile(stuck);
         QVERIFY(QFileInfo(stuck).isDir());
-        QCOMPARE(LumetraTest::ModalAnswerer::instance().records().size(), 0);
     }
 
-    void criticalBoxBelongsToTheActiveWindow_data()
-    {
-        QTest::addColumn<bool>("withWindow");
-        QTest::newRow("active window") << true;
-        QTest::newRow("no active window") << false;
-    }
-
-    void criticalBoxBelongsToTheActiveWindow()
-    {
-        QFETCH(bool, withWindow);
-        if (!withWindow) {
-            window.hide();
-            QTRY_VERIFY(QApplication::activeWindow() == nullptr);
-        }
-        ReportGenerator generator;
-        QCOMPARE(generator.getParent(), withWindow ? &window : nullptr);
-
-        auto& answerer = LumetraTest::ModalAnswerer::instance();
-        answerer.expectMessageBox();
-        QTest::ignoreMessage(QtCriticalMsg, "причина");
-        generator.showCriticalErrorMessage(QStringLiteral("причина"), QStringLiteral("Текст для пользователя"));
-        QCOMPARE(answerer.records().size(), 1);
-        const LumetraTest::MessageBoxRecord& box = answerer.records().first();
-        QCOMPARE(box.title, QStringLiteral("Критическая ошибка"));
-        QCOMPARE(box.text, QStringLiteral("Текст для пользователя"));
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
-        QCOMPARE(box.hadParent, withWindow);
-
-        if (!withWindow)
-            activateWindow();
-    }
-
-public:
-    // A desktop makes the window active again once a box closes; the
-    // offscreen platform leaves no window active, which would hide from the
-    // tests which later boxes have a parent.
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Hide && qobject_cast<QMessageBox*>(watched) && window.isVisible())
-            QApplication::setActiveWindow(&window);
-        return false;
-    }
-
-private:
-    void activateWindow()
-    {
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QTRY_COMPARE(QApplication::activeWindow(), &window);
-    }
-
-    QWidget window;
 };
 
-LUMETRA_TEST_MAIN(TestReportGeneratorPdf)
-#include "tst_report_generator_pdf.moc"
+LUMETRA_GUI_TEST_MAIN(TestReportPdfWriter)
+#include "tst_report_pdf_writer.moc"

@@ -1,10 +1,13 @@
-// The report generator's HTML: building blocks, number formatting, the
-// display texts of steps and results, and whole documents of reports made
-// by the real calculators, in Russian and in English.
+// The report's HTML document: its frame and parts, the display texts of
+// steps and results, the check of a report, and whole documents of reports
+// made by the real calculators, in Russian and in English.
 
-#include "support/lumetra_test.h"
+#include "support/lumetra_test_core.h"
 
-#include "report/report_generator.h"
+#include "report/html_text.h"
+#include "report/report_document.h"
+#include "report/report_numbers.h"
+#include "support/reworded_figures.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -14,6 +17,9 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+using ReportNumbers::formatMemorySize;
+using ReportNumbers::formatNumber;
 
 namespace {
 
@@ -111,6 +117,15 @@ CalculationReport report3X()
     return runCalculator(MemoryCalculator3X(), sampleSources(database.storageTime, 2), database);
 }
 
+// A 4X report with count results of the same size instead of its own.
+CalculationReport reportWithResults(std::size_t count, double value)
+{
+    CalculationReport report = report4X();
+    report.results.assign(count, MemoryResult(1, "Размер", value));
+    report.totalSize = static_cast<double>(count) * value;
+    return report;
+}
+
 // The text from the first `from` up to the next `to` after it (or the end).
 QString between(const QString& text, const QString& from, const QString& to = QString())
 {
@@ -137,7 +152,7 @@ double resultSumOf(const CalculationReport& report, int sourceIndex)
     double sum = 0.0;
     for (const MemoryResult& result : report.results) {
         if (result.sourceIndex == sourceIndex)
-            sum += ReportGenerator().formatNumber(result.value, 2).toDouble();
+            sum += formatNumber(result.value, 2).toDouble();
     }
     return sum;
 }
@@ -266,56 +281,55 @@ const char* const kStyleRules[] = {
     ".description { font-size: 8pt; }",
 };
 
+// The report's name of every figure, as a step and as a result.
 struct DescriptionRow {
-    const char* key;
+    FigureId id;
+    bool result;
     const char* russian;
     const char* english;
 };
 
 const DescriptionRow kDescriptionRows[] = {
-    {"Среднесуточный объём данных", "Среднесуточный объём данных (PerDayVolumeSizeEstimation)",
+    {FigureId::PerDayVolumeSizeEstimation, false, "Среднесуточный объём данных (PerDayVolumeSizeEstimation)",
      "Daily volume of data (PerDayVolumeSizeEstimation)"},
-    {"Оценка объёма хранимых данных", "Оценка объёма хранимых данных (DataSizeEstimation)",
+    {FigureId::DataSizeEstimation, false, "Оценка объёма хранимых данных (DataSizeEstimation)",
      "Stored data volume estimate (DataSizeEstimation)"},
-    {"Верхняя граница оперативной памяти", "Верхняя граница оперативной памяти (Vmax)",
-     "Upper bound of operational memory (Vmax)"},
-    {"Оперативная память - верхняя граница", "Оперативная память - верхняя граница (Vmax)",
-     "Operational memory - upper bound (Vmax)"},
-    {"Общий объем оперативной памяти", "Общий объем оперативной памяти", "Total operational memory volume"},
-    {"Верхний предел потребляемого объема памяти", "Верхний предел потребляемого объема памяти блоком кластеризации",
+    {FigureId::Vmax, false, "Верхняя граница оперативной памяти (Vmax)", "Upper bound of operational memory (Vmax)"},
+    {FigureId::Vmax, true, "Оперативная память - верхняя граница (Vmax)", "Operational memory - upper bound (Vmax)"},
+    {FigureId::TotalRAM, false, "Общий объем оперативной памяти", "Total operational memory volume"},
+    {FigureId::MaxClusterMem, false, "Верхний предел потребляемого объема памяти блоком кластеризации",
      "Upper limit of memory consumption by clustering block"},
-    {"Размер файла реестра объектов", "Размер файла реестра объектов 'objects'", "Size of objects registry file"},
-    {"Оценка размера журнала транзакций", "Оценка размера журнала транзакций 'tx' (TxLogUsedSpaceSizeEstimation)",
+    {FigureId::ObjectFileSize, false, "Размер файла реестра объектов 'objects'", "Size of objects registry file"},
+    {FigureId::TxLogUsedSpaceSizeEstimation, false,
+     "Оценка размера журнала транзакций 'tx' (TxLogUsedSpaceSizeEstimation)",
      "Transaction log size estimate (TxLogUsedSpaceSizeEstimation)"},
-    {"Оценка объёма служебных файлов", "Оценка объёма служебных файлов (ServiceSizeEstimation)",
+    {FigureId::ServiceSizeEstimation, false, "Оценка объёма служебных файлов (ServiceSizeEstimation)",
      "Service files volume estimate (ServiceSizeEstimation)"},
-    {"Размер служебных файлов", "Размер служебных файлов (ServiceSizeEstimation)",
+    {FigureId::ServiceSizeEstimation, true, "Размер служебных файлов (ServiceSizeEstimation)",
      "Service files size (ServiceSizeEstimation)"},
-    {"Общий объём базы данных", "Общий объём базы данных (DatabaseSizeEstimation)",
+    {FigureId::DatabaseSizeEstimation, false, "Общий объём базы данных (DatabaseSizeEstimation)",
      "Total database volume (DatabaseSizeEstimation)"},
-    {"Общий объем базы данных", "Общий объём базы данных (DatabaseSizeEstimation)",
-     "Total database volume (DatabaseSizeEstimation)"},
-    {"Общий размер базы данных (ОРБД)", "Общий размер базы данных (ОРБД)", "Total database size (ORBD)"},
-    {"Общий размер базы данных", "Общий размер базы данных (DatabaseSizeEstimation)",
+    {FigureId::ORBD, false, "Общий размер базы данных (ОРБД)", "Total database size (ORBD)"},
+    {FigureId::DatabaseSizeEstimation, true, "Общий размер базы данных (DatabaseSizeEstimation)",
      "Total database size (DatabaseSizeEstimation)"},
-    {"Суточный объем истории значений", "Суточный объем истории значений", "Daily volume of value history"},
-    {"Суточный объем истории алармов", "Суточный объем истории алармов", "Daily volume of alarm history"},
-    {"Общий суточный объем данных", "Общий суточный объем данных", "Total daily data volume"},
-    {"Размер архивного раздела", "Размер архивного раздела (РАР)", "Archive partition size (PAR)"},
-    {"Архивный раздел", "Архивный раздел (РАР)", "Archive partition (PAR)"},
-    {"Размер активного раздела", "Размер активного раздела (РХДАР)", "Active partition size (PHDAR)"},
-    {"Активный раздел", "Активный раздел (РХДАР)", "Active partition (PHDAR)"},
-    {"Размер файла основного индекса", "Размер файла основного индекса (РФОИ)", "Main index file size (RFOI)"},
-    {"Файл основного индекса", "Файл основного индекса (РФОИ)", "Main index file (RFOI)"},
-    {"Служебные данные активных областей", "Служебные данные активных областей (РСДАО)",
-     "Service data for active regions (RSDAO)"},
-    {"Общий размер хранимых данных", "Общий размер хранимых данных (РХД)", "Total stored data size (RHD)"},
-    {"Общий размер служебных данных", "Общий размер служебных данных (РСД)", "Total service data size (RSD)"},
-    {"Объем дискового пространства", "Объем дискового пространства без сжатия",
+    {FigureId::PerDayValueHistorySize, false, "Суточный объем истории значений", "Daily volume of value history"},
+    {FigureId::PerDayAlarmSize, false, "Суточный объем истории алармов", "Daily volume of alarm history"},
+    {FigureId::TotalPerDayVolume, false, "Общий суточный объем данных", "Total daily data volume"},
+    {FigureId::PAR, false, "Размер архивного раздела (РАР)", "Archive partition size (PAR)"},
+    {FigureId::PAR, true, "Архивный раздел (РАР)", "Archive partition (PAR)"},
+    {FigureId::PHDAR, false, "Размер активного раздела (РХДАР)", "Active partition size (PHDAR)"},
+    {FigureId::PHDAR, true, "Активный раздел (РХДАР)", "Active partition (PHDAR)"},
+    {FigureId::RFOI, false, "Размер файла основного индекса (РФОИ)", "Main index file size (RFOI)"},
+    {FigureId::RFOI, true, "Файл основного индекса (РФОИ)", "Main index file (RFOI)"},
+    {FigureId::RSDAO, false, "Служебные данные активных областей (РСДАО)", "Service data for active regions (RSDAO)"},
+    {FigureId::RSDAO, true, "Служебные данные активных областей (РСДАО)", "Service data for active regions (RSDAO)"},
+    {FigureId::RHD, false, "Общий размер хранимых данных (РХД)", "Total stored data size (RHD)"},
+    {FigureId::RSD, false, "Общий размер служебных данных (РСД)", "Total service data size (RSD)"},
+    {FigureId::UncompressedSize, false, "Объем дискового пространства без сжатия",
      "Disk space volume without compression"},
-    {"Предельный размер кэша", "Предельный размер кэша рабочего множества активных разделов",
+    {FigureId::WorksetCacheLimit, false, "Предельный размер кэша рабочего множества активных разделов",
      "Limit size of working set cache for active partitions"},
-    {"Оценки объема временного хранилища", "Оценки объема временного хранилища очереди данных",
+    {FigureId::EQFS, false, "Оценки объема временного хранилища очереди данных",
      "Temporary data queue storage volume estimate"},
 };
 
@@ -324,238 +338,27 @@ const DescriptionRow kDescriptionRows[] = {
 Q_DECLARE_METATYPE(std::vector<DataTypeInfo>)
 Q_DECLARE_METATYPE(std::vector<CalculationStep>)
 Q_DECLARE_METATYPE(std::vector<MemoryResult>)
+Q_DECLARE_METATYPE(LumetraTest::Rewording)
 
-class TestReportGenerator : public QObject {
+class TestReportDocument : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { LumetraTest::ModalAnswerer::instance().reset(); }
-
     // --- Building blocks -------------------------------------------------
 
     void documentFrame()
     {
-        const ReportGenerator generator;
         QString rules;
         for (const char* rule : kStyleRules)
             rules += QString::fromUtf8(rule);
-        QCOMPARE(generator.createHTMLHeader(),
+        QCOMPARE(ReportDocument::createHTMLHeader(),
                  QStringLiteral("<html><head><meta charset='UTF-8'><style>") + rules
                      + QStringLiteral("</style></head><body>"));
-        QVERIFY(!generator.createHTMLHeader().contains(QLatin1Char('\n')));
-        QCOMPARE(generator.createSectionDivider(),
+        QVERIFY(!ReportDocument::createHTMLHeader().contains(QLatin1Char('\n')));
+        QCOMPARE(ReportDocument::createSectionDivider(),
                  QStringLiteral("<hr style='border: none; border-top: 4px solid #333; margin: 1px 0;'>"));
-        QCOMPARE(generator.createHTMLFooter(),
+        QCOMPARE(ReportDocument::createHTMLFooter(),
                  QStringLiteral("<hr style='border: none; border-top: 2px solid #333; margin: 10px 0;'></body></html>"));
-        QCOMPARE(generator.closeTable() + generator.openTableHeader() + generator.closeTableHeader()
-                     + generator.openTableBody() + generator.closeTableBody(),
-                 QStringLiteral("</table><thead></thead><tbody></tbody>"));
-    }
-
-    void openTable_data()
-    {
-        QTest::addColumn<QString>("cssClass");
-        QTest::addColumn<QString>("width");
-        QTest::addColumn<QString>("expected");
-
-        QTest::newRow("bare") << QString() << QString() << QStringLiteral("<table>");
-        QTest::newRow("class and width") << QStringLiteral("parameters-table") << QStringLiteral("60%")
-                                         << QStringLiteral("<table class='parameters-table' width='60%'>");
-        QTest::newRow("width only") << QString() << QStringLiteral("60%") << QStringLiteral("<table width='60%'>");
-        QTest::newRow("class only") << QStringLiteral("results-table") << QString()
-                                    << QStringLiteral("<table class='results-table'>");
-    }
-
-    void openTable()
-    {
-        QFETCH(QString, cssClass);
-        QFETCH(QString, width);
-        QFETCH(QString, expected);
-        QCOMPARE(ReportGenerator().openTable(cssClass, width), expected);
-    }
-
-    void createTableHeaderRow_data()
-    {
-        QTest::addColumn<QStringList>("headers");
-        QTest::addColumn<QStringList>("widths");
-        QTest::addColumn<QString>("expected");
-
-        QTest::newRow("no headers") << QStringList() << QStringList{QStringLiteral("50%")}
-                                    << QStringLiteral("<tr></tr>");
-        QTest::newRow("widths for all")
-            << QStringList{QStringLiteral("Название"), QStringLiteral("Значение")}
-            << QStringList{QStringLiteral("50%"), QStringLiteral("50%")}
-            << QStringLiteral("<tr><th width='50%'>Название</th><th width='50%'>Значение</th></tr>");
-        QTest::newRow("fewer widths") << QStringList{QStringLiteral("A"), QStringLiteral("B")}
-                                      << QStringList{QStringLiteral("25%")}
-                                      << QStringLiteral("<tr><th width='25%'>A</th><th>B</th></tr>");
-        QTest::newRow("empty width entry") << QStringList{QStringLiteral("A"), QStringLiteral("B")}
-                                           << QStringList{QString(), QStringLiteral("10%")}
-                                           << QStringLiteral("<tr><th>A</th><th width='10%'>B</th></tr>");
-        QTest::newRow("text as given") << QStringList{QStringLiteral("<b>x</b>")} << QStringList()
-                                       << QStringLiteral("<tr><th><b>x</b></th></tr>");
-    }
-
-    void createTableHeaderRow()
-    {
-        QFETCH(QStringList, headers);
-        QFETCH(QStringList, widths);
-        QFETCH(QString, expected);
-        QCOMPARE(ReportGenerator().createTableHeaderRow(headers, widths), expected);
-    }
-
-    void createTableRow_data()
-    {
-        QTest::addColumn<QStringList>("cells");
-        QTest::addColumn<QString>("rowClass");
-        QTest::addColumn<QStringList>("cellClasses");
-        QTest::addColumn<QStringList>("widths");
-        QTest::addColumn<QString>("expected");
-
-        QTest::newRow("two classes for three cells")
-            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")} << QString()
-            << QStringList{QStringLiteral("description"), QStringLiteral("result")} << QStringList()
-            << QStringLiteral("<tr><td class='description'>a</td><td class='result'>b</td><td>c</td></tr>");
-        QTest::newRow("row class, class before width")
-            << QStringList{QStringLiteral("x"), QStringLiteral("y")} << QStringLiteral("total-row")
-            << QStringList{QString(), QStringLiteral("total-row-td")}
-            << QStringList{QStringLiteral("40%"), QStringLiteral("60%")}
-            << QStringLiteral("<tr class='total-row'><td width='40%'>x</td>"
-                              "<td class='total-row-td' width='60%'>y</td></tr>");
-        QTest::newRow("no cells") << QStringList() << QStringLiteral("r") << QStringList() << QStringList()
-                                  << QStringLiteral("<tr class='r'></tr>");
-        QTest::newRow("cell text not escaped") << QStringList{QStringLiteral("<strong>1</strong>")} << QString()
-                                               << QStringList() << QStringList()
-                                               << QStringLiteral("<tr><td><strong>1</strong></td></tr>");
-    }
-
-    void createTableRow()
-    {
-        QFETCH(QStringList, cells);
-        QFETCH(QString, rowClass);
-        QFETCH(QStringList, cellClasses);
-        QFETCH(QStringList, widths);
-        QFETCH(QString, expected);
-        QCOMPARE(ReportGenerator().createTableRow(cells, rowClass, cellClasses, widths), expected);
-    }
-
-    void escapeHtml_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("expected");
-
-        QTest::newRow("all but apostrophe") << QStringLiteral("a<b & \"c\"")
-                                            << QStringLiteral("a&lt;b &amp; &quot;c&quot;");
-        QTest::newRow("entity escaped once more") << QStringLiteral("&amp;") << QStringLiteral("&amp;amp;");
-        QTest::newRow("apostrophe and closing bracket") << QStringLiteral("'x'>") << QStringLiteral("&#39;x&#39;&gt;");
-        QTest::newRow("plain Cyrillic") << QStringLiteral("Источник × 2") << QStringLiteral("Источник × 2");
-        QTest::newRow("empty") << QString() << QString();
-    }
-
-    void escapeHtml()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, expected);
-        QCOMPARE(ReportGenerator::escapeHtml(text), expected);
-    }
-
-    void isValidNumber_data()
-    {
-        QTest::addColumn<double>("value");
-        QTest::addColumn<bool>("valid");
-
-        QTest::newRow("zero") << 0.0 << true;
-        QTest::newRow("negative") << -12.5 << true;
-        QTest::newRow("largest") << std::numeric_limits<double>::max() << true;
-        QTest::newRow("denormal") << std::numeric_limits<double>::denorm_min() << true;
-        QTest::newRow("NaN") << kNaN << false;
-        QTest::newRow("infinity") << kInfinity << false;
-        QTest::newRow("minus infinity") << -kInfinity << false;
-    }
-
-    void isValidNumber()
-    {
-        QFETCH(double, value);
-        QFETCH(bool, valid);
-        QCOMPARE(ReportGenerator::isValidNumber(value), valid);
-    }
-
-    void formatNumber_data()
-    {
-        QTest::addColumn<double>("value");
-        QTest::addColumn<int>("precision");
-        QTest::addColumn<QString>("expected");
-
-        QTest::newRow("rounds up at last decimal") << 2.001 << 2 << QStringLiteral("2.01");
-        QTest::newRow("half up, precision 0") << 1.5 << 0 << QStringLiteral("2");
-        QTest::newRow("negative half towards plus infinity") << -1.5 << 0 << QStringLiteral("-1");
-        QTest::newRow("0.1 + 0.2") << 0.1 + 0.2 << 2 << QStringLiteral("0.30");
-        QTest::newRow("tiny excess rounds up") << 2.000001 << 2 << QStringLiteral("2.01");
-        QTest::newRow("excess below tolerance") << 2.0000000001 << 2 << QStringLiteral("2.00");
-        QTest::newRow("whole number") << 128.0 << 0 << QStringLiteral("128");
-        QTest::newRow("no grouping") << 1234567.891 << 1 << QStringLiteral("1234567.9");
-        QTest::newRow("precision 10") << 0.5 << 10 << QStringLiteral("0.5000000000");
-        QTest::newRow("negative value") << -2.456 << 2 << QStringLiteral("-2.45");
-        QTest::newRow("tiny negative is zero, no minus") << -0.001 << 2 << QStringLiteral("0.00");
-        QTest::newRow("NaN") << kNaN << 2 << QStringLiteral("N/A");
-        QTest::newRow("infinity") << kInfinity << 2 << QStringLiteral("∞");
-        QTest::newRow("minus infinity") << -kInfinity << 0 << QStringLiteral("-∞");
-        QTest::newRow("huge value keeps its digits") << 1e300 << 10 << QString::number(1e300, 'f', 10);
-    }
-
-    void formatNumber()
-    {
-        QFETCH(double, value);
-        QFETCH(int, precision);
-        QFETCH(QString, expected);
-        QCOMPARE(ReportGenerator().formatNumber(value, precision), expected);
-    }
-
-    void formatNumberOutOfRangePrecision_data()
-    {
-        QTest::addColumn<int>("precision");
-        QTest::newRow("-1") << -1;
-        QTest::newRow("11") << 11;
-    }
-
-    void formatNumberOutOfRangePrecision()
-    {
-        QFETCH(int, precision);
-        QTest::ignoreMessage(QtDebugMsg,
-                             qPrintable(QStringLiteral("Недопустимая точность: %1 использование значения по умолчанию 2")
-                                            .arg(precision)));
-        QCOMPARE(ReportGenerator().formatNumber(3.14159, precision), QStringLiteral("3.15"));
-    }
-
-    void formatMemorySize_data()
-    {
-        QTest::addColumn<bool>("english");
-        QTest::addColumn<double>("size");
-        QTest::addColumn<QString>("unit");
-        QTest::addColumn<QString>("expected");
-
-        QTest::newRow("MB only") << false << 512.0 << QString() << QStringLiteral("512.00");
-        QTest::newRow("GB part") << false << 2048.0 << QStringLiteral(" МБ") << QStringLiteral("2048.00 МБ (~2.00 ГБ)");
-        QTest::newRow("TB part, no GB part") << false << 3145728.0 << QStringLiteral(" МБ")
-                                             << QStringLiteral("3145728.00 МБ (~3.00 ТБ)");
-        QTest::newRow("both parts rounded up") << false << 1536.123 << QString()
-                                               << QStringLiteral("1536.13 (~1.51 ГБ)");
-        QTest::newRow("threshold uses unrounded value") << false << 1023.999 << QString() << QStringLiteral("1024.00");
-        QTest::newRow("exactly 1024") << false << 1024.0 << QString() << QStringLiteral("1024.00 (~1.00 ГБ)");
-        QTest::newRow("English GB") << true << 2048.0 << QStringLiteral(" MB") << QStringLiteral("2048.00 MB (~2.00 GB)");
-        QTest::newRow("English TB") << true << 3145728.0 << QString() << QStringLiteral("3145728.00 (~3.00 TB)");
-    }
-
-    void formatMemorySize()
-    {
-        QFETCH(bool, english);
-        QFETCH(double, size);
-        QFETCH(QString, unit);
-        QFETCH(QString, expected);
-        const auto scope = languageScope(english);
-        if (scope)
-            QVERIFY(scope->isLoaded());
-        QCOMPARE(ReportGenerator().formatMemorySize(size, unit), expected);
     }
 
     void frequencyToString_data()
@@ -590,81 +393,146 @@ private slots:
         const auto scope = languageScope(english);
         if (scope)
             QVERIFY(scope->isLoaded());
-        QCOMPARE(ReportGenerator().frequencyToString(intervalClass), expected);
+        QCOMPARE(ReportDocument().frequencyToString(intervalClass), expected);
     }
 
     // --- Display texts ---------------------------------------------------
 
-    void translateStepDescription_data()
+    void displayText_data()
     {
         QTest::addColumn<bool>("english");
-        QTest::addColumn<QString>("description");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
 
-        int row = 1;
-        for (const DescriptionRow& mapping : kDescriptionRows) {
-            // The key inside a longer text still selects its row.
-            const QString text = QStringLiteral("Шаг: ") + QString::fromUtf8(mapping.key) + QStringLiteral(" …");
-            QTest::addRow("ru key %d", row) << false << text << QString::fromUtf8(mapping.russian);
-            QTest::addRow("en key %d", row) << true << text << QString::fromUtf8(mapping.english);
-            ++row;
+        for (const DescriptionRow& row : kDescriptionRows) {
+            const QString name = FigureIds::toString(row.id) + (row.result ? QStringLiteral(" result") : QString());
+            // The id selects the name, whatever the engine's text says.
+            const QString text = QStringLiteral("Шаг: ") + QString::fromUtf8(row.russian) + QStringLiteral(" …");
+            QTest::addRow("ru %s", qPrintable(name))
+                << false << static_cast<int>(row.id) << row.result << text << QString::fromUtf8(row.russian);
+            QTest::addRow("en %s", qPrintable(name))
+                << true << static_cast<int>(row.id) << row.result << text << QString::fromUtf8(row.english);
         }
-        // Row 13 wins over row 14 only when the ОРБД suffix is there.
-        QTest::newRow("ru 3X database size") << false << QStringLiteral("Общий размер базы данных (ОРБД)")
-                                             << QStringLiteral("Общий размер базы данных (ОРБД)");
-        QTest::newRow("en 3X database size") << true << QStringLiteral("Общий размер базы данных (ОРБД)")
-                                             << QStringLiteral("Total database size (ORBD)");
-        QTest::newRow("ru 4X database size") << false
-                                             << QStringLiteral("Общий размер базы данных (DatabaseSizeEstimation)")
-                                             << QStringLiteral("Общий размер базы данных (DatabaseSizeEstimation)");
-        QTest::newRow("en 4X database size") << true
-                                             << QStringLiteral("Общий размер базы данных (DatabaseSizeEstimation)")
-                                             << QStringLiteral("Total database size (DatabaseSizeEstimation)");
-        // "е" and "ё" are different letters, and the test is case-sensitive.
-        QTest::newRow("е instead of ё") << false << QStringLiteral("Среднесуточный объем данных")
-                                        << QStringLiteral("Среднесуточный объем данных");
-        QTest::newRow("lower case") << true << QStringLiteral("общий размер базы данных")
-                                    << QStringLiteral("общий размер базы данных");
-        QTest::newRow("unknown stays, en") << true << QStringLiteral("Something <else>")
+        // A record no calculator made keeps its own text, even one a figure has.
+        const int none = static_cast<int>(FigureId::None);
+        QTest::newRow("known text without id, en") << true << none << false
+                                                   << QStringLiteral("Общий размер базы данных (ОРБД)")
+                                                   << QStringLiteral("Общий размер базы данных (ОРБД)");
+        QTest::newRow("unknown stays, en") << true << none << true << QStringLiteral("Something <else>")
                                            << QStringLiteral("Something <else>");
-        QTest::newRow("empty") << false << QString() << QString();
+        QTest::newRow("empty") << false << none << false << QString() << QString();
+        // A figure that gives no result names no result row.
+        QTest::newRow("result of a step-only figure") << true << static_cast<int>(FigureId::ORBD) << true
+                                                      << QStringLiteral("Итог") << QStringLiteral("Итог");
     }
 
-    void translateStepDescription()
+    void displayText()
     {
         QFETCH(bool, english);
-        QFETCH(QString, description);
+        QFETCH(int, id);
+        QFETCH(bool, result);
+        QFETCH(QString, text);
         QFETCH(QString, expected);
         const auto scope = languageScope(english);
         if (scope)
             QVERIFY(scope->isLoaded());
-        QCOMPARE(ReportGenerator().translateStepDescription(description.toStdString()), expected);
+        const FigureId figure = static_cast<FigureId>(id);
+        const ReportDocument generator;
+        if (result)
+            QCOMPARE(generator.displayText(MemoryResult(1, text.toStdString(), 1.0, figure)), expected);
+        else
+            QCOMPARE(generator.displayText(CalculationStep(1, text.toStdString(), "x = 1", 1.0, "МБ", false, figure)),
+                     expected);
     }
 
     void everyCalculatorTextHasADisplayText()
     {
-        // Every description and result name the calculators write maps to a
-        // display text, so none reaches the English report in Russian.
+        // Every step and result the calculators write has a display text: in
+        // Russian the engine's own, in English no Russian at all.
         std::vector<SampleSource> sources = sampleSources(3600, 2);
         CalculationReport report = runCalculator(MemoryCalculator3X(), sources, database3X());
         const CalculationReport fourX = runCalculator(MemoryCalculator4X(), sources, DatabaseConfig());
         report.steps.insert(report.steps.end(), fourX.steps.begin(), fourX.steps.end());
         report.results.insert(report.results.end(), fourX.results.begin(), fourX.results.end());
 
+        const ReportDocument generator;
+        for (const CalculationStep& step : report.steps)
+            QCOMPARE(generator.displayText(step), QString::fromStdString(step.description));
+        for (const MemoryResult& result : report.results)
+            QCOMPARE(generator.displayText(result), QString::fromStdString(result.name));
+
         EnglishScope english;
         QVERIFY(english.isLoaded());
-        const ReportGenerator generator;
         const QRegularExpression cyrillic(QStringLiteral("[А-Яа-яЁё]"));
         QStringList untranslated;
         for (const CalculationStep& step : report.steps) {
-            if (generator.translateStepDescription(step.description).contains(cyrillic))
+            if (generator.displayText(step).contains(cyrillic))
                 untranslated << QString::fromStdString(step.description);
         }
         for (const MemoryResult& result : report.results) {
-            if (generator.translateStepDescription(result.name).contains(cyrillic))
+            if (generator.displayText(result).contains(cyrillic))
                 untranslated << QString::fromStdString(result.name);
         }
         QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QStringLiteral(" | "))));
+    }
+
+    void rewordedEngineTextsLeaveTheDocumentAlone_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<LumetraTest::Rewording>("rewording");
+        const std::pair<const char*, LumetraTest::Rewording> rewordings[] = {
+            {"one text for all", LumetraTest::Rewording::SameForAll},
+            {"prefixed", LumetraTest::Rewording::Prefixed},
+            {"swapped", LumetraTest::Rewording::Swapped},
+        };
+        for (const char* version : {"4X", "3X"}) {
+            for (const auto& [name, rewording] : rewordings) {
+                for (const bool english : {false, true}) {
+                    QTest::addRow("%s %s %s", version, name, english ? "en" : "ru")
+                        << english << QString::fromLatin1(version) << rewording;
+                }
+            }
+        }
+    }
+
+    // The report names figures by id: reworded engine texts leave every
+    // heading, row and total as it was, the English ones in English.
+    void rewordedEngineTextsLeaveTheDocumentAlone()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, version);
+        QFETCH(LumetraTest::Rewording, rewording);
+        const auto scope = languageScope(english);
+        if (scope)
+            QVERIFY(scope->isLoaded());
+        const bool threeX = version == QLatin1String("3X");
+        const auto makeReport = [threeX]() { return threeX ? report3X() : report4X(); };
+        const CalculationReport plain = makeReport();
+        CalculationReport reworded;
+        {
+            const LumetraTest::RewordedFigures texts(rewording);
+            reworded = makeReport();
+        }
+        QVERIFY(reworded.steps.front().description != plain.steps.front().description);
+        QVERIFY(reworded.results.front().name != plain.results.front().name);
+
+        const DatabaseConfig database = threeX ? database3X() : DatabaseConfig();
+        const ReportDocument generator;
+        // The creation time may turn to the next minute in between.
+        const QRegularExpression created(QStringLiteral("<p><strong>[^<]*:</strong> \\d\\d\\.[^<]*</p>"));
+        const QString expected = generator.assembleDocument(plain, database, 2).remove(created);
+        const QString actual = generator.assembleDocument(reworded, database, 2).remove(created);
+        QVERIFY(expected.contains(QStringLiteral("<h4>")));
+        QCOMPARE(actual, expected);
+        QCOMPARE(generator.createGeneralResultsTable(reworded), generator.createGeneralResultsTable(plain));
+        if (english) {
+            const QRegularExpressionMatch cyrillic =
+                QRegularExpression(QStringLiteral("<h4>[^<]*[\\x{0400}-\\x{04FF}][^<]*</h4>")).match(actual);
+            QVERIFY2(!cyrillic.hasMatch(), qPrintable(cyrillic.captured()));
+        }
     }
 
     // --- Tables of the document -------------------------------------------
@@ -755,7 +623,7 @@ private slots:
         }
         const QString header = english ? QStringLiteral("<th width='50%'>Name</th><th width='50%'>Value</th>")
                                        : QStringLiteral("<th width='50%'>Название</th><th width='50%'>Значение</th>");
-        QCOMPARE(ReportGenerator().createParametersTable(version, sources, database, 3),
+        QCOMPARE(ReportDocument().createParametersTable(version, sources, database, 3),
                  QStringLiteral("<table class='parameters-table' width='60%'><thead><tr>") + header
                      + QStringLiteral("</tr></thead><tbody>") + expectedBody + QStringLiteral("</tbody></table>"));
     }
@@ -795,7 +663,7 @@ private slots:
         source.alarmsEnabled = true;
         source.alarmFrequency = frequency;
         source.avgAlarmDataSize = alarmSize;
-        QCOMPARE(ReportGenerator().createSourceParametersTable(source, showRedundancy, showAlarms),
+        QCOMPARE(ReportDocument().createSourceParametersTable(source, showRedundancy, showAlarms),
                  QStringLiteral("<table class='parameters-table' width='60%'><thead><tr><th width='51%'>Параметр</th>"
                                 "<th width='49%'>Значение</th></tr></thead><tbody>")
                      + expectedBody + QStringLiteral("</tbody></table>"));
@@ -857,7 +725,7 @@ private slots:
         QFETCH(QString, expectedBody);
         for (const QString& line : logLines)
             QTest::ignoreMessage(QtDebugMsg, qPrintable(line));
-        QCOMPARE(ReportGenerator().createDataTypesTable(entries),
+        QCOMPARE(ReportDocument().createDataTypesTable(entries),
                  QStringLiteral("<table class='data-types-table' width='60%'><thead><tr>"
                                 "<th width='25%'>Тип данных</th><th width='25%'>Количество</th>"
                                 "<th width='25%'>Частота, записей/сек</th><th width='25%'>Размер записи, байт</th>"
@@ -867,13 +735,13 @@ private slots:
 
     void emptyListsGiveShortParagraphs()
     {
-        const ReportGenerator generator;
+        const ReportDocument document;
         QTest::ignoreMessage(QtDebugMsg, "Нет типов данных для отображения.");
-        QCOMPARE(generator.createDataTypesTable({}), QStringLiteral("<p>Нет типов данных для отображения</p>\n"));
+        QCOMPARE(document.createDataTypesTable({}), QStringLiteral("<p>Нет типов данных для отображения</p>\n"));
         QTest::ignoreMessage(QtDebugMsg, "Нет шагов для отображения.");
-        QCOMPARE(generator.createSteps({}), QStringLiteral("<p>Нет шагов для отображения</p>\n"));
+        QCOMPARE(document.createSteps({}), QStringLiteral("<p>Нет шагов для отображения</p>\n"));
         QTest::ignoreMessage(QtDebugMsg, "Нет результатов для отображения.");
-        QCOMPARE(generator.createResultsTable({}, 5.0), QStringLiteral("<p>Нет результатов для отображения</p>\n"));
+        QCOMPARE(document.createResultsTable({}, 5.0), QStringLiteral("<p>Нет результатов для отображения</p>\n"));
     }
 
     void steps_data()
@@ -898,18 +766,19 @@ private slots:
                    + approximate.arg("РАР", "25 / 2", "12.50", "МБ");
         QTest::newRow("English unit and description")
             << true
-            << std::vector<CalculationStep>{{1, "Размер архивного раздела (РАР)", "РАР = X = 1", 0.25, "МБ", true}}
+            << std::vector<CalculationStep>{
+                   {1, "Размер архивного раздела (РАР)", "РАР = X = 1", 0.25, "МБ", true, FigureId::PAR}}
             << QStringLiteral("<h4>1. Archive partition size (PAR)</h4>\n") + first.arg("PAR", "X")
                    + approximate.arg("PAR", "1", "0.25", "MB");
         // A symbol that contains a shorter one is replaced whole.
         QTest::newRow("English symbols")
             << true
             << std::vector<CalculationStep>{{1, "Общий размер хранимых данных (РХД)", "РХД = РАР + РХДАР = 1 + 2", 3.0,
-                                             "МБ", false},
+                                             "МБ", false, FigureId::RHD},
                                             {1, "Общий размер базы данных (ОРБД)", "ОРБД = РХД + РСД = 3 + 4", 7.0,
-                                             "МБ", false},
+                                             "МБ", false, FigureId::ORBD},
                                             {1, "Общий размер служебных данных (РСД)", "РСД = РФОИ + РСДАО = 1 + 3",
-                                             4.0, "МБ", false}}
+                                             4.0, "МБ", false, FigureId::RSD}}
             << QStringLiteral("<h4>1. Total stored data size (RHD)</h4>\n") + first.arg("RHD", "PAR + PHDAR")
                    + exact.arg("RHD", "1 + 2", "3.00", "MB")
                    + QStringLiteral("<h4>2. Total database size (ORBD)</h4>\n") + first.arg("ORBD", "RHD + RSD")
@@ -947,7 +816,7 @@ private slots:
         const auto scope = languageScope(english);
         if (scope)
             QVERIFY(scope->isLoaded());
-        QCOMPARE(ReportGenerator().createSteps(steps), expected);
+        QCOMPARE(ReportDocument().createSteps(steps), expected);
     }
 
     void resultsTable_data()
@@ -994,7 +863,7 @@ private slots:
         QFETCH(QString, expected);
         if (!logLine.isEmpty())
             QTest::ignoreMessage(QtDebugMsg, qPrintable(logLine));
-        QCOMPARE(ReportGenerator().createResultsTable(results, totalSize), expected);
+        QCOMPARE(ReportDocument().createResultsTable(results, totalSize), expected);
     }
 
     void generalResultsTableAddsUpPrintedRows()
@@ -1005,7 +874,7 @@ private slots:
         // printed (0.001 three times is 0.03, not 0.01), not the report's own total.
         report.results = {{3, "A", 0.001}, {1, "B", 2.0}, {3, "C", 1024.001}, {3, "D", 0.001}};
         report.totalSize = 5.0;
-        QCOMPARE(ReportGenerator().createGeneralResultsTable(report),
+        QCOMPARE(ReportDocument().createGeneralResultsTable(report),
                  QStringLiteral("<table class='results-table' width='60%'><thead><tr><th width='50%'>Источник</th>"
                                 "<th width='50%'>Общий размер, МБ</th></tr></thead><tbody>"
                                 "<tr><td class='description'>Источник 1</td><td class='result'>2.00 МБ</td></tr>"
@@ -1050,7 +919,7 @@ private slots:
         report.dataTypes = {{5, "int4", 1, 9.0, 1.0, 0}};
         report.totalSize = 2.0;
 
-        const QString html = ReportGenerator().generateSourcesContent(report);
+        const QString html = ReportDocument().generateSourcesContent(report);
         QCOMPARE(html.count(QStringLiteral("<h2>")), 1);
         QVERIFY(html.startsWith(QStringLiteral("<h2>Источник 2</h2>")));
         QCOMPARE(html.contains(QStringLiteral("<h3>Параметры источника</h3>")), parametersBlock);
@@ -1073,9 +942,81 @@ private slots:
         report.results = {{1, "r", 1.0}};
         report.totalSize = 1.0;
 
-        const QString html = ReportGenerator().generateSourcesContent(report);
+        const QString html = ReportDocument().generateSourcesContent(report);
         QVERIFY(html.contains(QStringLiteral("<td class='result'>7</td>")));
         QVERIFY(!html.contains(QStringLiteral("<td class='result'>5</td>")));
+    }
+
+    // --- The check of a report --------------------------------------------
+
+    void validateReport_data()
+    {
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("logLine");
+        QTest::addColumn<QString>("change");
+
+        QTest::newRow("calculated report") << true << QString() << QString();
+        QTest::newRow("10000 results") << true << QString() << QStringLiteral("10000");
+        QTest::newRow("10001 results") << false << QStringLiteral("Слишком много результатов: 10001")
+                                       << QStringLiteral("10001");
+        QTest::newRow("no version") << false << QStringLiteral("Версия отчета пуста") << QStringLiteral("version");
+        QTest::newRow("no results") << false << QStringLiteral("Результат пуст") << QStringLiteral("results");
+        QTest::newRow("NaN result") << false << QStringLiteral("Недопустимый размер в результате 1")
+                                    << QStringLiteral("nan");
+        QTest::newRow("infinite result") << false << QStringLiteral("Недопустимый размер в результате 1")
+                                         << QStringLiteral("inf");
+        QTest::newRow("negative result") << false << QStringLiteral("Отрицательный размер в результате 1")
+                                         << QStringLiteral("negative");
+        QTest::newRow("unnamed result") << false << QStringLiteral("Пустое имя модуля в результате 1")
+                                        << QStringLiteral("name");
+        QTest::newRow("total zero") << false << QStringLiteral("totalMemory должна не положительная")
+                                    << QStringLiteral("zero");
+        QTest::newRow("total negative") << false << QStringLiteral("totalMemory должна не положительная")
+                                        << QStringLiteral("-total");
+        QTest::newRow("total NaN") << false << QStringLiteral("totalMemory NaN") << QStringLiteral("nan total");
+        QTest::newRow("total infinite") << false << QStringLiteral("totalMemory Infinity")
+                                        << QStringLiteral("inf total");
+        QTest::newRow("total minus infinity") << false << QStringLiteral("totalMemory должна не положительная")
+                                              << QStringLiteral("-inf total");
+    }
+
+    void validateReport()
+    {
+        QFETCH(bool, valid);
+        QFETCH(QString, logLine);
+        QFETCH(QString, change);
+
+        CalculationReport report = report3X();
+        if (change == QLatin1String("10000"))
+            report = reportWithResults(10000, 0.5);
+        else if (change == QLatin1String("10001"))
+            report = reportWithResults(10001, 0.5);
+        else if (change == QLatin1String("version"))
+            report.version.clear();
+        else if (change == QLatin1String("results"))
+            report.results.clear();
+        else if (change == QLatin1String("nan"))
+            report.results[1].value = kNaN;
+        else if (change == QLatin1String("inf"))
+            report.results[1].value = kInfinity;
+        else if (change == QLatin1String("negative"))
+            report.results[1].value = -0.5;
+        else if (change == QLatin1String("name"))
+            report.results[1].name.clear();
+        else if (change == QLatin1String("zero"))
+            report.totalSize = 0.0;
+        else if (change == QLatin1String("-total"))
+            report.totalSize = -1.0;
+        else if (change == QLatin1String("nan total"))
+            report.totalSize = kNaN;
+        else if (change == QLatin1String("inf total"))
+            report.totalSize = kInfinity;
+        else if (change == QLatin1String("-inf total"))
+            report.totalSize = -kInfinity;
+
+        if (!logLine.isEmpty())
+            QTest::ignoreMessage(QtDebugMsg, qPrintable(logLine));
+        QCOMPARE(ReportDocument::validateReport(report), valid);
     }
 
     // --- Whole documents ---------------------------------------------------
@@ -1102,17 +1043,19 @@ private slots:
         const bool threeX = version == QLatin1String("3X");
         const CalculationReport report = threeX ? report3X() : report4X();
         const DatabaseConfig database = threeX ? database3X() : DatabaseConfig();
-        ReportGenerator generator;
+        ReportDocument document;
+        QList<ReportFailure> failures;
+        document.setFailureHandler([&failures](const ReportFailure& failure) { failures << failure; });
 
         const QString before = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-        const QString html = generator.generateHTML(report, database, threeX ? 0 : 2);
+        const QString html = document.generateHTML(report, database, threeX ? 0 : 2);
         const QString after = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
         QVERIFY(!html.isEmpty());
 
         // Frame, title, creation time and parameters, in this order.
-        QVERIFY(html.startsWith(generator.createHTMLHeader() + (threeX ? texts.title3X : texts.title4X)
-                                + generator.createSectionDivider() + texts.created));
-        QVERIFY(html.endsWith(generator.createHTMLFooter()));
+        QVERIFY(html.startsWith(document.createHTMLHeader() + (threeX ? texts.title3X : texts.title4X)
+                                + document.createSectionDivider() + texts.created));
+        QVERIFY(html.endsWith(document.createHTMLFooter()));
         QCOMPARE(html.count(QStringLiteral("<h1>")), 1);
         // Nothing the user typed is Cyrillic here, so no Cyrillic at all.
         if (english) {
@@ -1138,7 +1081,7 @@ private slots:
         QVERIFY(html.mid(first, third - first).endsWith(kPageBreak));
         QCOMPARE(html.mid(third, totals - third).count(kPageBreak), 1);
         QVERIFY(html.mid(third, totals - third).endsWith(kPageBreak));
-        const QString sources = generator.generateSourcesContent(report);
+        const QString sources = document.generateSourcesContent(report);
         QCOMPARE(sources.count(kPageBreak), 1);
         QVERIFY(!sources.endsWith(kPageBreak));
 
@@ -1167,8 +1110,8 @@ private slots:
             QVERIFY(!results.isEmpty());
             QVERIFY(results.contains(QStringLiteral("<tr class='total-row'><td class='description'>")
                                      + texts.totalVolume + QStringLiteral("</td><td class='result'><strong>")
-                                     + generator.formatMemorySize(resultSumOf(report, sourceIndex),
-                                                                  QStringLiteral(" ") + texts.megabytes)
+                                     + formatMemorySize(resultSumOf(report, sourceIndex),
+                                                        QStringLiteral(" ") + texts.megabytes)
                                      + QStringLiteral("</strong></td></tr>")));
         }
 
@@ -1204,12 +1147,12 @@ private slots:
         const QStringList parts = formula.split(QStringLiteral(" = "));
         QCOMPARE(parts.size(), 3);
         const QString line = QStringLiteral("<div style='margin-left: 120px;'><p class='formula'>")
-                             + ReportGenerator::escapeHtml(parts[0] + QStringLiteral(" = ") + parts[1])
+                             + HtmlText::escape(parts[0] + QStringLiteral(" = ") + parts[1])
                              + QStringLiteral("</p></div><div style='margin-left: 160px;'><p><span class='formula'> ")
-                             + ReportGenerator::escapeHtml(parts[0] + QStringLiteral(" = ") + parts[2])
+                             + HtmlText::escape(parts[0] + QStringLiteral(" = ") + parts[2])
                              + (step.isApproximate ? QStringLiteral(" ≈ ") : QStringLiteral(" = "))
                              + QStringLiteral("</span><span class='formula-result'>")
-                             + generator.formatNumber(step.value, 2) + QStringLiteral(" ") + texts.megabytes
+                             + formatNumber(step.value, 2) + QStringLiteral(" ") + texts.megabytes
                              + QStringLiteral("</span></p></div>");
         const QByteArray lineText = line.toUtf8();
         QVERIFY2(section1.contains(line), lineText.constData());
@@ -1217,23 +1160,23 @@ private slots:
         // Totals per source and the report's own total.
         const QString totalTable = html.mid(totals);
         QVERIFY(totalTable.contains(texts.sourceHeader));
-        QVERIFY(totalTable.contains(generator.formatMemorySize(resultSumOf(report, 1),
-                                                               QStringLiteral(" ") + texts.megabytes)));
-        QVERIFY(totalTable.contains(generator.formatMemorySize(resultSumOf(report, 3),
-                                                               QStringLiteral(" ") + texts.megabytes)));
+        QVERIFY(totalTable.contains(formatMemorySize(resultSumOf(report, 1),
+                                                     QStringLiteral(" ") + texts.megabytes)));
+        QVERIFY(totalTable.contains(formatMemorySize(resultSumOf(report, 3),
+                                                     QStringLiteral(" ") + texts.megabytes)));
         QVERIFY(totalTable.contains(QStringLiteral("<tr class='total-row'><td class='description'>")
                                     + texts.totalVolume + QStringLiteral("</td><td class='result'><strong>")
-                                    + generator.formatMemorySize(resultSumOf(report, 1) + resultSumOf(report, 3),
-                                                                 QStringLiteral(" ") + texts.megabytes)
+                                    + formatMemorySize(resultSumOf(report, 1) + resultSumOf(report, 3),
+                                                       QStringLiteral(" ") + texts.megabytes)
                                     + QStringLiteral("</strong></td></tr></tbody></table>")));
-        QCOMPARE(LumetraTest::ModalAnswerer::instance().records().size(), 0);
+        QVERIFY(failures.isEmpty());
     }
 
     void documentEscapesTheVersion()
     {
         CalculationReport report = report4X();
         report.version = "<4X>";
-        const QString html = ReportGenerator().generateHTML(report, DatabaseConfig(), 2);
+        const QString html = ReportDocument().generateHTML(report, DatabaseConfig(), 2);
         QVERIFY(html.contains(QStringLiteral("<h1>Расчет памяти для версии &lt;4X&gt;</h1>")));
         // Neither 4X nor 3X: the parameter table has no rows.
         QVERIFY(html.contains(QStringLiteral("</tr></thead><tbody></tbody></table>")));
@@ -1257,74 +1200,24 @@ private slots:
 
         CalculationReport report = report4X();
         report.results.clear();
-        auto& answerer = LumetraTest::ModalAnswerer::instance();
-        answerer.expectMessageBox(QStringLiteral("OK"));
+        ReportDocument document;
+        QList<ReportFailure> failures;
+        document.setFailureHandler([&failures](const ReportFailure& failure) { failures << failure; });
         QTest::ignoreMessage(QtDebugMsg, "Результат пуст");
         QTest::ignoreMessage(QtCriticalMsg,
                              qPrintable(QStringLiteral("Не удалось создать HTML (ошибка в generateHTML()): ") + reason));
-        QVERIFY(ReportGenerator().generateHTML(report, DatabaseConfig(), 2).isEmpty());
+        QVERIFY(document.generateHTML(report, DatabaseConfig(), 2).isEmpty());
 
-        // This box is not translated and has no parent.
-        QCOMPARE(answerer.records().size(), 1);
-        const LumetraTest::MessageBoxRecord& box = answerer.records().first();
-        QCOMPARE(box.title, QStringLiteral("Критическая ошибка"));
-        QCOMPARE(box.text, QStringLiteral("Ошибка при генерации PDF отчета."));
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QVERIFY(!box.hadParent);
+        // This failure is not translated, but for its reason.
+        QCOMPARE(failures.size(), 1);
+        const ReportFailure& failure = failures.first();
+        QCOMPARE(failure.title, QStringLiteral("Критическая ошибка"));
+        QCOMPARE(failure.text, QStringLiteral("Ошибка при генерации PDF отчета."));
+        QCOMPARE(failure.detail, english ? QStringLiteral("the report document could not be assembled")
+                                         : QStringLiteral("документ отчета не удалось собрать"));
     }
 
-    void criticalBoxFollowsTheLanguage_data()
-    {
-        QTest::addColumn<bool>("english");
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("ru") << false << QStringLiteral("Критическая ошибка")
-                            << QStringLiteral("Ошибка при генерации PDF отчета.");
-        QTest::newRow("en") << true << QStringLiteral("Critical error") << QStringLiteral("Error generating PDF report.");
-    }
-
-    void criticalBoxFollowsTheLanguage()
-    {
-        QFETCH(bool, english);
-        QFETCH(QString, title);
-        QFETCH(QString, text);
-        const auto scope = languageScope(english);
-        if (scope)
-            QVERIFY(scope->isLoaded());
-
-        auto& answerer = LumetraTest::ModalAnswerer::instance();
-        answerer.expectMessageBox();
-        // The log keeps its Russian reason in either language.
-        QTest::ignoreMessage(QtCriticalMsg, "Имя файла пустое");
-        QVERIFY(!ReportGenerator().generatePDF(report4X(), QString(), DatabaseConfig(), 2));
-        QCOMPARE(answerer.records().size(), 1);
-        QCOMPARE(answerer.records().first().title, title);
-        QCOMPARE(answerer.records().first().text, text);
-        QCOMPARE(answerer.records().first().buttons.size(), 1);
-    }
-
-    void dialogHandlerIsOnlyStored()
-    {
-        struct CountingHandler : IDialogHandler {
-            int calls = 0;
-            void showError(const QString&, const QString&) override { ++calls; }
-            void showInfo(const QString&, const QString&) override { ++calls; }
-        };
-        auto first = std::make_shared<CountingHandler>();
-        auto second = std::make_shared<CountingHandler>();
-        {
-            ReportGenerator generator(first);
-            QCOMPARE(first.use_count(), 2L);
-            generator.setDialogHandler(second);
-            // The previous handler is released.
-            QCOMPARE(first.use_count(), 1L);
-            QCOMPARE(second.use_count(), 2L);
-            QVERIFY(!generator.generateHTML(report4X(), DatabaseConfig(), 2).isEmpty());
-        }
-        QCOMPARE(second.use_count(), 1L);
-        QCOMPARE(first->calls + second->calls, 0);
-    }
 };
 
-LUMETRA_TEST_MAIN(TestReportGenerator)
-#include "tst_report_generator.moc"
+LUMETRA_CORE_TEST_MAIN(TestReportDocument)
+#include "tst_report_document.moc"

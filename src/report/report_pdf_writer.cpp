@@ -1,59 +1,40 @@
-#include "report/report_generator.h"
-#include "core/version.h"
+#include "report/report_pdf_writer.h"
 
 #include "core/file_error_text.h"
+#include "core/version.h"
+#include "report/html_text.h"
+#include "report/report_paginator.h"
+#include "report/report_path.h"
 #include "storage/private_files.h"
 #include "storage/report_file_guard.h"
-#include "report/report_paginator.h"
 
-// The output half of the report: checks, PDF, files and message boxes.
-// The document itself is assembled in report_document.cpp.
-
-#include <QApplication>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMarginsF>
-#include <QGuiApplication>
-#include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
-#include <QRegularExpression>
+#include <QPdfWriter>
 #include <QTemporaryFile>
 #include <QTextDocument>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <stdexcept>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace {
 
-// A box opened while the caller shows a busy cursor would otherwise sit
-// under the hourglass; the user must see that the program waits for them.
-void showCriticalBox(QWidget* parent, const QString& title, const QString& text,
-                     const QString& informativeText = QString())
-{
-    const bool busy = QGuiApplication::overrideCursor() != nullptr;
-    if (busy)
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
-    box.setInformativeText(informativeText);
-    box.exec();
-    if (busy)
-        QGuiApplication::restoreOverrideCursor();
-}
+Q_LOGGING_CATEGORY(lcReportPdf, "lumetra.report.pdf")
 
 constexpr int kMaxPathLength = ReportFileGuard::kMaxPathLength;
-constexpr std::size_t kMaxResults = 10000;
-constexpr int kMaxHtmlLength = 100 * 1024 * 1024;
+
+// The pixel grid the document is laid out on, dots per inch.
+constexpr int kResolution = 1200;
 
 // The PDF's Creator: the program and its version.
 const QString kCreator = QStringLiteral("LumetraCalculator " LUMETRA_VERSION);
@@ -73,7 +54,7 @@ QString reasonText(const char* text)
     return QCoreApplication::translate("ReportGenerator", text);
 }
 
-// The failure reasons the box names.
+// The failure reasons the user is given.
 const char* const kNoPath = QT_TRANSLATE_NOOP("ReportGenerator", "путь к файлу отчета не задан");
 const char* const kPathTooLong = QT_TRANSLATE_NOOP("ReportGenerator", "путь к файлу отчета длиннее 4096 символов");
 const char* const kBadPath = QT_TRANSLATE_NOOP(
@@ -100,17 +81,11 @@ QString withError(const char* reason, int error)
     return error == 0 ? reasonText(reason) : reasonText(reason) + QStringLiteral(": ") + fileErrorText(error);
 }
 
-ReportGenerator::PlacementSeam& placementSeam()
+ReportPdfWriter::PlacementSeam& placementSeam()
 {
-    static ReportGenerator::PlacementSeam seam;
+    static ReportPdfWriter::PlacementSeam seam;
     return seam;
 }
-
-// Tags and event attributes that must not survive in a document.
-const char* const kUnsafeTags[] = {"script", "iframe", "embed",  "object", "link",    "meta",
-                                   "style",  "form",   "input",  "button", "textarea"};
-const char* const kUnsafeAttributes[] = {"onclick",   "onload",  "onerror", "onmouseover", "onmouseout",
-                                         "onkeydown", "onkeyup", "onfocus", "onblur"};
 
 // Probes that filePath can be written without emptying an existing file.
 // A file the probe itself had to create is removed again at once, so a
@@ -182,172 +157,22 @@ int firstFreeNumber(const QString& basePath, int from = 1)
 
 } // namespace
 
-ReportGenerator::ReportGenerator(std::shared_ptr<IDialogHandler> handler)
-    : dialogHandler(std::move(handler))
-{
-}
-
-void ReportGenerator::setPlacementSeam(PlacementSeam seam)
+void ReportPdfWriter::setPlacementSeam(PlacementSeam seam)
 {
     placementSeam() = std::move(seam);
 }
 
-void ReportGenerator::setDialogHandler(std::shared_ptr<IDialogHandler> handler)
+bool ReportPdfWriter::write(const CalculationRun& run, const QString& filePath, ExistingFile existing)
 {
-    dialogHandler = std::move(handler);
+    return write(run.report, filePath, run.database, run.serviceOverhead, existing);
 }
 
-// ---------------------------------------------------------------------------
-// Checked document
-
-QString ReportGenerator::generateHTML(const CalculationRun& run)
+bool ReportPdfWriter::write(const CalculationReport& report, const QString& filePath, const DatabaseConfig& dbConfig,
+                            int serviceOverhead, ExistingFile existing)
 {
-    return generateHTML(run.report, run.database, run.serviceOverhead);
-}
-
-QString ReportGenerator::generateHTML(const CalculationReport& report, const DatabaseConfig& dbConfig,
-                                      int serviceOverhead)
-{
-    try {
-        if (!validateReport(report)) {
-            throw std::invalid_argument(
-                QCoreApplication::translate("ReportGenerator", "Неверные данные отчета.").toStdString());
-        }
-        const QString html = assembleDocument(report, dbConfig, serviceOverhead);
-        if (!validateContent(html))
-            throw std::invalid_argument("Сгенерированный HTML-контент является недопустимым.");
-        return html;
-    } catch (const std::invalid_argument& error) {
-        // This box has always been shown untranslated.
-        showFailure(nullptr, QStringLiteral("Критическая ошибка"), QStringLiteral("Ошибка при генерации PDF отчета."),
-                    reasonText(kBadDocument));
-        qCritical().noquote() << "Не удалось создать HTML (ошибка в generateHTML()):" << QString::fromUtf8(error.what());
-        return QString();
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Checks
-
-bool ReportGenerator::validateFilePath(const QString& filePath)
-{
-    if (filePath.isEmpty()) {
-        qDebug() << "Путь к файлу пуст";
-        return false;
-    }
-    if (filePath.size() > kMaxPathLength) {
-        qDebug() << "Слишком длинный путь к файлу:" << filePath.size();
-        return false;
-    }
-    if (!filePath.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        qDebug().noquote() << "Неверное расширение файла, ожидается .pdf" << filePath;
-        return false;
-    }
-    for (const QChar character : QString::fromLatin1(ReportFileGuard::kForbiddenPathCharacters)) {
-        if (filePath.contains(character)) {
-            qDebug().noquote() << "Недопустимый символ в пути к файлу:" << QString(character);
-            return false;
-        }
-    }
-    return true;
-}
-
-bool ReportGenerator::validateReport(const CalculationReport& report) const
-{
-    if (report.version.empty()) {
-        qDebug() << "Версия отчета пуста";
-        return false;
-    }
-    if (report.results.empty()) {
-        qDebug() << "Результат пуст";
-        return false;
-    }
-    if (report.results.size() > kMaxResults) {
-        qDebug() << "Слишком много результатов:" << report.results.size();
-        return false;
-    }
-    for (std::size_t i = 0; i < report.results.size(); ++i) {
-        const MemoryResult& result = report.results[i];
-        if (!isValidNumber(result.value)) {
-            qDebug() << "Недопустимый размер в результате" << i;
-            return false;
-        }
-        if (result.value < 0) {
-            qDebug() << "Отрицательный размер в результате" << i;
-            return false;
-        }
-        if (result.name.empty()) {
-            qDebug() << "Пустое имя модуля в результате" << i;
-            return false;
-        }
-    }
-    if (report.totalSize <= 0) {
-        qDebug() << "totalMemory должна не положительная";
-        return false;
-    }
-    if (std::isnan(report.totalSize)) {
-        qDebug() << "totalMemory NaN";
-        return false;
-    }
-    if (std::isinf(report.totalSize)) {
-        qDebug() << "totalMemory Infinity";
-        return false;
-    }
-    return true;
-}
-
-bool ReportGenerator::validateContent(const QString& html) const
-{
-    if (html.isEmpty()) {
-        qDebug() << "HTML-содержимое пустое";
-        return false;
-    }
-    if (html.size() > kMaxHtmlLength) {
-        qDebug() << "HTML слишком большой:" << html.size();
-        return false;
-    }
-    if (!html.contains(QLatin1String("<!DOCTYPE")) && !html.contains(QLatin1String("<html"))) {
-        qDebug() << "Недопустимая структура HTML";
-        return false;
-    }
-    if (!html.contains(QLatin1String("</html>"))) {
-        qDebug() << "Отсутствует закрывающий html-тег";
-        return false;
-    }
-    return true;
-}
-
-QString ReportGenerator::sanitizeHtmlContent(const QString& html)
-{
-    QString cleaned = html;
-    for (const char* tag : kUnsafeTags) {
-        const QRegularExpression pattern(QStringLiteral("</?%1[^>]*>").arg(QLatin1String(tag)),
-                                         QRegularExpression::CaseInsensitiveOption);
-        cleaned.remove(pattern);
-    }
-    for (const char* attribute : kUnsafeAttributes) {
-        const QRegularExpression pattern(QLatin1String(attribute) + QStringLiteral("\\s*="),
-                                         QRegularExpression::CaseInsensitiveOption);
-        cleaned.remove(pattern);
-    }
-    return cleaned;
-}
-
-// ---------------------------------------------------------------------------
-// PDF output
-
-bool ReportGenerator::generatePDF(const CalculationRun& run, const QString& filePath, ExistingFile existing)
-{
-    return generatePDF(run.report, filePath, run.database, run.serviceOverhead, existing);
-}
-
-bool ReportGenerator::generatePDF(const CalculationReport& report, const QString& filePath,
-                                  const DatabaseConfig& dbConfig, int serviceOverhead, ExistingFile existing)
-{
-    writtenPath.clear();
+    writtenPath_.clear();
     const auto fail = [this, &filePath](const QString& logText, const char* reason) {
-        reportFailure(logText, reasonText(reason), filePath);
-        return false;
+        return reportFailure(logText, reasonText(reason), filePath);
     };
     try {
         if (filePath.isEmpty())
@@ -358,21 +183,22 @@ bool ReportGenerator::generatePDF(const CalculationReport& report, const QString
             return fail(QStringLiteral("Результаты не могут быть пустыми"), kBadReport);
         if (report.version.empty())
             return fail(QStringLiteral("Версия не может быть пустой"), kBadReport);
-        if (!validateFilePath(filePath))
+        if (!ReportPath::isValid(filePath))
             return fail(QStringLiteral("Обнаружен неверный путь к файлу"), kBadPath);
-        if (!validateReport(report))
+        if (!ReportDocument::validateReport(report))
             return fail(QStringLiteral("Не удалось выполнить проверку отчета"), kBadReport);
-        // The report is checked above; generateHTML would show a second box.
-        const QString html = assembleDocument(report, dbConfig, serviceOverhead);
-        if (!validateContent(html))
+        // The report is checked above; the checked document would report a second failure.
+        const QString html = document_.assembleDocument(report, dbConfig, serviceOverhead);
+        if (!HtmlText::isDocument(html))
             return fail(QStringLiteral("Сгенерированный HTML-контент является недопустимым"), kBadDocument);
 
-        const bool written =
-            generatePDFFromHtml(html, filePath, reportTitle(QString::fromStdString(report.version), projectName), existing);
+        const QString title =
+            ReportDocument::reportTitle(QString::fromStdString(report.version), document_.projectName());
+        const bool written = writeHtml(html, filePath, title, existing);
         if (written)
-            qInfo().noquote() << "Успешно сгенерирован отчет в формате PDF:" << writtenPath;
+            qCInfo(lcReportPdf).noquote() << "Успешно сгенерирован отчет в формате PDF:" << writtenPath_;
         else
-            qCritical() << "Не удалось создать PDF-файл из HTML";
+            qCCritical(lcReportPdf) << "Не удалось создать PDF-файл из HTML";
         return written;
     } catch (const std::exception& error) {
         return fail(QStringLiteral("Исключение в generatePDF: ") + QString::fromUtf8(error.what()), kUnexpected);
@@ -381,27 +207,26 @@ bool ReportGenerator::generatePDF(const CalculationReport& report, const QString
     }
 }
 
-bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& filePath, const QString& title,
-                                          ExistingFile existing)
+bool ReportPdfWriter::writeHtml(const QString& html, const QString& filePath, const QString& title,
+                                ExistingFile existing)
 {
-    writtenPath.clear();
+    writtenPath_.clear();
     // Everything is printed into this file first; the target itself is only
     // ever given a complete, checked file.
     QString tempPath;
     const auto fail = [this, &tempPath](const QString& logText, const QString& reason, const QString& path) {
         cleanupTempFile(tempPath);
-        reportFailure(logText, reason, path);
-        return false;
+        return reportFailure(logText, reason, path);
     };
     try {
         if (html.isEmpty())
             return fail(QStringLiteral("HTML-содержимое пустое"), reasonText(kBadDocument), filePath);
         // Only a test: the document keeps its head, which the cleaning strips.
-        if (sanitizeHtmlContent(html).isEmpty())
+        if (HtmlText::sanitize(html).isEmpty())
             return fail(QStringLiteral("После очистки HTML-код стал пустым"), reasonText(kBadDocument), filePath);
         if (filePath.isEmpty())
             return fail(QStringLiteral("Имя файла пустое"), reasonText(kNoPath), filePath);
-        if (!validateFilePath(filePath))
+        if (!ReportPath::isValid(filePath))
             return fail(QStringLiteral("Не удалось проверить путь к файлу: ") + filePath, reasonText(kBadPath),
                         filePath);
 
@@ -433,26 +258,25 @@ bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& fi
         ReportFileGuard::removeStaleParts(folderPath);
         tempPath = createTempFileNextTo(target);
         if (tempPath.isEmpty()) {
-            qWarning().noquote() << "Не удается создать временный файл рядом с:" << target;
+            qCWarning(lcReportPdf).noquote() << "Не удается создать временный файл рядом с:" << target;
             return fail(QStringLiteral("Не удалось создать PDF-файл: ") + target, reasonText(kNoTempFile), target);
         }
 
         bool printerFailed = false;
         {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(tempPath);
-            printer.setPageOrientation(QPageLayout::Landscape);
-            printer.setPageSize(QPageSize(QPageSize::A4));
-            printer.setPageMargins(QMarginsF(2, 4, 2, 4), QPageLayout::Millimeter);
-            printer.setDocName(title);
-            printer.setCreator(kCreator);
-            // Laid out on the printer's page from the start, then paged.
+            QPdfWriter pdf(tempPath);
+            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(2, 4, 2, 4),
+                                          QPageLayout::Millimeter));
+            pdf.setResolution(kResolution);
+            pdf.setTitle(title);
+            pdf.setCreator(kCreator);
+            // Laid out on the PDF's page from the start, then paged. A file
+            // that cannot be opened fails the painter, hence print().
             QTextDocument document;
-            ReportPaginator paginator(document, printer);
+            ReportPaginator paginator(document, pdf);
             document.setHtml(html);
             paginator.paginate();
-            printerFailed = !paginator.print() || printer.printerState() == QPrinter::Error;
+            printerFailed = !paginator.print();
         }
 
         const QFileInfo printed(tempPath);
@@ -464,7 +288,7 @@ bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& fi
         if (!numbered) {
             error = replaceFile(tempPath, target);
             if (error != 0)
-                qWarning().noquote() << "Не удается заменить файл:" << target;
+                qCWarning(lcReportPdf).noquote() << "Не удается заменить файл:" << target;
         } else {
             // Another instance may have taken the name meanwhile: then the next free one.
             for (error = EEXIST; error == EEXIST && number != 0;
@@ -484,7 +308,7 @@ bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& fi
             return fail(QStringLiteral("Не удалось создать PDF-файл: ") + target, withError(kNotPlaced, error),
                         target);
         tempPath.clear();
-        writtenPath = target;
+        writtenPath_ = target;
         return true;
     } catch (const std::exception& error) {
         return fail(QStringLiteral("Исключение при создании PDF-файла: ") + QString::fromUtf8(error.what()),
@@ -495,44 +319,25 @@ bool ReportGenerator::generatePDFFromHtml(const QString& html, const QString& fi
     }
 }
 
-void ReportGenerator::cleanupTempFile(const QString& filePath) const
+void ReportPdfWriter::cleanupTempFile(const QString& filePath)
 {
     if (filePath.isEmpty() || !QFile::exists(filePath))
         return;
     if (!QFile::remove(filePath))
-        qWarning().noquote() << "Не удалось очистить временный файл:" << filePath;
+        qCWarning(lcReportPdf).noquote() << "Не удалось очистить временный файл:" << filePath;
 }
 
-void ReportGenerator::showCriticalErrorMessage(const QString& logText, const QString& userText)
+bool ReportPdfWriter::reportFailure(const QString& logText, const QString& reason, const QString& path)
 {
-    qCritical().noquote() << logText;
-    showFailure(getParent(), errorTitle(), userText, QString());
-}
-
-void ReportGenerator::showFailure(QWidget* parent, const QString& title, const QString& userText,
-                                  const QString& detail)
-{
-    if (failureOutput == FailureOutput::MessageBox) {
-        showCriticalBox(parent, title, userText, detail);
-        return;
-    }
-    QString line = title + QStringLiteral(": ") + userText;
-    if (!detail.isEmpty())
-        line += QStringLiteral(" (") + QString(detail).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QLatin1Char(')');
-    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr);
-    std::fflush(stderr);
-}
-
-void ReportGenerator::reportFailure(const QString& logText, const QString& reason, const QString& path)
-{
-    qCritical().noquote() << logText;
-    const QString detail = path.isEmpty()
+    qCCritical(lcReportPdf).noquote() << logText;
+    ReportFailure failure;
+    failure.logText = logText;
+    failure.title = errorTitle();
+    failure.text = errorText();
+    failure.detail = path.isEmpty()
         ? QCoreApplication::translate("ReportGenerator", "Причина: %1.").arg(reason)
         : QCoreApplication::translate("ReportGenerator", "Причина: %1.\nПуть: %2").arg(reason, path);
-    showFailure(getParent(), errorTitle(), errorText(), detail);
-}
-
-QWidget* ReportGenerator::getParent() const
-{
-    return QApplication::activeWindow();
+    if (onFailure_)
+        onFailure_(failure);
+    return false;
 }
