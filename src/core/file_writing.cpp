@@ -59,11 +59,13 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// A new file in `folder` under a name no one else uses; -1 with errno set.
+// A new file in `folder` under a name no one else uses, hidden and named
+// after the file it becomes (cut short, so that it fits where the file's
+// own name just fits); -1 with errno set.
 int openTemporary(const QString& folder, const QString& fileName, mode_t mode, QString* path)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = folder + QStringLiteral("/.") + fileName + QLatin1Char('.')
+        const QString candidate = folder + QStringLiteral("/.") + fileName.left(40) + QLatin1Char('.')
             + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".part");
         const int fd = ::open(QFile::encodeName(candidate).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
