@@ -1808,14 +1808,6 @@ Strings are stored in UTF-8 encoding, so each character takes 1 or 2 bytes:&lt;b
 • Cyrillic characters – 2 bytes.</translation>
     </message>
     <message>
-        <source>&lt;b&gt;Открывать папку с отчётом&lt;/b&gt;&lt;br&gt;&lt;br&gt;После&amp;nbsp;сохранения&amp;nbsp;отчёта&amp;nbsp;автоматически&amp;nbsp;откроется&amp;nbsp;папка&lt;br&gt;в&amp;nbsp;файловом&amp;nbsp;менеджере,&amp;nbsp;где&amp;nbsp;расположен&amp;nbsp;сохранённый&amp;nbsp;файл.</source>
-        <translation>&lt;b&gt;Open Report Folder&lt;/b&gt;&lt;br&gt;&lt;br&gt;
-After&amp;nbsp;saving&amp;nbsp;the&amp;nbsp;report,&amp;nbsp;
-the&amp;nbsp;folder&amp;nbsp;containing&amp;nbsp;the&amp;nbsp;saved&lt;br&gt;
-file&amp;nbsp;will&amp;nbsp;automatically&amp;nbsp;open&amp;nbsp;in&amp;nbsp;the
-&amp;nbsp;file&amp;nbsp;manager.</translation>
-    </message>
-    <message>
         <source>&lt;b&gt;История&amp;nbsp;событий&lt;/b&gt;&lt;br&gt;☑:&amp;nbsp;Учитывать&amp;nbsp;сохранение&amp;nbsp;истории&amp;nbsp;событий.&lt;br&gt;☐:&amp;nbsp;Не&amp;nbsp;учитывать&amp;nbsp;сохранение&amp;nbsp;истории&amp;nbsp;событий.</source>
         <translation>&lt;b&gt;Event history&lt;/b&gt;&lt;br&gt;&lt;br&gt;
 ☑: Consider saving event history.&lt;br&gt;

@@ -36,7 +36,7 @@ void PlanFigures::read(const SizingModel& model)
 {
     plan_ = model.planSettings();
     for (const StorageFormat format : kStorageFormats) {
-        FormatData& entry = formats_[static_cast<int>(format)];
+        FormatData& entry = formats_[storageFormatIndex(format)];
         entry = FormatData();
         const CalculationRun* run = model.lastRun(format);
         if (!run)

@@ -106,9 +106,9 @@ private:
         int depth = 0;
         QVector<QStringList> typeRows; // type, signals, values/s, share
     };
-    const FormatData& data(StorageFormat format) const { return formats_[static_cast<int>(format)]; }
+    const FormatData& data(StorageFormat format) const { return formats_[storageFormatIndex(format)]; }
 
-    std::array<FormatData, 2> formats_;
+    PerFormat<FormatData> formats_;
     StorageFormat format_ = StorageFormat::Format4X;
     PlanSettings plan_;
     QDate today_ = QDate::currentDate();

@@ -8,7 +8,6 @@
 #include <QSet>
 
 #include <QDateTime>
-#include <QDebug>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
