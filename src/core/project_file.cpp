@@ -601,6 +601,19 @@ QJsonObject settingsObject(StorageFormat format, const RunSettings& settings, co
 
 // ---------------------------------------------------------------------------
 
+bool sameRunSettings(StorageFormat format, const RunSettings& a, const RunSettings& b)
+{
+    if (a.coefString != b.coefString)
+        return false;
+    if (format == StorageFormat::Format4X ? a.keySectionSize != b.keySectionSize : a.avgItemIdSize != b.avgItemIdSize)
+        return false;
+    for (const DataTypeConfig& config : dataTypeTable(format)) {
+        if (a.recordSizes.value(config.key, config.recordSize) != b.recordSizes.value(config.key, config.recordSize))
+            return false;
+    }
+    return true;
+}
+
 bool ProjectFormat::operator==(const ProjectFormat& other) const
 {
     return present == other.present && hasSettings == other.hasSettings && inputs == other.inputs;

@@ -22,6 +22,10 @@
 // The settings a run reads, one per format.
 using RunSettingsByFormat = PerFormat<RunSettings>;
 
+// Whether two settings give a format's runs the same figures: the other
+// format's second size (identifier size for 4X, key section for 3X) does not count.
+bool sameRunSettings(StorageFormat format, const RunSettings& a, const RunSettings& b);
+
 // One format of a project.
 struct ProjectFormat {
     // Whether the file holds "formats.<F>"; a new document holds both.

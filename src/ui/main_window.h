@@ -117,6 +117,10 @@ private:
     void showFormat(StorageFormat format) override;
     void clearResults() override;
     void showProjectTitle(const QString& title, bool modified) override;
+    // An open project file owns the run settings (else the store does).
+    bool projectOwnsSettings() const;
+    // The results area's tooltip says when the project's settings are not the program's.
+    void showSettingsOwner();
 
     // One button of the bar and the shortcut that presses it.
     struct BarButton {
