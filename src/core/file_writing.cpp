@@ -17,22 +17,17 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FileWriting", text);
-}
-
 QString kindName(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return tr("каталог");
+        return QCoreApplication::translate("FileWriting", "каталог");
     if (S_ISFIFO(mode))
-        return tr("именованный канал");
+        return QCoreApplication::translate("FileWriting", "именованный канал");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return tr("устройство");
+        return QCoreApplication::translate("FileWriting", "устройство");
     if (S_ISSOCK(mode))
-        return tr("сокет");
-    return tr("особый файл");
+        return QCoreApplication::translate("FileWriting", "сокет");
+    return QCoreApplication::translate("FileWriting", "особый файл");
 }
 
 QString linkText(const QByteArray& link)
@@ -104,7 +99,7 @@ Target resolve(const QString& path)
 {
     Target target;
     if (path.isEmpty()) {
-        target.refusal = tr("имя файла не задано");
+        target.refusal = QCoreApplication::translate("FileWriting", "имя файла не задано");
         return target;
     }
     const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -122,9 +117,9 @@ Target resolve(const QString& path)
         char resolved[PATH_MAX];
         if (!::realpath(native.constData(), resolved)) {
             if (errno == ELOOP)
-                target.refusal = tr("это ссылка, которая ведёт по кругу");
+                target.refusal = QCoreApplication::translate("FileWriting", "это ссылка, которая ведёт по кругу");
             else if (errno == ENOENT)
-                target.refusal = tr("это ссылка на несуществующий файл «%1»").arg(linkText(native));
+                target.refusal = QCoreApplication::translate("FileWriting", "это ссылка на несуществующий файл «%1»").arg(linkText(native));
             else
                 target.refusal = fileErrorText(errno);
             return target;
@@ -136,7 +131,7 @@ Target resolve(const QString& path)
         }
         const QString resolvedPath = QFile::decodeName(resolved);
         if (!S_ISREG(file.st_mode)) {
-            target.refusal = tr("это ссылка на «%1», а это не обычный файл, а %2")
+            target.refusal = QCoreApplication::translate("FileWriting", "это ссылка на «%1», а это не обычный файл, а %2")
                                  .arg(QDir::toNativeSeparators(resolvedPath), kindName(file.st_mode));
             return target;
         }
@@ -146,7 +141,7 @@ Target resolve(const QString& path)
         return target;
     }
     if (!S_ISREG(entry.st_mode)) {
-        target.refusal = tr("это не обычный файл, а %1").arg(kindName(entry.st_mode));
+        target.refusal = QCoreApplication::translate("FileWriting", "это не обычный файл, а %1").arg(kindName(entry.st_mode));
         return target;
     }
     target.path = absolute;

@@ -9,6 +9,7 @@
 #include "ui/widgets/report_failure_box.h"
 #include "report/report_pdf_writer.h"
 #include "ui/settings_dialog.h"
+#include "storage/settings_file_guard.h"
 #include "storage/settings_manager.h"
 #include "ui/plan/plan_view.h"
 #include "core/sizing_model.h"
@@ -32,10 +33,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QMoveEvent>
@@ -46,6 +49,7 @@
 #include <QSize>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -89,6 +93,10 @@ MainWindow::MainWindow(QWidget* parent)
 {
     settingsManager->initializeReportPath();
     setupUI();
+    // Once, and only when the settings file had to be set aside at this start.
+    const QString settingsNotice = SettingsFileGuard::takeStartNotice();
+    if (!settingsNotice.isEmpty())
+        showStartNotice(settingsNotice);
     setWindowTitle(QCoreApplication::applicationName() + QStringLiteral(" " LUMETRA_VERSION));
     setFixedSize(kPreferredWindowSize);
     setWindowIcon(QIcon(QStringLiteral(":/resources/icons/logo.png")));
@@ -230,6 +238,28 @@ void MainWindow::setupUI()
     mainLayout->addWidget(bottomContainer);
     mainLayout->setSpacing(0);
     updateReportButton();
+}
+
+void MainWindow::showStartNotice(const QString& text)
+{
+    auto* notice = new QFrame(centralWidget());
+    notice->setObjectName(QStringLiteral("startNotice"));
+    notice->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(notice);
+    auto* label = new QLabel(text, notice);
+    label->setObjectName(QStringLiteral("startNoticeText"));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(label, 1);
+    auto* close = new QToolButton(notice);
+    close->setObjectName(QStringLiteral("btnCloseNotice"));
+    close->setText(QStringLiteral("\u2715"));
+    close->setToolTip(tr("Скрыть это сообщение"));
+    close->setAccessibleName(close->toolTip());
+    connect(close, &QToolButton::clicked, notice, &QWidget::hide);
+    row->addWidget(close, 0, Qt::AlignTop);
+    if (auto* layout = qobject_cast<QVBoxLayout*>(centralWidget()->layout()))
+        layout->insertWidget(0, notice);
 }
 
 void MainWindow::createButtonBar(QHBoxLayout* layout)

@@ -130,6 +130,8 @@ private:
     };
 
     void setupUI();
+    // A dismissible note at the window's top (a settings file set aside at this start).
+    void showStartNotice(const QString& text);
     void createButtonBar(QHBoxLayout* layout);
     QPushButton* createButton(const QString& objectName, const QString& iconName);
     // Tooltips with their shortcuts and the accessible texts, in the current language.
