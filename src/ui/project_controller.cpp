@@ -357,6 +357,7 @@ void ProjectController::tellAboutReading(const ProjectDocument& opened)
         QStringList keys;
         for (const ProjectUnknownKey& key : opened.unknownKeys)
             keys << key.text();
+        qCInfo(lcProject, "Неизвестные ключи пропущены: %s", qUtf8Printable(keys.join(QStringLiteral("; "))));
         ListMessageBox::show(host.projectParent(), QMessageBox::Warning, tr("Неизвестные ключи"),
                              tr("В проекте «%1» есть ключи, которых нет в формате файла. Они пропущены: их поля "
                                 "взяли значения по умолчанию, и при сохранении эти ключи не записываются.")
