@@ -28,8 +28,8 @@ namespace {
 // loop hands over, which is how a test sees a started program reach its loop.
 Q_LOGGING_CATEGORY(lcSettingsFile, "lumetra.settings.file", QtInfoMsg)
 
-// How Qt's INI reader splits a file into logical lines and values (qsettings.cpp,
-// Qt 5.15): a line ends at CR or LF outside quotes, a backslash escapes the
+// How Qt's INI reader (Qt 5.15) splits a file into logical lines and values:
+// a line ends at CR or LF outside quotes, a backslash escapes the
 // next character (a line end too), ';' outside quotes starts a comment, and
 // the first '=' outside quotes ends the key. What a value means is decided
 // after its quotes and escapes are undone, so that is what is checked here.
