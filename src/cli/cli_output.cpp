@@ -231,13 +231,16 @@ QString headroomValue(const HeadroomVerdict& verdict)
     return CliOutput::number(verdict.limitMB - verdict.requiredMB);
 }
 
+// The names and paths of the user's, shown so that none of them can steer the terminal.
 QString projectHeading(const ProjectOutcome& project, bool several)
 {
+    const QString name = CliOutput::visible(project.name);
+    const QString file = CliOutput::visible(project.file);
     if (!several)
-        return project.name.isEmpty() ? QString() : CliOutput::tr("Проект: %1").arg(project.name);
+        return project.name.isEmpty() ? QString() : CliOutput::tr("Проект: %1").arg(name);
     if (project.name.isEmpty() || project.name == QFileInfo(project.file).completeBaseName())
-        return CliOutput::tr("Проект: %1").arg(project.file);
-    return CliOutput::tr("Проект: %1 (%2)").arg(project.name, project.file);
+        return CliOutput::tr("Проект: %1").arg(file);
+    return CliOutput::tr("Проект: %1 (%2)").arg(name, file);
 }
 
 class JsonWriter {
@@ -486,6 +489,21 @@ QString CliOutput::number(double value)
     return QString::fromLatin1(text);
 }
 
+QString CliOutput::visible(const QString& text)
+{
+    QString out;
+    for (const uint code : text.toUcs4()) {
+        const QChar::Category category = QChar::category(code);
+        const bool hidden = category == QChar::Other_Control || category == QChar::Other_Format || code == 0x2028
+            || code == 0x2029;
+        if (hidden)
+            out += QStringLiteral("\\u{") + QString::number(code, 16).toUpper() + QLatin1Char('}');
+        else
+            out += QString::fromUcs4(&code, 1);
+    }
+    return out;
+}
+
 QString CliOutput::settingsSourceText(SettingsSource source, const ChosenSettings& chosen)
 {
     switch (source) {
@@ -593,7 +611,7 @@ QByteArray CliOutput::text(const QVector<ProjectOutcome>& projects, const Output
             QStringList formats;
             for (const FormatOutcome& outcome : project.formats)
                 formats.append(storageFormatName(outcome.run.inputs.format));
-            const QString shown = project.file == QLatin1String("-") ? tr("стандартный ввод") : project.file;
+            const QString shown = project.file == QLatin1String("-") ? tr("стандартный ввод") : visible(project.file);
             out += formats.isEmpty() ? tr("%1: проект в порядке; форматов в нём нет").arg(shown)
                                      : tr("%1: проект в порядке (%2)").arg(shown, formats.join(QStringLiteral(", ")));
             out += QLatin1Char('\n');
@@ -615,9 +633,9 @@ QByteArray CliOutput::text(const QVector<ProjectOutcome>& projects, const Output
             const CalculationRun& run = outcome.run;
             const FormatSummary summary = summarizeRun(run);
             lines.heading(0, tr("Формат %1").arg(storageFormatName(run.inputs.format)));
-            lines.heading(2, tr("Настройки (%1): %2")
-                                 .arg(settingsSourceText(outcome.settingsSource, context.settings),
-                                      settingsValuesText(run.inputs)));
+            lines.heading(2, visible(tr("Настройки (%1): %2")
+                                         .arg(settingsSourceText(outcome.settingsSource, context.settings),
+                                              settingsValuesText(run.inputs))));
             for (const SourceSummary& source : summary.sources) {
                 lines.heading(2, tr("Источник %1").arg(source.number));
                 if (context.steps) {
@@ -656,10 +674,10 @@ QByteArray CliOutput::text(const ProjectOutcome& a, const ProjectOutcome& b,
                            const QVector<FormatComparison>& comparison)
 {
     const auto named = [](const ProjectOutcome& project) {
-        const QString file = project.file == QLatin1String("-") ? tr("стандартный ввод") : project.file;
+        const QString file = project.file == QLatin1String("-") ? tr("стандартный ввод") : visible(project.file);
         return project.name.isEmpty() || project.name == QFileInfo(project.file).completeBaseName()
             ? file
-            : QStringLiteral("%1 (%2)").arg(project.name, file);
+            : QStringLiteral("%1 (%2)").arg(visible(project.name), file);
     };
     TextColumns lines;
     lines.heading(0, tr("A: %1").arg(named(a)));

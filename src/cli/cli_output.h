@@ -22,6 +22,12 @@ public:
     // A double as the shortest text that reads back as the same double.
     static QString number(double value);
 
+    // A user's text as a terminal may show it: control and format characters
+    // (Unicode Cc and Cf, U+2028, U+2029) as visible escapes such as
+    // "\u{1B}" and "\u{202E}", so that a project name can neither colour,
+    // move nor reverse what is printed after it.
+    static QString visible(const QString& text);
+
     // Where a format's settings came from, as the text output, the messages
     // and the report say it ("из проекта", "встроенные значения", ...).
     static QString settingsSourceText(SettingsSource source, const ChosenSettings& chosen);

@@ -148,7 +148,8 @@ CliRunner::CliRunner(const CommandLineRequest& request, QIODevice& out, QIODevic
 
 void CliRunner::fail(const QString& message)
 {
-    err_.write((message + QLatin1Char('\n')).toUtf8());
+    // Messages quote keys, names and paths from the user's files; each is one line.
+    err_.write((CliOutput::visible(message) + QLatin1Char('\n')).toUtf8());
 }
 
 void CliRunner::refuse(ProjectOutcome& outcome, int status, const QString& message, const QString& key)
@@ -169,7 +170,7 @@ int CliRunner::run()
         return UsageOrProjectError;
     }
     context_.settings = *settings;
-    ProjectInput input(*settings, in_);
+    ProjectInput input(*settings, request_.strict, in_);
 
     QVector<ProjectOutcome> projects;
     int status = Done;

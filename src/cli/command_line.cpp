@@ -96,12 +96,14 @@ struct Options {
                                 CommandLine::tr("ЯЗЫК")};
     QCommandLineOption verbose{QStringLiteral("verbose"),
                                CommandLine::tr("Выводить журнал Qt в стандартный поток ошибок.")};
+    QCommandLineOption strict{QStringLiteral("strict"),
+                              CommandLine::tr("Не рассчитывать проект с ключами, которых нет в формате файла.")};
 
     QList<QCommandLineOption> all() const
     {
         return {help,   version,     calculate, check,         compare,      format,      output,
                 steps,  settings,    set,       saveProject,   report,       checkCapacity,
-                diskCapacity, ramCapacity, keepFree, language, verbose};
+                diskCapacity, ramCapacity, keepFree, strict, language, verbose};
     }
 };
 
@@ -262,6 +264,7 @@ CommandLineRequest CommandLine::parse(const QStringList& arguments)
         {&options.saveProject, {M::Calculate}},
         {&options.report, {M::Calculate}},
         {&options.checkCapacity, {M::Calculate}},
+        {&options.strict, {M::Calculate, M::Check, M::Compare}},
     };
     for (const auto& [option, modes] : actsIn) {
         if (parser.isSet(*option) && !modes.contains(request.mode)) {
@@ -317,6 +320,7 @@ CommandLineRequest CommandLine::parse(const QStringList& arguments)
         request.outputGiven = true;
     }
     request.steps = parser.isSet(options.steps);
+    request.strict = parser.isSet(options.strict);
     if (request.steps && request.output == OutputKind::Csv)
         return refuse(tr("--steps показывает шаги в текстовом виде; в CSV шагов нет."));
     if (request.mode == M::Check && request.output == OutputKind::Csv)

@@ -98,8 +98,9 @@ std::optional<ChosenSettings> ProjectInput::chooseSettings(const CommandLineRequ
     return chosen;
 }
 
-ProjectInput::ProjectInput(const ChosenSettings& settings, QIODevice& standardInput)
+ProjectInput::ProjectInput(const ChosenSettings& settings, bool strict, QIODevice& standardInput)
     : settings_(settings)
+    , strict_(strict)
     , standardInput_(standardInput)
 {
 }
@@ -205,6 +206,19 @@ std::optional<LoadedProject> ProjectInput::read(const QString& file, const QVect
     else if (!stream && !file.startsWith(QLatin1String("/dev/")) && !file.startsWith(QLatin1String("/proc/")))
         project.name = info.completeBaseName();
     project.settingsSources = settingsSources(root, settings_.source);
+    if (!project.document.unknownKeys.isEmpty()) {
+        QStringList keys;
+        for (const ProjectUnknownKey& key : project.document.unknownKeys)
+            keys.append(key.text());
+        if (strict_) {
+            refusal->message = tr("Проект не открыт (%1): ключи, которых нет в формате файла (--strict): %2")
+                                   .arg(shownName, keys.join(QStringLiteral("; ")));
+            refusal->keyPath = project.document.unknownKeys.first().keyPath;
+            return std::nullopt;
+        }
+        project.notes.append(tr("Ключи, которых нет в формате файла, пропущены (%1): %2")
+                                 .arg(shownName, keys.join(QStringLiteral("; "))));
+    }
     if (!project.document.roundedKeys.isEmpty())
         project.notes.append(tr("Значения округлены до точности полей (%1): %2")
                                  .arg(shownName, project.document.roundedKeys.join(QStringLiteral(", "))));

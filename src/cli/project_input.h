@@ -43,7 +43,7 @@ struct LoadedProject {
     QString name; // the project's name, else the file's base name; null for standard input and pipes
     ProjectDocument document;
     std::array<SettingsSource, 2> settingsSources{}; // by storageFormatIndex
-    QStringList notes; // for standard error: what the reader rounded
+    QStringList notes; // for standard error: keys the reader skipped, values it rounded
 };
 
 struct ProjectRefusal {
@@ -58,7 +58,8 @@ public:
     // readable regular file of at most 1 MiB (the reason otherwise).
     static std::optional<ChosenSettings> chooseSettings(const CommandLineRequest& request, QString* reason);
 
-    ProjectInput(const ChosenSettings& settings, QIODevice& standardInput);
+    // strict: a project holding a key the format does not know is refused.
+    ProjectInput(const ChosenSettings& settings, bool strict, QIODevice& standardInput);
 
     // Reads file ("-" for standard input) and applies the assignments in
     // their order. On refusal, the message names the file, and the option
@@ -71,5 +72,6 @@ private:
     std::optional<QByteArray> readStream(QIODevice& device, const QString& shownName, ProjectRefusal* refusal);
 
     ChosenSettings settings_;
+    bool strict_ = false;
     QIODevice& standardInput_;
 };

@@ -6,13 +6,14 @@
 // window keeps its SettingsManager, whose reading rules these are.
 
 #include "core/project_file.h"
+#include "storage/settings_file_guard.h"
 
 #include <QString>
 
 namespace StoredRunSettings {
 
-// A settings file is a few hundred bytes; anything far larger is not one.
-inline constexpr qint64 kMaxFileSize = 1024 * 1024;
+// The largest settings file read; a settings file is a few hundred bytes.
+inline constexpr qint64 kMaxFileSize = SettingsFileGuard::kMaxFileSize;
 
 // settings.ini in the application-data location (the file SettingsManager keeps).
 QString filePath();

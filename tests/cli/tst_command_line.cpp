@@ -38,6 +38,7 @@ QMap<QString, QString> described(const CommandLineRequest& request)
         {"format", request.format ? storageFormatName(*request.format) : QString()},
         {"output", QLatin1String(outputs[static_cast<int>(request.output)])},
         {"steps", request.steps ? "yes" : "no"},
+        {"strict", request.strict ? "yes" : "no"},
         {"report", request.reportPath},
         {"save", request.saveProjectPath},
         {"settings", QLatin1String(settings[static_cast<int>(request.settings)])},
@@ -100,6 +101,7 @@ void CommandLineTest::parse_data()
          "capacities=plan.diskCapacityGB=1,5|plan.ramCapacityGB=64|plan.keepFreePercent=10"});
     row("check", {"--check", "a", "b", "--output", "json", "--settings", "defaults"}, M::Check,
         {"files=a|b", "output=json", "settings=defaults"});
+    row("strict", {"--compare", "a", "b", "--strict"}, M::Compare, {"strict=yes"});
     row("check one project with a change", {"--check", "a", "--set", "plan.keepFreePercent=1"}, M::Check,
         {"files=a", "set=plan.keepFreePercent=1"});
     row("compare", {"--compare", "a", "b", "--format", "4X", "--output", "csv", "--settings", "defaults"},
@@ -137,6 +139,7 @@ void CommandLineTest::usageErrors_data()
     QTest::newRow("format without a mode") << QStringList{"a.lumetra", "--format", "4X"} << "--format";
     QTest::newRow("steps without a mode") << QStringList{"--steps"} << "--steps";
     QTest::newRow("settings without a mode") << QStringList{"--settings", "defaults"} << "--settings";
+    QTest::newRow("strict without a mode") << QStringList{"a.lumetra", "--strict"} << "--strict";
     QTest::newRow("empty report path") << QStringList{"--calculate", "a", "--report="} << "--report";
     // "-v" is read as "verbose" by many programs: a version in place of a run would pass for done.
     QTest::newRow("version with calculate") << QStringList{"-v", "--calculate", "a"} << "--calculate";
@@ -224,7 +227,7 @@ void CommandLineTest::helpNamesEveryOption()
     for (const char* option :
          {"--help", "--version", "--calculate", "--check", "--compare", "--format", "--output", "--steps", "--settings",
           "--set", "--save-project", "--report", "--check-capacity", "--disk-capacity", "--ram-capacity",
-          "--keep-free", "--language", "--verbose"}) {
+          "--keep-free", "--strict", "--language", "--verbose"}) {
         QVERIFY2(help.contains(QLatin1String(option)), option);
         QVERIFY2(manual.contains(QString::fromLatin1(option).replace(QLatin1String("-"), QLatin1String("\\-"))),
                  option);
