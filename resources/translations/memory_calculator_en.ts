@@ -182,6 +182,14 @@ characters (UTF-8):</translation>
         <source>История событий</source>
         <translation>Event History</translation>
     </message>
+    <message>
+        <source>Название источника:</source>
+        <translation>Source name:</translation>
+    </message>
+    <message>
+        <source>без названия</source>
+        <translation>unnamed</translation>
+    </message>
 </context>
 <context>
     <name>ChartWidget</name>
@@ -1035,6 +1043,14 @@ characters (UTF-8):</translation>
     <message>
         <source>%1. Допустимо: %2</source>
         <translation>%1. Allowed: %2</translation>
+    </message>
+    <message>
+        <source>до %1 символов</source>
+        <translation>up to %1 characters</translation>
+    </message>
+    <message>
+        <source>Название длиной %1 символов</source>
+        <translation>A name of %1 characters</translation>
     </message>
 </context>
 <context>
@@ -1970,6 +1986,18 @@ Including&amp;nbsp;timestamp&amp;nbsp;metadata.</translation>
     <message>
         <source>Проект: новый (Ctrl+N), открыть (Ctrl+O), сохранить (Ctrl+S), сохранить как (Ctrl+Shift+S)</source>
         <translation>Project: new (Ctrl+N), open (Ctrl+O), save (Ctrl+S), save as (Ctrl+Shift+S)</translation>
+    </message>
+    <message>
+        <source>Название источника, например «КП-3 Насосная» (до 100 символов): показывается рядом с номером на вкладке, в отчёте, в плане и в выводе командной строки</source>
+        <translation>The source's name, e.g. “CP-3 Pump house” (up to 100 characters): shown beside its number on the tab, in the report, in the plan and in the command line's output</translation>
+    </message>
+    <message>
+        <source>Дублировать источник: копия показанного источника со следующим номером встаёт после него</source>
+        <translation>Duplicate the source: a copy of the shown source with the next number is placed after it</translation>
+    </message>
+    <message>
+        <source>Обзор источников: таблица всех источников вкладки с цифрами последнего расчёта; двойной щелчок или Enter открывает источник</source>
+        <translation>Sources overview: a table of all the tab's sources with the figures of the last run; double-click or Enter opens a source</translation>
     </message>
 </context>
 </TS>

@@ -168,6 +168,8 @@ QByteArray CliOutput::json(const QString& projectName, const QVector<Calculation
             const SourceSummary& source = summary.sources.at(s);
             out += s > 0 ? ",\n    {\"source\": " : "\n    {\"source\": ";
             out += QByteArray::number(source.number);
+            out += ", \"name\": ";
+            appendJsonString(out, source.name);
             field("total", source.total);
             field("disk", source.disk);
             field("ram", source.ram);
@@ -208,12 +210,12 @@ QByteArray CliOutput::json(const QString& projectName, const QVector<Calculation
 QByteArray CliOutput::csv(const QVector<CalculationRun>& runs)
 {
     QString out = csvRow({QStringLiteral("format"), QStringLiteral("source"), QStringLiteral("id"),
-                          QStringLiteral("name"), QStringLiteral("value")});
+                          QStringLiteral("name"), QStringLiteral("value"), QStringLiteral("sourceName")});
     const auto summaryRows = [&out](const QString& format, const QString& source, double total, double disk,
-                                    double ram) {
-        out += csvRow({format, source, QStringLiteral("total"), tr("Итого"), number(total)});
-        out += csvRow({format, source, QStringLiteral("disk"), tr("Диск"), number(disk)});
-        out += csvRow({format, source, QStringLiteral("ram"), tr("ОЗУ"), number(ram)});
+                                    double ram, const QString& sourceName) {
+        out += csvRow({format, source, QStringLiteral("total"), tr("Итого"), number(total), sourceName});
+        out += csvRow({format, source, QStringLiteral("disk"), tr("Диск"), number(disk), sourceName});
+        out += csvRow({format, source, QStringLiteral("ram"), tr("ОЗУ"), number(ram), sourceName});
     };
     for (const CalculationRun& run : runs) {
         const StorageFormat format = run.inputs.format;
@@ -221,10 +223,12 @@ QByteArray CliOutput::csv(const QVector<CalculationRun>& runs)
         const FormatSummary summary = summarizeRun(run);
         for (const MemoryResult& result : run.report.results)
             out += csvRow({formatName, QString::number(result.sourceIndex), FigureIds::toString(result.id),
-                           QString::fromStdString(result.name), number(result.value)});
+                           QString::fromStdString(result.name), number(result.value),
+                           sourceName(run.inputs, result.sourceIndex)});
         for (const SourceSummary& source : summary.sources)
-            summaryRows(formatName, QString::number(source.number), source.total, source.disk, source.ram);
-        summaryRows(formatName, QString(), summary.total, summary.disk, summary.ram);
+            summaryRows(formatName, QString::number(source.number), source.total, source.disk, source.ram,
+                        source.name);
+        summaryRows(formatName, QString(), summary.total, summary.disk, summary.ram, QString());
     }
     return out.toUtf8();
 }
@@ -240,7 +244,9 @@ QByteArray CliOutput::text(const QString& projectName, const QVector<Calculation
         const FormatSummary summary = summarizeRun(run);
         lines.append({0, tr("Формат %1").arg(storageFormatName(run.inputs.format)), QString()});
         for (const SourceSummary& source : summary.sources) {
-            lines.append({2, tr("Источник %1").arg(source.number), QString()});
+            const QString heading = tr("Источник %1").arg(source.number);
+            lines.append({2, source.name.isEmpty() ? heading : heading + QStringLiteral(" — ") + source.name,
+                          QString()});
             if (steps) {
                 for (const CalculationStep* step : ofSource(run.report.steps, source.number)) {
                     lines.append({4, names.displayText(*step), QString()});

@@ -259,6 +259,7 @@ private:
     {
         const int sourceNumber = integer(object, kNumberKey, path, InputRanges::kSourceNumber, position);
         SourceInputs source = SourceInputs::withDefaults(format, sourceNumber);
+        source.name = sourceName(object, path);
         if (format == StorageFormat::Format3X)
             source.redundancy = integer(object, kRedundancyKey, path, InputRanges::kRedundancy, source.redundancy);
 
@@ -283,6 +284,23 @@ private:
             number(alarms, kFrequencyKey, alarmsPath, InputRanges::kAlarmFrequency, source.alarmFrequency);
         source.alarmSize = number(alarms, kSizeKey, alarmsPath, InputRanges::kAlarmSize, source.alarmSize);
         return source;
+    }
+
+    // The optional name of a source: a string of at most kMaxSourceNameLength characters.
+    QString sourceName(const QJsonObject& object, const QString& path)
+    {
+        const QJsonValue value = object.value(kNameKey);
+        if (value.isUndefined())
+            return QString();
+        const QString namePath = childPath(path, kNameKey);
+        const QString allowed = ProjectFile::tr("до %1 символов").arg(kMaxSourceNameLength);
+        if (!value.isString())
+            wrongType(namePath, ProjectFile::tr("Ожидается строка"), allowed);
+        const QString name = value.toString();
+        if (name.size() > kMaxSourceNameLength)
+            refuse(ProjectFileError::Kind::OutOfRange, namePath,
+                   ProjectFile::tr("Название длиной %1 символов").arg(name.size()), allowed);
+        return name;
     }
 
     void readSettings(StorageFormat format, const QJsonObject& object, const QString& path, RunSettings& settings)
@@ -422,6 +440,8 @@ QJsonObject dataTypesObject(StorageFormat format, const SourceInputs& source)
 QJsonObject sourceObject(StorageFormat format, const SourceInputs& source)
 {
     QJsonObject object{{kNumberKey, source.number}};
+    if (!source.name.isEmpty())
+        object.insert(kNameKey, source.name);
     if (format == StorageFormat::Format3X)
         object.insert(kRedundancyKey, source.redundancy);
     object.insert(kDataTypesKey, dataTypesObject(format, source));

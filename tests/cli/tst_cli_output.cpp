@@ -77,7 +77,41 @@ class CliOutputTest : public QObject {
 private slots:
     void rewordedEngineTexts_data();
     void rewordedEngineTexts();
+    void sourceNamesInEveryOutput();
 };
+
+// A name travels beside the number: JSON "name" ("" when unnamed), the CSV's
+// last column quoted where it must be, and the text's source heading.
+void CliOutputTest::sourceNamesInEveryOutput()
+{
+    FormatInputs inputs = FormatInputs::defaults(StorageFormat::Format4X);
+    inputs.sources.append(SourceInputs::withDefaults(StorageFormat::Format4X, 4));
+    const QString name = QStringLiteral("КП-3 \"Насосная\", ввод 2");
+    inputs.sources[1].name = name;
+    const QVector<CalculationRun> runs{SizingCalculation::calculate(inputs)};
+
+    const QJsonArray sources = QJsonDocument::fromJson(CliOutput::json(QString(), runs))
+                                   .object().value("formats").toArray().at(0).toObject().value("sources").toArray();
+    QCOMPARE(sources.size(), 2);
+    QCOMPARE(sources.at(0).toObject().value("name"), QJsonValue(QString()));
+    QCOMPARE(sources.at(1).toObject().value("name"), QJsonValue(name));
+
+    const QStringList rows = QString::fromUtf8(CliOutput::csv(runs)).split(QStringLiteral("\r\n"));
+    QVERIFY(rows.at(0).endsWith(QStringLiteral(",value,sourceName")));
+    const QString quoted = QStringLiteral(",\"КП-3 \"\"Насосная\"\", ввод 2\"");
+    int named = 0;
+    for (const QString& row : rows) {
+        if (row.startsWith(QStringLiteral("4X,4,")))
+            QVERIFY2(row.endsWith(quoted) && ++named, qPrintable(row));
+        else if (row.startsWith(QStringLiteral("4X,1,")))
+            QVERIFY2(row.endsWith(QLatin1Char(',')), qPrintable(row));
+    }
+    QVERIFY(named > 3);
+
+    const QString text = QString::fromUtf8(CliOutput::text(QString(), runs, false));
+    QVERIFY(text.contains(QStringLiteral("  Источник 4 — ") + name + QLatin1Char('\n')));
+    QVERIFY(text.contains(QStringLiteral("  Источник 1\n")));
+}
 
 void CliOutputTest::rewordedEngineTexts_data()
 {
@@ -124,7 +158,7 @@ void CliOutputTest::rewordedEngineTexts()
         const std::vector<MemoryResult>& results = reworded.at(f).report.results;
         for (std::size_t r = 0; r < results.size(); ++r, ++row) {
             QStringList fields = actualRows.at(row).split(QLatin1Char(','));
-            QCOMPARE(fields.size(), 5);
+            QCOMPARE(fields.size(), 6);
             QCOMPARE(fields.at(3), QString::fromStdString(results[r].name));
             fields[3] = QString::fromStdString(plain.at(f).report.results.at(r).name);
             QCOMPARE(fields.join(QLatin1Char(',')), expectedRows.at(row));

@@ -375,7 +375,8 @@ void CliRunnerTest::outputsMatchTheEngine()
         bool wellFormed = false;
         const QVector<QStringList> rows = readCsv(QString::fromUtf8(outcome.out), &wellFormed);
         QVERIFY(wellFormed);
-        QCOMPARE(rows.value(0), (QStringList{"format", "source", "id", "name", "value"}));
+        // The source's name was appended last, so the earlier columns stay where scripts read them.
+        QCOMPARE(rows.value(0), (QStringList{"format", "source", "id", "name", "value", "sourceName"}));
         int row = 1;
         for (const FormatInputs& inputs : expected) {
             const CalculationRun engine = SizingCalculation::calculate(inputs);
@@ -383,12 +384,13 @@ void CliRunnerTest::outputsMatchTheEngine()
             const QString format = storageFormatName(inputs.format);
             for (const MemoryResult& result : engine.report.results) {
                 const QStringList fields = rows.value(row++);
-                QCOMPARE(fields.size(), 5);
+                QCOMPARE(fields.size(), 6);
                 QCOMPARE(fields.at(0), format);
                 QCOMPARE(fields.at(1).toInt(), result.sourceIndex);
                 QCOMPARE(fields.at(2), FigureIds::toString(result.id));
                 QCOMPARE(fields.at(3), QString::fromStdString(result.name));
                 QCOMPARE(fields.at(4).toDouble(), result.value);
+                QCOMPARE(fields.at(5), sourceName(inputs, result.sourceIndex));
             }
             const auto checkSummary = [&](const QString& source, double total, double disk, double ram) {
                 const double values[] = {total, disk, ram};

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
@@ -35,6 +36,8 @@ Q_LOGGING_CATEGORY(lcTab, "lumetra.calculation.tab")
 // Every text that is set when a widget is built and again on a language switch.
 const char* const kSourceTitleText = QT_TRANSLATE_NOOP("CalculationTabBase", "Источник %1");
 const char* const kSourceCountText = QT_TRANSLATE_NOOP("CalculationTabBase", "Источник %1 из %2");
+const char* const kSourceNameText = QT_TRANSLATE_NOOP("CalculationTabBase", "Название источника:");
+const char* const kSourceNamePlaceholder = QT_TRANSLATE_NOOP("CalculationTabBase", "без названия");
 const char* const kSourceSectionText =
     QT_TRANSLATE_NOOP("CalculationTabBase", "Настройка источников данных:");
 const char* const kGeneralText = QT_TRANSLATE_NOOP("CalculationTabBase", "Параметры");
@@ -58,6 +61,9 @@ const char* const kFieldText = QT_TRANSLATE_NOOP("CalculationTabBase", "Поле
 constexpr int kInputWidth = 180;
 constexpr int kRowLabelWidth = 150;
 constexpr int kRowSpacing = 20;
+constexpr int kNameWidth = 360;
+// The pager's name is cut to this width; the box title carries it whole.
+constexpr int kPagerNameWidth = 320;
 
 // A row label as a field name: "Глубина хранения (StorageDepth), суток".
 QString fieldName(const QLabel* label)
@@ -232,6 +238,7 @@ void CalculationTabBase::createSourceUI(QFormLayout* layout)
 {
     createSourceGroupBox(layout);
     auto* groupLayout = qobject_cast<QFormLayout*>(sourceGroupBox->layout());
+    setupSourceNameRow(groupLayout);
     setupRedundancySection(groupLayout);
     setupDataTypeHeaders(groupLayout);
     setupDataTypeRows(groupLayout);
@@ -245,6 +252,9 @@ void CalculationTabBase::createSourceGroupBox(QFormLayout* layout)
     auto* groupLayout = new QFormLayout(sourceGroupBox);
     groupLayout->setHorizontalSpacing(20);
     groupLayout->setVerticalSpacing(7);
+    // Narrow top and bottom margins make room for the name row: the tab still fits a 1280 × 1024 screen unscrolled.
+    const QMargins margins = groupLayout->contentsMargins();
+    groupLayout->setContentsMargins(margins.left(), 0, margins.right(), 2);
 }
 
 QPushButton* CalculationTabBase::createNavigationButton(const QString& objectName, const QString& toolTip,
@@ -348,8 +358,8 @@ void CalculationTabBase::loadSourceData(int index)
     const bool wasUpdating = updatingWidgets;
     updatingWidgets = true;
 
-    if (sourceGroupBox)
-        sourceGroupBox->setTitle(tr(kSourceTitleText).arg(source.number));
+    if (sourceNameEdit && sourceNameEdit->text() != source.name)
+        sourceNameEdit->setText(source.name);
     if (redundancySpinBox)
         redundancySpinBox->setValue(source.redundancy);
 
@@ -425,8 +435,8 @@ bool CalculationTabBase::showsModelInputs() const
     if (shownIndex < 0 || shownIndex >= shown.size())
         return false;
     const SourceInputs& source = shown.at(shownIndex);
-    if (sourceCountLabel->text() != tr(kSourceCountText).arg(shownIndex + 1).arg(shown.size())
-        || sourceGroupBox->title() != tr(kSourceTitleText).arg(source.number))
+    if (sourceCountLabel->text() != pagerText()
+        || sourceGroupBox->title() != sourceTitle(source) || sourceNameEdit->text() != source.name)
         return false;
     if (redundancySpinBox->value() != source.redundancy || alarmCheckBox->isChecked() != source.alarmsEnabled
         || alarmFrequencySpinBox->value() != source.alarmFrequency || alarmSizeSpinBox->value() != source.alarmSize)
@@ -463,10 +473,30 @@ void CalculationTabBase::showDatabaseInputs(const FormatInputs& inputs)
     }
 }
 
+QString CalculationTabBase::sourceTitle(const SourceInputs& source) const
+{
+    const QString title = tr(kSourceTitleText).arg(source.number);
+    return source.name.isEmpty() ? title : title + QStringLiteral(" — ") + source.name;
+}
+
+QString CalculationTabBase::pagerText() const
+{
+    const QString count = tr(kSourceCountText).arg(shownIndex + 1).arg(sources().size());
+    if (shownIndex < 0 || shownIndex >= sources().size() || sources().at(shownIndex).name.isEmpty() || !sourceCountLabel)
+        return count;
+    const QString name =
+        sourceCountLabel->fontMetrics().elidedText(sources().at(shownIndex).name, Qt::ElideRight, kPagerNameWidth);
+    return count + QStringLiteral(" — ") + name;
+}
+
 void CalculationTabBase::updateSourceDisplay()
 {
     if (sourceCountLabel)
-        sourceCountLabel->setText(tr(kSourceCountText).arg(shownIndex + 1).arg(sources().size()));
+        sourceCountLabel->setText(pagerText());
+    if (sourceGroupBox && shownIndex >= 0 && shownIndex < sources().size())
+        sourceGroupBox->setTitle(sourceTitle(sources().at(shownIndex)));
+    if (sourceCountLabel && shownIndex >= 0 && shownIndex < sources().size())
+        sourceCountLabel->setToolTip(sources().at(shownIndex).name);
 }
 
 void CalculationTabBase::updateNavigationButtons()
@@ -511,8 +541,10 @@ void CalculationTabBase::retranslateUI()
         generalLabel->setText(tr(kGeneralText));
     if (sourceSectionLabel)
         sourceSectionLabel->setText(tr(kSourceSectionText));
-    if (sourceGroupBox && shownIndex >= 0 && shownIndex < sources().size())
-        sourceGroupBox->setTitle(tr(kSourceTitleText).arg(sources().at(shownIndex).number));
+    if (sourceNameLabel)
+        sourceNameLabel->setText(tr(kSourceNameText));
+    if (sourceNameEdit)
+        sourceNameEdit->setPlaceholderText(tr(kSourceNamePlaceholder));
 
     const std::pair<QLabel*, const char*> labels[] = {
         {redundancyLabel, kRedundancyText},         {dataTypeSectionLabel, kDataTypeSectionText},
@@ -618,6 +650,27 @@ void CalculationTabBase::addGeneralLabel(QFormLayout* layout)
 {
     generalLabel = newSectionLabel(tr(kGeneralText));
     layout->addRow(generalLabel);
+}
+
+void CalculationTabBase::setupSourceNameRow(QFormLayout* layout)
+{
+    sourceNameEdit = new QLineEdit;
+    sourceNameEdit->setObjectName(QStringLiteral("sourceName"));
+    sourceNameEdit->setMaxLength(kMaxSourceNameLength);
+    sourceNameEdit->setPlaceholderText(tr(kSourceNamePlaceholder));
+    sourceNameEdit->setFixedWidth(kNameWidth);
+    sourceNameEdit->setFixedHeight(22);
+    sourceNameEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    sourceNameEdit->setToolTip(TooltipsManager::getTooltip("sourceName"));
+    TooltipsManager::registerTooltipWidget(sourceNameEdit, "sourceName");
+    connect(sourceNameEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        editShownSource([&text](SourceInputs& source) { source.name = text; });
+        updateSourceDisplay();
+    });
+    sourceNameLabel = new QLabel(tr(kSourceNameText));
+    // The field carries its help as a tooltip: a help button would make the row taller than the box has room for.
+    sourceNameLabel->setFixedWidth(350); // as wide as the parameter labels below
+    layout->addRow(sourceNameLabel, sourceNameEdit);
 }
 
 void CalculationTabBase::setupRedundancySection(QFormLayout* layout)

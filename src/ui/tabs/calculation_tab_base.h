@@ -26,6 +26,7 @@ class QFormLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class RangeDoubleSpinBox;
@@ -160,6 +161,11 @@ private:
     void setupDatabaseParameters(QFormLayout* layout);
     void fillChoices(const ParameterRow& row);
 
+    void setupSourceNameRow(QFormLayout* layout);
+    // "Источник 7" or "Источник 7 — КП-3 Насосная": the box's title.
+    QString sourceTitle(const SourceInputs& source) const;
+    // "Источник 7 из 12 — КП-3 Насосная", the name elided to the pager's width.
+    QString pagerText() const;
     void updateSourceDisplay();
     void updateButtonsState();
     void updateNavigationButtons();
@@ -213,6 +219,8 @@ private:
     QPushButton* copySourcesButton = nullptr;
     QGroupBox* sourceGroupBox = nullptr;
 
+    QLineEdit* sourceNameEdit = nullptr;
+    QLabel* sourceNameLabel = nullptr;
     QSpinBox* redundancySpinBox = nullptr;
     QCheckBox* alarmCheckBox = nullptr;
     QDoubleSpinBox* alarmFrequencySpinBox = nullptr;
