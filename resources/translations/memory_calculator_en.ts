@@ -1989,7 +1989,7 @@ Including&amp;nbsp;timestamp&amp;nbsp;metadata.</translation>
     </message>
     <message>
         <source>Название источника, например «КП-3 Насосная» (до 100 символов): показывается рядом с номером на вкладке, в отчёте, в плане и в выводе командной строки</source>
-        <translation>The source's name, e.g. “CP-3 Pump house” (up to 100 characters): shown beside its number on the tab, in the report, in the plan and in the command line's output</translation>
+        <translation>The source&apos;s name, e.g. “CP-3 Pump house” (up to 100 characters): shown beside its number on the tab, in the report, in the plan and in the command line&apos;s output</translation>
     </message>
     <message>
         <source>Дублировать источник: копия показанного источника со следующим номером встаёт после него</source>
@@ -1997,7 +1997,7 @@ Including&amp;nbsp;timestamp&amp;nbsp;metadata.</translation>
     </message>
     <message>
         <source>Обзор источников: таблица всех источников вкладки с цифрами последнего расчёта; двойной щелчок или Enter открывает источник</source>
-        <translation>Sources overview: a table of all the tab's sources with the figures of the last run; double-click or Enter opens a source</translation>
+        <translation>Sources overview: a table of all the tab&apos;s sources with the figures of the last run; double-click or Enter opens a source</translation>
     </message>
 </context>
 </TS>

@@ -157,7 +157,8 @@ private:
                    QLatin1Char('"') + ProjectFile::kType + QLatin1Char('"'));
 
         const QJsonValue version = root.value(kVersionKey);
-        const QString supported = QString::number(ProjectFile::kVersion);
+        const QString supported = QString::number(ProjectFile::kOldestVersion) + QStringLiteral(" \u2026 ")
+                                  + QString::number(ProjectFile::kVersion);
         if (version.isUndefined())
             refuse(ProjectFileError::Kind::MissingKey, kVersionKey, ProjectFile::tr("Обязательный ключ отсутствует"),
                    supported);
@@ -169,7 +170,8 @@ private:
                    ProjectFile::tr("Проект записан более новой версией программы (версия файла %1)")
                        .arg(shortest(value)),
                    supported);
-        if (value != ProjectFile::kVersion)
+        // Version 1 is version 2 without source names: it reads as it always did.
+        if (value < ProjectFile::kOldestVersion || value != std::floor(value))
             outOfRange(kVersionKey, value, supported);
     }
 

@@ -482,14 +482,16 @@ void TestProjectFile::refusals_data()
                                   << "type" << "\"lumetra-calculator-project\"";
     QTest::newRow("no type") << QByteArray(R"({"version": 1})") << Kind::NotAProject << "type"
                              << "\"lumetra-calculator-project\"";
-    QTest::newRow("newer version") << QByteArray(R"({"type": "lumetra-calculator-project", "version": 2})")
-                                   << Kind::NewerVersion << "version" << "1";
+    QTest::newRow("newer version") << QByteArray(R"({"type": "lumetra-calculator-project", "version": 3})")
+                                   << Kind::NewerVersion << "version" << "1" + ellipsis + "2";
     QTest::newRow("no version") << QByteArray(R"({"type": "lumetra-calculator-project"})") << Kind::MissingKey
-                                << "version" << "1";
+                                << "version" << "1" + ellipsis + "2";
     QTest::newRow("version as text") << QByteArray(R"({"type": "lumetra-calculator-project", "version": "1"})")
-                                     << Kind::WrongJsonType << "version" << "1";
+                                     << Kind::WrongJsonType << "version" << "1" + ellipsis + "2";
     QTest::newRow("version zero") << QByteArray(R"({"type": "lumetra-calculator-project", "version": 0})")
-                                  << Kind::OutOfRange << "version" << "1";
+                                  << Kind::OutOfRange << "version" << "1" + ellipsis + "2";
+    QTest::newRow("version between") << QByteArray(R"({"type": "lumetra-calculator-project", "version": 1.5})")
+                                     << Kind::OutOfRange << "version" << "1" + ellipsis + "2";
     QTest::newRow("41 sources") << projectWith("\"formats\": {\"3X\": {\"sources\": ["
                                                + QByteArray("{},").repeated(40) + "{}]}}")
                                 << Kind::TooManySources << "formats.3X.sources" << "1" + ellipsis + "40";
