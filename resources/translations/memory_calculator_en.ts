@@ -190,6 +190,58 @@ characters (UTF-8):</translation>
         <source>без названия</source>
         <translation>unnamed</translation>
     </message>
+    <message>
+        <source>копирование источников</source>
+        <translation>copying of sources</translation>
+    </message>
+    <message>
+        <source>частота</source>
+        <translation>frequency</translation>
+    </message>
+    <message>
+        <source>длина строки</source>
+        <translation>string length</translation>
+    </message>
+    <message>
+        <source>история алармов</source>
+        <translation>alarm history</translation>
+    </message>
+    <message>
+        <source>изменение «%1» источника %2</source>
+        <translation>change of “%1” of source %2</translation>
+    </message>
+    <message>
+        <source>изменение «%1»</source>
+        <translation>change of “%1”</translation>
+    </message>
+    <message>
+        <source>добавление источника %1</source>
+        <translation>adding source %1</translation>
+    </message>
+    <message>
+        <source>удаление источника %1</source>
+        <translation>removal of source %1</translation>
+    </message>
+    <message>
+        <source>Источник %1 удалён. Ctrl+Z вернёт его.</source>
+        <translation>Source %1 removed. Ctrl+Z brings it back.</translation>
+    </message>
+    <message>
+        <source>удаление всех источников, кроме первого</source>
+        <translation>removal of all sources but the first</translation>
+    </message>
+    <message>
+        <source>переименование источника %1</source>
+        <translation>renaming of source %1</translation>
+    </message>
+    <message>
+        <source> (копия)</source>
+        <translation> (copy)</translation>
+    </message>
+    <message>
+        <source>дублирование источника %1</source>
+        <translation>duplication of source %1</translation>
+    </message>
 </context>
 <context>
     <name>ChartWidget</name>
@@ -497,6 +549,37 @@ characters (UTF-8):</translation>
     <message>
         <source>%1 (глубина %2 сут)</source>
         <translation>%1 (depth %2 days)</translation>
+    </message>
+</context>
+<context>
+    <name>InputHistory</name>
+    <message>
+        <source>изменение ёмкостей плана</source>
+        <translation>change of the plan&apos;s capacities</translation>
+    </message>
+    <message>
+        <source>изменение настроек расчёта</source>
+        <translation>change of the calculation settings</translation>
+    </message>
+    <message>
+        <source>изменение входных данных</source>
+        <translation>change of the inputs</translation>
+    </message>
+    <message>
+        <source>Отменить: %1</source>
+        <translation>Undo: %1</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить: %1</source>
+        <translation>Redo: %1</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
     </message>
 </context>
 <context>

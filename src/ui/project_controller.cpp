@@ -1,4 +1,6 @@
 #include "ui/project_controller.h"
+
+#include "ui/input_history.h"
 #include "core/version.h"
 
 #include "core/sizing_model.h"
@@ -92,6 +94,11 @@ QMenu* ProjectController::menu()
     menu_->addSeparator();
     menu_->addAction(actions.save);
     menu_->addAction(actions.saveAs);
+    if (actions.undo && actions.redo) {
+        menu_->addSeparator();
+        menu_->addAction(actions.undo);
+        menu_->addAction(actions.redo);
+    }
     retranslate();
     fillRecentMenu();
     return menu_;
@@ -236,6 +243,7 @@ bool ProjectController::newProject()
     const ProjectDocument document = newWindowDocument();
     apply(document);
     session_.reset(document);
+    InputHistory::of(model)->clear();
     updateTitle();
     return true;
 }
@@ -268,6 +276,7 @@ bool ProjectController::openFile(const QString& path)
     const ProjectDocument& opened = *result.document;
     apply(settledSettings(opened, absolute));
     session_.setFile(absolute, opened);
+    InputHistory::of(model)->clear();
     addRecent(absolute);
     updateTitle();
     qCInfo(lcProject, "Проект открыт: %s", qUtf8Printable(absolute));

@@ -192,7 +192,8 @@ private slots:
                 texts << action->text() + QLatin1Char('|') + action->shortcut().toString(QKeySequence::PortableText);
         }
         QCOMPARE(texts, (QStringList{"Новый проект|Ctrl+N", "Открыть…|Ctrl+O", "Открыть недавние|",
-                                     "Сохранить|Ctrl+S", "Сохранить как…|Ctrl+Shift+S"}));
+                                     "Сохранить|Ctrl+S", "Сохранить как…|Ctrl+Shift+S", "Отменить|Ctrl+Z",
+                                     "Повторить|Ctrl+Shift+Z"}));
         menu->hide();
 
         // The language switch reaches the menu and the button.
@@ -206,7 +207,7 @@ private slots:
         const QString accessible = button->accessibleName();
         const QString tooltip = button->toolTip();
         language->click();
-        QCOMPARE(english, (QStringList{"New project", "Open…", "Open recent", "Save", "Save as…"}));
+        QCOMPARE(english, (QStringList{"New project", "Open…", "Open recent", "Save", "Save as…", "Undo", "Redo"}));
         QCOMPARE(accessible, QStringLiteral("Project"));
         QVERIFY(tooltip.startsWith(QStringLiteral("Project: new (Ctrl+N)")));
     }

@@ -1,6 +1,7 @@
 #include "ui/tabs/calculation_tab_base.h"
 
 #include "core/sizing_model.h"
+#include "ui/input_history.h"
 #include "ui/tabs/source_copy_action.h"
 #include "ui/widgets/range_spin_box.h"
 #include "ui/widgets/tooltips_manager.h"
@@ -24,6 +25,7 @@
 #include <QSpacerItem>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -124,6 +126,12 @@ CalculationTabBase::CalculationTabBase(const FormatTabLayout& tabLayout, QWidget
     , dataTypeConfigs(dataTypeTable(tabLayout.format))
     , wheelFilter(new WheelEventFilter(this))
 {
+    // Made before the tab listens to the model: a step then still sees the source shown before the edit.
+    history = InputHistory::of(model);
+    connect(history, &InputHistory::showSourceRequested, this, [this](StorageFormat changed, int position) {
+        if (changed == format() && contentBuilt)
+            showSourceAt(position);
+    });
     // A change of the run settings alone leaves the widgets as they are.
     connect(model, &SizingModel::inputsChanged, this, [this](StorageFormat changed) {
         if (changed == format() && !storing && contentBuilt && !showsModelInputs())
@@ -200,6 +208,7 @@ void CalculationTabBase::setupSourceNavigationUI(QFormLayout* layout)
     navigation->setSpacing(10);
 
     sourceCountLabel = new QLabel(tr(kSourceCountText).arg(0).arg(0));
+    sourceCountLabel->setObjectName(QStringLiteral("sourcePager"));
     sourceCountLabel->setAlignment(Qt::AlignLeft);
     sourceCountLabel->setStyleSheet("font-weight: bold; margin-top: 10px");
     navigation->addWidget(sourceCountLabel);
@@ -209,6 +218,8 @@ void CalculationTabBase::setupSourceNavigationUI(QFormLayout* layout)
     setupAndRegisterButton(nextButton, navigation, "next", "btnNextSource",
                            ":/resources/icons/right_arrow.png", 20);
     setupAndRegisterButton(addButton, navigation, "add", "btnAddSource", ":/resources/icons/add.png", 16);
+    setupAndRegisterButton(duplicateButton, navigation, "duplicateSource", "btnDuplicateSource",
+                           ":/resources/icons/duplicate_source.png", 20);
     // Both remove buttons share one object name: the style sheet addresses them together.
     setupAndRegisterButton(removeButton, navigation, "delete", "btnRemoveSource",
                            ":/resources/icons/delete.png", 16);
@@ -223,15 +234,70 @@ void CalculationTabBase::setupSourceNavigationUI(QFormLayout* layout)
         copySourcesButton->setIcon(copyPressedIcon);
     });
     connect(copySourcesButton, &QPushButton::released, this, [this, copyIcon]() { copySourcesButton->setIcon(copyIcon); });
-    connect(copySourcesButton, &QPushButton::clicked, this, [this]() { SourceCopyAction::run(this, *model, format()); });
+    connect(copySourcesButton, &QPushButton::clicked, this, [this]() {
+        history->describe(tr("копирование источников"), -1, 1);
+        SourceCopyAction::run(this, *model, format());
+        history->forgetDescription();
+    });
 
     connect(prevButton, &QPushButton::clicked, this, &CalculationTabBase::showPreviousSource);
     connect(nextButton, &QPushButton::clicked, this, &CalculationTabBase::showNextSource);
     connect(addButton, &QPushButton::clicked, this, &CalculationTabBase::addSourceGroup);
+    connect(duplicateButton, &QPushButton::clicked, this, &CalculationTabBase::duplicateShownSource);
     connect(removeButton, &QPushButton::clicked, this, &CalculationTabBase::removeSourceGroup);
     connect(removeAllButton, &QPushButton::clicked, this, &CalculationTabBase::removeAllSources);
 
+    sourceNoteLabel = new QLabel;
+    sourceNoteLabel->setObjectName(QStringLiteral("sourceNote"));
+    sourceNoteLabel->setStyleSheet(QStringLiteral("color: #555; margin-top: 10px"));
+    sourceNoteLabel->hide();
+    navigation->addWidget(sourceNoteLabel);
+    navigation->addStretch(1);
+    sourceNoteTimer = new QTimer(this);
+    sourceNoteTimer->setSingleShot(true);
+    sourceNoteTimer->setInterval(8000);
+    connect(sourceNoteTimer, &QTimer::timeout, sourceNoteLabel, &QLabel::hide);
+
     layout->addRow(navigation);
+}
+
+void CalculationTabBase::showSourceNote(const QString& text)
+{
+    sourceNoteLabel->setText(text);
+    sourceNoteLabel->show();
+    sourceNoteTimer->start();
+}
+
+void CalculationTabBase::describeFieldEdit(QWidget* field)
+{
+    const SourceInputs* source = shownIndex >= 0 && shownIndex < sources().size() ? &sources().at(shownIndex) : nullptr;
+    QString name;
+    if (const QLabel* label = fieldLabels.value(field))
+        name = fieldName(label);
+    for (const DataTypeConfig& config : dataTypeConfigs) {
+        const DataTypeWidgets widgets = dataTypeWidgets.value(config.key);
+        if (field == widgets.countSpinBox)
+            name = config.label + QStringLiteral(", ") + tr(kCountHeaderText).toLower();
+        else if (field == widgets.frequencySpinBox)
+            name = config.label + QStringLiteral(", ") + tr("частота");
+        else if (field == widgets.lengthSpinBox)
+            name = config.label + QStringLiteral(", ") + tr("длина строки");
+    }
+    if (field == alarmCheckBox)
+        name = tr("история алармов");
+    bool databaseField = false;
+    for (const ParameterRow& row : qAsConst(parameterRows)) {
+        if (row.comboBox == field || row.spinBox == field) {
+            name = fieldName(row.label);
+            databaseField = true;
+        }
+    }
+    const bool ofSource = source && !databaseField;
+    const QString text = ofSource ? tr("изменение «%1» источника %2").arg(name).arg(source->number)
+                                  : tr("изменение «%1»").arg(name);
+    // One field of one source: the same key while the user keeps typing there.
+    const int key = static_cast<int>(qHash(field->objectName()) % 0x100000u) * 64 + (ofSource ? source->number % 64 : 0);
+    history->describe(text, key);
 }
 
 void CalculationTabBase::createSourceUI(QFormLayout* layout)
@@ -291,8 +357,25 @@ void CalculationTabBase::addSourceGroup()
 
     FormatInputs inputs = model->inputs(format());
     inputs.sources.append(SourceInputs::withDefaults(format(), ++sourceCounter));
+    history->describe(tr("добавление источника %1").arg(sourceCounter), -1, inputs.sources.size());
     storeInputs(inputs);
     loadSourceData(sources().size() - 1);
+}
+
+void CalculationTabBase::duplicateShownSource()
+{
+    if (sources().size() >= InputRanges::kMaxSources || shownIndex < 0 || shownIndex >= sources().size())
+        return;
+    FormatInputs inputs = model->inputs(format());
+    SourceInputs copy = inputs.sources.at(shownIndex);
+    const int original = copy.number;
+    copy.number = ++sourceCounter;
+    if (!copy.name.isEmpty())
+        copy.name = (copy.name + tr(" (копия)")).left(kMaxSourceNameLength);
+    inputs.sources.insert(shownIndex + 1, copy);
+    history->describe(tr("дублирование источника %1").arg(original), -1, shownIndex + 2);
+    storeInputs(inputs);
+    loadSourceData(shownIndex + 1);
 }
 
 void CalculationTabBase::removeSourceGroup()
@@ -301,9 +384,13 @@ void CalculationTabBase::removeSourceGroup()
         return;
 
     FormatInputs inputs = model->inputs(format());
+    const int removed = inputs.sources.at(shownIndex).number;
     inputs.sources.removeAt(shownIndex);
+    history->describe(tr("удаление источника %1").arg(removed), -1, qMin(shownIndex, inputs.sources.size() - 1) + 1);
     storeInputs(inputs);
     loadSourceData(qMin(shownIndex, sources().size() - 1));
+    // Nothing is asked: the history brings the source back.
+    showSourceNote(tr("Источник %1 удалён. Ctrl+Z вернёт его.").arg(removed));
 }
 
 void CalculationTabBase::removeAllSources()
@@ -324,6 +411,7 @@ void CalculationTabBase::removeAllSources()
     inputs.sources.resize(1);
     inputs.sources.first().number = 1;
     sourceCounter = 1;
+    history->describe(tr("удаление всех источников, кроме первого"), -1, 1);
     storeInputs(inputs);
     loadSourceData(0);
 }
@@ -354,6 +442,7 @@ void CalculationTabBase::loadSourceData(int index)
     }
 
     shownIndex = index;
+    history->sourceShown(format(), index + 1);
     const SourceInputs& source = sources().at(index);
     const bool wasUpdating = updatingWidgets;
     updatingWidgets = true;
@@ -517,6 +606,8 @@ void CalculationTabBase::updateButtonsState()
         removeAllButton->setEnabled(several);
     if (addButton)
         addButton->setEnabled(sources().size() < InputRanges::kMaxSources);
+    if (duplicateButton)
+        duplicateButton->setEnabled(sources().size() < InputRanges::kMaxSources);
 }
 
 void CalculationTabBase::retranslateUI()
@@ -589,7 +680,12 @@ RangeSpinBox* CalculationTabBase::createSpinBox(int value, const InputRange& ran
 {
     auto* spinBox = new RangeSpinBox(range);
     spinBox->setValue(value);
-    connect(spinBox, qOverload<int>(&QSpinBox::valueChanged), this, [edit](int changed) { edit(changed); });
+    connect(spinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this, spinBox, edit](int changed) {
+        if (!updatingWidgets)
+            describeFieldEdit(spinBox);
+        edit(changed);
+    });
+    connect(spinBox, &QAbstractSpinBox::editingFinished, history, &InputHistory::endTyping);
     configureInput(spinBox);
     return spinBox;
 }
@@ -599,7 +695,12 @@ RangeDoubleSpinBox* CalculationTabBase::createDoubleSpinBox(double value, const 
 {
     auto* spinBox = new RangeDoubleSpinBox(range);
     spinBox->setValue(value);
-    connect(spinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this, edit);
+    connect(spinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this, [this, spinBox, edit](double changed) {
+        if (!updatingWidgets)
+            describeFieldEdit(spinBox);
+        edit(changed);
+    });
+    connect(spinBox, &QAbstractSpinBox::editingFinished, history, &InputHistory::endTyping);
     configureInput(spinBox);
     return spinBox;
 }
@@ -663,7 +764,12 @@ void CalculationTabBase::setupSourceNameRow(QFormLayout* layout)
     sourceNameEdit->setContextMenuPolicy(Qt::NoContextMenu);
     sourceNameEdit->setToolTip(TooltipsManager::getTooltip("sourceName"));
     TooltipsManager::registerTooltipWidget(sourceNameEdit, "sourceName");
+    connect(sourceNameEdit, &QLineEdit::editingFinished, history, &InputHistory::endTyping);
     connect(sourceNameEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (shownIndex >= 0 && shownIndex < sources().size()) {
+            const int number = sources().at(shownIndex).number;
+            history->describe(tr("переименование источника %1").arg(number), 0x7000000 + number % 0x100000);
+        }
         editShownSource([&text](SourceInputs& source) { source.name = text; });
         updateSourceDisplay();
     });
@@ -799,6 +905,8 @@ void CalculationTabBase::setupAlarmSection(QFormLayout* layout)
     connect(alarmCheckBox, &QCheckBox::toggled, this, [this](bool checked) {
         alarmFrequencySpinBox->setEnabled(checked);
         alarmSizeSpinBox->setEnabled(checked);
+        if (!updatingWidgets)
+            describeFieldEdit(alarmCheckBox);
         editShownSource([checked](SourceInputs& source) { source.alarmsEnabled = checked; });
     });
 }
@@ -823,7 +931,11 @@ void CalculationTabBase::setupDatabaseParameters(QFormLayout* form)
             row.comboBox->setItemDelegate(new QStyledItemDelegate(row.comboBox));
             QComboBox* combo = row.comboBox;
             connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-                    [combo, edit]() { edit(combo->currentData().toInt()); });
+                    [this, combo, edit]() {
+                        if (!updatingWidgets)
+                            describeFieldEdit(combo);
+                        edit(combo->currentData().toInt());
+                    });
             TooltipsManager::addParameterWithHelp(form, row.label, combo, parameter.tooltipKey);
         } else if (parameter.range->decimals == 0) {
             auto* spinBox = createSpinBox(static_cast<int>(parameter.read(shown)), *parameter.range, edit);

@@ -32,7 +32,9 @@ class QSpinBox;
 class RangeDoubleSpinBox;
 class RangeNotice;
 class RangeSpinBox;
+class InputHistory;
 class SizingModel;
+class QTimer;
 
 // Keeps the mouse wheel from changing input values while the user scrolls.
 class WheelEventFilter : public QObject {
@@ -106,6 +108,8 @@ public:
 
 public slots:
     void addSourceGroup();
+    // A copy of the shown source after it, numbered as a new one, named "<name> (копия)".
+    void duplicateShownSource();
     void removeSourceGroup();
     void removeAllSources();
     void showPreviousSource();
@@ -194,8 +198,16 @@ private:
     QLabel* addHeaderWithTooltip(QHBoxLayout* layout, const char* text, const std::string& tooltipKey, int width);
     QString translated(const char* text) const;
 
+    // Names the coming edit of that field for the history; keystrokes in one field form one step.
+    void describeFieldEdit(QWidget* field);
+    // Shows a short note in the source bar for a few seconds.
+    void showSourceNote(const QString& text);
+
     const FormatTabLayout& formatLayout;
     SizingModel* model = nullptr;
+    InputHistory* history = nullptr;
+    QLabel* sourceNoteLabel = nullptr;
+    QTimer* sourceNoteTimer = nullptr;
     // The format's data-type table: the rows of a source.
     const std::vector<DataTypeConfig>& dataTypeConfigs;
     bool contentBuilt = false;
@@ -217,6 +229,7 @@ private:
     QPushButton* removeButton = nullptr;
     QPushButton* removeAllButton = nullptr;
     QPushButton* copySourcesButton = nullptr;
+    QPushButton* duplicateButton = nullptr;
     QGroupBox* sourceGroupBox = nullptr;
 
     QLineEdit* sourceNameEdit = nullptr;
