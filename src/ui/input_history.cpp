@@ -247,8 +247,10 @@ bool HistoryKeys::eventFilter(QObject* watched, QEvent* event)
     const bool undo = key->key() == Qt::Key_Z && modifiers == Qt::ControlModifier;
     const bool redo = (key->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
         || (key->key() == Qt::Key_Y && modifiers == Qt::ControlModifier);
+    // Ctrl+PgUp / Ctrl+PgDn page through the sources; a spin box would step by them.
+    const bool paging = (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) && modifiers == Qt::ControlModifier;
     // Kept from the widget and left unaccepted: the window's shortcut takes the key.
-    if (undo || redo)
+    if (undo || redo || paging)
         return true;
     return QObject::eventFilter(watched, event);
 }

@@ -17,8 +17,9 @@ class QUndoStack;
 class QWidget;
 class SizingModel;
 
-// Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y reach the window's undo and redo whatever
-// has the focus in it: a field's own line edit would take them first.
+// Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y reach the window's undo and redo, and
+// Ctrl+PgUp / Ctrl+PgDn the tab's paging, whatever has the focus in it: a
+// field's own line edit would take them first.
 class HistoryKeys : public QObject {
     Q_OBJECT
 public:

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTableWidget>
 
 #include <memory>
 
@@ -225,6 +226,49 @@ private slots:
         QCOMPARE(jsonSources.at(7).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("КП-7 <Насосная>"));
         QCOMPARE(jsonSources.at(3).toObject().value(QStringLiteral("name")).toString(),
                  QStringLiteral("ПЛК \"Север\", ввод 1 (копия)"));
+    }
+
+    // The overview sorts by value and opens the chosen source; Ctrl+PgUp/PgDn page from inside a field.
+    void overviewAndPagingKeys()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CalculationTab4X* tab = window.getTab4X();
+        for (int i = 1; i < 10; ++i)
+            child<QPushButton>(*tab, "add")->click();
+        FormatInputs inputs = window.getModel()->inputs(StorageFormat::Format4X);
+        inputs.sources[8].dataTypes[QStringLiteral("int8")].count = 50000; // source 9: the largest disk
+        inputs.sources[2].name = QStringLiteral("КП-3");
+        window.getModel()->setInputs(inputs);
+        window.getModel()->calculate(StorageFormat::Format4X);
+        tab->showSourceAt(1);
+
+        LumetraTest::ModalAnswerer::instance().expect(QStringLiteral("overview"), [](QWidget* widget) {
+            auto* table = widget->findChild<QTableWidget*>(QStringLiteral("sourceOverviewTable"));
+            QVERIFY(table);
+            QCOMPARE(table->rowCount(), 10);
+            QCOMPARE(table->item(2, 1)->text(), QStringLiteral("КП-3"));
+            table->sortByColumn(4, Qt::DescendingOrder); // disk
+            QCOMPARE(table->item(0, 0)->text(), QStringLiteral("9"));
+            table->sortByColumn(0, Qt::DescendingOrder); // numbers as numbers: 10 before 9
+            QCOMPARE(table->item(0, 0)->text(), QStringLiteral("10"));
+            table->setCurrentCell(1, 0);
+            QTest::keyClick(table, Qt::Key_Return);
+        });
+        child<QPushButton>(*tab, "sourceOverview")->click();
+        QCOMPARE(tab->shownSourcePosition(), 9);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        auto* count = child<QSpinBox>(*tab, "count_bool");
+        count->setFocus();
+        QTest::keyClick(count, Qt::Key_PageUp, Qt::ControlModifier);
+        QCOMPARE(tab->shownSourcePosition(), 8);
+        QTest::keyClick(count, Qt::Key_PageDown, Qt::ControlModifier);
+        QTest::keyClick(count, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(tab->shownSourcePosition(), 10);
+        QCOMPARE(count->value(), 0); // the field itself did not step
     }
 
     void typedValueUndoneLeavesTheTitleUnmarked()

@@ -3,6 +3,7 @@
 #include "core/sizing_model.h"
 #include "ui/input_history.h"
 #include "ui/tabs/source_copy_action.h"
+#include "ui/tabs/source_overview.h"
 #include "ui/widgets/range_spin_box.h"
 #include "ui/widgets/tooltips_manager.h"
 
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpacerItem>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -218,6 +220,8 @@ void CalculationTabBase::setupSourceNavigationUI(QFormLayout* layout)
     setupAndRegisterButton(nextButton, navigation, "next", "btnNextSource",
                            ":/resources/icons/right_arrow.png", 20);
     setupAndRegisterButton(addButton, navigation, "add", "btnAddSource", ":/resources/icons/add.png", 16);
+    setupAndRegisterButton(overviewButton, navigation, "sourceOverview", "btnSourceOverview",
+                           ":/resources/icons/sources_overview.png", 20);
     setupAndRegisterButton(duplicateButton, navigation, "duplicateSource", "btnDuplicateSource",
                            ":/resources/icons/duplicate_source.png", 20);
     // Both remove buttons share one object name: the style sheet addresses them together.
@@ -244,6 +248,15 @@ void CalculationTabBase::setupSourceNavigationUI(QFormLayout* layout)
     connect(nextButton, &QPushButton::clicked, this, &CalculationTabBase::showNextSource);
     connect(addButton, &QPushButton::clicked, this, &CalculationTabBase::addSourceGroup);
     connect(duplicateButton, &QPushButton::clicked, this, &CalculationTabBase::duplicateShownSource);
+    connect(overviewButton, &QPushButton::clicked, this, &CalculationTabBase::showSourceOverview);
+    // Paging with the keys works from any field of the tab.
+    for (const auto& [key, slot] : {std::pair<int, void (CalculationTabBase::*)()>{Qt::CTRL | Qt::Key_PageUp,
+                                                                                  &CalculationTabBase::showPreviousSource},
+                                    {Qt::CTRL | Qt::Key_PageDown, &CalculationTabBase::showNextSource}}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    }
     connect(removeButton, &QPushButton::clicked, this, &CalculationTabBase::removeSourceGroup);
     connect(removeAllButton, &QPushButton::clicked, this, &CalculationTabBase::removeAllSources);
 
@@ -376,6 +389,12 @@ void CalculationTabBase::duplicateShownSource()
     history->describe(tr("дублирование источника %1").arg(original), -1, shownIndex + 2);
     storeInputs(inputs);
     loadSourceData(shownIndex + 1);
+}
+
+void CalculationTabBase::showSourceOverview()
+{
+    SourceOverview overview(*model, format(), [this](int position) { showSourceAt(position); }, this);
+    overview.exec();
 }
 
 void CalculationTabBase::removeSourceGroup()

@@ -110,6 +110,8 @@ public slots:
     void addSourceGroup();
     // A copy of the shown source after it, numbered as a new one, named "<name> (копия)".
     void duplicateShownSource();
+    // The table of the tab's sources; the chosen one is shown.
+    void showSourceOverview();
     void removeSourceGroup();
     void removeAllSources();
     void showPreviousSource();
@@ -230,6 +232,7 @@ private:
     QPushButton* removeAllButton = nullptr;
     QPushButton* copySourcesButton = nullptr;
     QPushButton* duplicateButton = nullptr;
+    QPushButton* overviewButton = nullptr;
     QGroupBox* sourceGroupBox = nullptr;
 
     QLineEdit* sourceNameEdit = nullptr;
