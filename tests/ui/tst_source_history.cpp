@@ -129,6 +129,7 @@ private slots:
         QCOMPARE(tab->shownSourcePosition(), 7);
         QCOMPARE(name->text(), seventh.name);
         QCOMPARE(count->value(), 777);
+        QVERIFY(!note->isVisible());
         QVERIFY2(pager->text().startsWith(QStringLiteral("Источник 7 из 12 — КП-7")), qPrintable(pager->text()));
 
         press(count, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);

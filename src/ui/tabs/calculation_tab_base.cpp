@@ -67,7 +67,7 @@ constexpr int kRowLabelWidth = 150;
 constexpr int kRowSpacing = 20;
 constexpr int kNameWidth = 360;
 // The pager's name is cut to this width; the box title carries it whole.
-constexpr int kPagerNameWidth = 320;
+constexpr int kPagerNameWidth = 150;
 
 // A row label as a field name: "Глубина хранения (StorageDepth), суток".
 QString fieldName(const QLabel* label)
@@ -131,8 +131,12 @@ CalculationTabBase::CalculationTabBase(const FormatTabLayout& tabLayout, QWidget
     // Made before the tab listens to the model: a step then still sees the source shown before the edit.
     history = InputHistory::of(model);
     connect(history, &InputHistory::showSourceRequested, this, [this](StorageFormat changed, int position) {
-        if (changed == format() && contentBuilt)
-            showSourceAt(position);
+        if (changed != format() || !contentBuilt)
+            return;
+        // The note about the removal is past once the history moves.
+        if (sourceNoteLabel)
+            sourceNoteLabel->hide();
+        showSourceAt(position);
     });
     // A change of the run settings alone leaves the widgets as they are.
     connect(model, &SizingModel::inputsChanged, this, [this](StorageFormat changed) {
@@ -260,23 +264,27 @@ void CalculationTabBase::setupSourceNavigationUI(QFormLayout* layout)
     connect(removeButton, &QPushButton::clicked, this, &CalculationTabBase::removeSourceGroup);
     connect(removeAllButton, &QPushButton::clicked, this, &CalculationTabBase::removeAllSources);
 
-    sourceNoteLabel = new QLabel;
-    sourceNoteLabel->setObjectName(QStringLiteral("sourceNote"));
-    sourceNoteLabel->setStyleSheet(QStringLiteral("color: #555; margin-top: 10px"));
-    sourceNoteLabel->hide();
-    navigation->addWidget(sourceNoteLabel);
-    navigation->addStretch(1);
     sourceNoteTimer = new QTimer(this);
     sourceNoteTimer->setSingleShot(true);
     sourceNoteTimer->setInterval(8000);
-    connect(sourceNoteTimer, &QTimer::timeout, sourceNoteLabel, &QLabel::hide);
 
     layout->addRow(navigation);
 }
 
 void CalculationTabBase::showSourceNote(const QString& text)
 {
+    // Over the right end of the box's frame line: the bar has no room left, and a row would move the fields.
+    if (!sourceNoteLabel) {
+        sourceNoteLabel = new QLabel(sourceGroupBox);
+        sourceNoteLabel->setObjectName(QStringLiteral("sourceNote"));
+        sourceNoteLabel->setStyleSheet(QStringLiteral("color: #002346; padding: 0 6px;"));
+        sourceNoteLabel->setAutoFillBackground(true);
+        connect(sourceNoteTimer, &QTimer::timeout, sourceNoteLabel, &QLabel::hide);
+    }
     sourceNoteLabel->setText(text);
+    sourceNoteLabel->adjustSize();
+    sourceNoteLabel->move(sourceGroupBox->width() - sourceNoteLabel->width() - 16, 0);
+    sourceNoteLabel->raise();
     sourceNoteLabel->show();
     sourceNoteTimer->start();
 }
@@ -653,6 +661,8 @@ void CalculationTabBase::retranslateUI()
         sourceSectionLabel->setText(tr(kSourceSectionText));
     if (sourceNameLabel)
         sourceNameLabel->setText(tr(kSourceNameText));
+    if (sourceNoteLabel)
+        sourceNoteLabel->hide();
     if (sourceNameEdit)
         sourceNameEdit->setPlaceholderText(tr(kSourceNamePlaceholder));
 

@@ -112,6 +112,11 @@ void SourceOverview::fill()
     }
     table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     table_->resizeColumnsToContents();
+    // Room for the sort arrow beside each heading.
+    for (int column = 0; column < table_->columnCount(); ++column) {
+        if (column != 1)
+            table_->setColumnWidth(column, table_->columnWidth(column) + 24);
+    }
     table_->setSortingEnabled(true);
     table_->sortByColumn(0, Qt::AscendingOrder);
     if (table_->rowCount() > 0)
