@@ -143,6 +143,12 @@ QVector<QStringList> PlanFigures::headlineRows() const
     return rows;
 }
 
+QString PlanFigures::sourceLabel(const SourceSummary& source)
+{
+    const QString title = tr("Источник %1").arg(source.number);
+    return source.name.isEmpty() ? title : title + QStringLiteral(" — ") + source.name;
+}
+
 QVector<QStringList> PlanFigures::tableRows(Table table) const
 {
     const FormatData& entry = data(format_);
@@ -153,7 +159,7 @@ QVector<QStringList> PlanFigures::tableRows(Table table) const
         const QVector<SourceSummary>& sources = entry.bySize;
         for (const SourceSummary& source : sources) {
             const double share = entry.summary.disk > 0.0 ? source.disk / entry.summary.disk * 100.0 : 0.0;
-            rows.append({tr("Источник %1").arg(source.number), QString::number(source.signalCount),
+            rows.append({sourceLabel(source), QString::number(source.signalCount),
                          PlanText::number(source.valuesPerSecond, 2), PlanText::size(source.disk), percent(share)});
         }
         return rows;
@@ -221,7 +227,7 @@ QVector<PlanBar> PlanFigures::sourceBars() const
     for (int i = 0; i < sources.size(); ++i) {
         // One source past the chart's count gets its own bar, not a "rest" of one.
         if (i < kChartBars || sources.size() == kChartBars + 1)
-            bars.append({tr("Источник %1").arg(sources.at(i).number), sources.at(i).disk,
+            bars.append({sourceLabel(sources.at(i)), sources.at(i).disk,
                          PlanText::shortSize(sources.at(i).disk)});
         else
             rest += sources.at(i).disk;
