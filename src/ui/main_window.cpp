@@ -95,6 +95,8 @@ MainWindow::MainWindow(QWidget* parent)
     setAcceptDrops(true);
     setupProjectActions();
     initializeSettings();
+    // Every accepted edit recalculates its tab, so the panel always matches the inputs.
+    model->setLive(true);
     loadQtCatalogue(!englishShown);
     // Built in the current language: the Qt catalogue just installed changes
     // none of the window's texts, and its event would retranslate them all again.
@@ -195,6 +197,8 @@ void MainWindow::setupUI()
     connect(model, &SizingModel::runsCleared, this, &MainWindow::updateReportButton);
     connect(model, &SizingModel::runFinished, this, &MainWindow::updatePlanButton);
     connect(model, &SizingModel::runsCleared, this, &MainWindow::updatePlanButton);
+    connect(model, &SizingModel::invalidFieldsChanged, this, &MainWindow::updateReportButton);
+    connect(model, &SizingModel::invalidFieldsChanged, this, &MainWindow::updatePlanButton);
 
     // The first page added is shown, and so polished, at once: it is added
     // empty and filled afterwards, so its rows are polished once, with the style sheet.
@@ -431,6 +435,17 @@ void MainWindow::clearResults()
     showCurrentRun();
 }
 
+QStringList MainWindow::invalidFieldNames() const
+{
+    QStringList names;
+    for (const CalculationTabBase* tab : {static_cast<const CalculationTabBase*>(tab4X),
+                                          static_cast<const CalculationTabBase*>(tab3X)}) {
+        if (tab)
+            names += tab->invalidFieldNames();
+    }
+    return names;
+}
+
 void MainWindow::showProjectTitle(const QString& title, bool modified)
 {
     setWindowTitle(title);
@@ -497,6 +512,7 @@ void MainWindow::showCurrentRun()
 {
     reportSection->showFormat(currentFormat());
     updateReportButton();
+    updatePlanButton();
 }
 
 void MainWindow::updateReportButton()
@@ -505,7 +521,9 @@ void MainWindow::updateReportButton()
         return;
     const std::optional<StorageFormat> format = currentFormat();
     QString reason;
-    if (format && model->lastAttemptFailed(*format))
+    if (format && model->invalidFieldCount(*format) > 0)
+        reason = tr("Отчёт недоступен: исправьте отмеченные поля.");
+    else if (format && model->lastAttemptFailed(*format))
         reason = tr("Отчёт недоступен: последний расчёт не выполнен. Исправьте данные и нажмите «Рассчитать».");
     else if (!format || !model->lastRun(*format))
         reason = tr("Отчёт недоступен: на этой вкладке ещё не было расчёта. Нажмите «Рассчитать».");
@@ -520,8 +538,11 @@ void MainWindow::updateReportButton()
 
 void MainWindow::updatePlanButton()
 {
-    if (btnPlan)
-        btnPlan->setEnabled(model->lastRun(StorageFormat::Format4X) || model->lastRun(StorageFormat::Format3X));
+    if (!btnPlan)
+        return;
+    const std::optional<StorageFormat> format = currentFormat();
+    const bool marked = format && model->invalidFieldCount(*format) > 0;
+    btnPlan->setEnabled(!marked && (model->lastRun(StorageFormat::Format4X) || model->lastRun(StorageFormat::Format3X)));
 }
 
 void MainWindow::onPlanButtonClicked()
@@ -574,6 +595,10 @@ void MainWindow::ensureTab3X()
 void MainWindow::onGenerateDetailedReport()
 {
     const std::optional<StorageFormat> format = currentFormat();
+    // A run still waiting for its timer is made first: the report is of what is on screen.
+    model->flushLive();
+    if (format && model->invalidFieldCount(*format) > 0)
+        return;
     // A throw-away store reads the same shared settings cache as the window's,
     // so it sees a folder the dialog or another instance set just now.
     const QString folder = SettingsManager().getReportsFullPath();
@@ -627,13 +652,8 @@ void MainWindow::onCalculateButtonClicked()
     auto* tab = qobject_cast<CalculationTabBase*>(tabWidget->currentWidget());
     if (!tab)
         return;
-    // Read afresh: the store may have changed since the last run. The record
-    // sizes change through the settings dialog only, which applies them itself.
-    FormatInputs inputs = model->inputs(tab->format());
-    const QMap<QString, double> recordSizes = inputs.settings.recordSizes;
-    inputs.settings = settingsManager->runSettings(tab->format());
-    inputs.settings.recordSizes = recordSizes;
-    model->setInputs(inputs);
+    // The same calculation as the live one, with the model's run settings (a
+    // project's own settings hold); a rejection is shown in its box here.
     tab->performCalculation();
 }
 

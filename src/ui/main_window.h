@@ -117,6 +117,7 @@ private:
     void showFormat(StorageFormat format) override;
     void clearResults() override;
     void showProjectTitle(const QString& title, bool modified) override;
+    QStringList invalidFieldNames() const override;
 
     // One button of the bar and the shortcut that presses it.
     struct BarButton {

@@ -424,11 +424,15 @@ private slots:
         QFETCH(int, coef3X);
         QFETCH(int, expectedCoef);
 
+        // Written before the window starts: it takes them into the model, and
+        // a run uses the model's settings (a project's own settings hold).
+        {
+            SettingsManager store;
+            store.setCoefString4x(coef4X);
+            store.setCoefString3x(coef3X);
+        }
         createWindow();
-        // Written after construction: the window must read them at the click.
-        SettingsManager store;
-        store.setCoefString4x(coef4X);
-        store.setCoefString3x(coef3X);
+        window->getModel()->flushLive();
 
         CalculationTabBase* tab = selectTab(format);
         Captured captured;
@@ -465,11 +469,12 @@ private slots:
         QCOMPARE(captured.panelChanges, 1);
     }
 
-    // Each run writes the panel once: a repeated one, one after an edit and
-    // a rejected one; switching tabs is no run.
+    // Each run writes the panel once: a repeated one, the live one after
+    // edits and a rejected one; switching tabs is no run.
     void eachRunWritesThePanelOnce()
     {
         createWindow();
+        window->getModel()->flushLive();
         CalculationTabBase* tab = selectTab(QStringLiteral("4X"));
         Captured captured;
         capture(tab, captured);
@@ -480,24 +485,27 @@ private slots:
         QCOMPARE(captured.panelChanges, 1);
         button("btnCalculate")->click();
         QCOMPARE(captured.panelChanges, 2);
-        depth->setValue(500); // marks the shown figure as outdated: a change of its own
+        depth->setValue(500); // no outdated mark: the live run follows
+        depth->setValue(600);
+        QCOMPARE(captured.panelChanges, 2);
+        window->getModel()->flushLive(); // the two edits make one run
         QCOMPARE(captured.panelChanges, 3);
-        depth->setValue(600); // still outdated: the field says the same
-        QCOMPARE(captured.panelChanges, 3);
-        button("btnCalculate")->click();
-        QCOMPARE(captured.panelChanges, 4);
+        QCOMPARE(captured.reports.size(), std::size_t(3));
         QCOMPARE(panelText(), summaryFor("4X", captured.reports.back().totalSize));
 
         for (QSpinBox* box : LumetraTest::countSpinBoxes(tab))
             box->setValue(0);
-        QCOMPARE(captured.panelChanges, 5);
+        window->getModel()->flushLive();
+        QCOMPARE(captured.panelChanges, 4); // the live rejection, inline
         LumetraTest::ModalAnswerer::instance().expectMessageBox();
         button("btnCalculate")->click();
-        QCOMPARE(captured.panelChanges, 6);
+        QCOMPARE(captured.panelChanges, 5);
         QCOMPARE(captured.reports.size(), std::size_t(3));
     }
 
-    void coefficientIsReadAfreshEachTime()
+    // Calculate uses the model's run settings; a stored coefficient changed
+    // behind the window's back does not slip into a project's run.
+    void calculationUsesTheModelsSettings()
     {
         createWindow();
         CalculationTabBase* tab = selectTab(QStringLiteral("4X"));
@@ -506,11 +514,10 @@ private slots:
         SettingsManager store;
         store.setCoefString4x(2);
         button("btnCalculate")->click();
-        store.setCoefString4x(4);
-        button("btnCalculate")->click();
-        QCOMPARE(captured.reports.size(), std::size_t(2));
-        QCOMPARE(captured.reports.at(0).sources.front().coefString, 2);
-        QCOMPARE(captured.reports.at(1).sources.front().coefString, 4);
+        QCOMPARE(captured.reports.size(), std::size_t(1));
+        QCOMPARE(captured.reports.at(0).sources.front().coefString,
+                 window->getModel()->inputs(StorageFormat::Format4X).settings.coefString);
+        QCOMPARE(captured.reports.at(0).sources.front().coefString, 1);
     }
 
     // Each tab keeps its own run; the button and the panel follow the tab shown.
@@ -556,7 +563,8 @@ private slots:
         QCOMPARE(records.front().icon, QMessageBox::Critical);
 
         QVERIFY(captured.reports.empty());
-        QCOMPARE(panelText(), shown + QStringLiteral("  устарело — расчёт не выполнен"));
+        // The rejection is named in the panel; no figure of other inputs is left there.
+        QVERIFY2(panelText().startsWith(QStringLiteral("Расчёт не выполнен: ")), qPrintable(panelText()));
         // The rejected inputs must not reach a report; the button waits for a good run.
         QVERIFY(!button("btnGenerateReport")->isEnabled());
         button("btnGenerateReport")->click();

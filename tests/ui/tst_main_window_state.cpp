@@ -109,6 +109,9 @@ class TestMainWindowState : public QObject {
     void createWindow()
     {
         window = std::make_unique<MainWindow>();
+        // The marks of a model that runs only when asked: the window's own
+        // model runs live, and its panel never shows them in normal use.
+        window->getModel()->setLive(false);
         window->show();
     }
 
