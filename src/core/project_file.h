@@ -93,7 +93,8 @@ struct ProjectFileError {
 class ProjectFile {
     Q_DECLARE_TR_FUNCTIONS(ProjectFile)
 public:
-    static constexpr int kVersion = 1;
+    // 2: rates in full (1 marks files whose rates hold four decimals).
+    static constexpr int kVersion = 2;
     static const QString kType;          // "lumetra-calculator-project"
     static const QString kFileExtension; // "lumetra"
     static const QString kMimeType;      // "application/x-lumetra-calculator-project"

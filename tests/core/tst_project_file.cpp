@@ -416,8 +416,8 @@ void TestProjectFile::roundedValuesAreNamed_data()
     QTest::addColumn<QByteArray>("members");
     QTest::addColumn<QString>("key");
     QTest::addColumn<double>("expected");
-    // One decimal more than the field holds: 2.3 and then a 6.
-    const int decimals = InputRanges::kDataTypeFrequency.decimals;
+    // One decimal more than a version-1 file holds: 2.3 and then a 6.
+    const int decimals = InputRanges::kDataTypeFrequencyVersion1.decimals;
     const double frequency = 2.3 + 6.0 * std::pow(10.0, -(decimals + 1));
     QTest::newRow("frequency, one decimal too many")
         << QByteArray(R"("formats": {"4X": {"sources": [{"dataTypes": {"int8": {"frequency": )"
@@ -476,14 +476,15 @@ void TestProjectFile::refusals_data()
                                   << "type" << "\"lumetra-calculator-project\"";
     QTest::newRow("no type") << QByteArray(R"({"version": 1})") << Kind::NotAProject << "type"
                              << "\"lumetra-calculator-project\"";
-    QTest::newRow("newer version") << QByteArray(R"({"type": "lumetra-calculator-project", "version": 2})")
-                                   << Kind::NewerVersion << "version" << "1";
+    const QString supported = QString::number(ProjectFile::kVersion);
+    QTest::newRow("newer version") << QByteArray(R"({"type": "lumetra-calculator-project", "version": 99})")
+                                   << Kind::NewerVersion << "version" << supported;
     QTest::newRow("no version") << QByteArray(R"({"type": "lumetra-calculator-project"})") << Kind::MissingKey
-                                << "version" << "1";
+                                << "version" << supported;
     QTest::newRow("version as text") << QByteArray(R"({"type": "lumetra-calculator-project", "version": "1"})")
-                                     << Kind::WrongJsonType << "version" << "1";
+                                     << Kind::WrongJsonType << "version" << supported;
     QTest::newRow("version zero") << QByteArray(R"({"type": "lumetra-calculator-project", "version": 0})")
-                                  << Kind::OutOfRange << "version" << "1";
+                                  << Kind::OutOfRange << "version" << supported;
     QTest::newRow("41 sources") << projectWith("\"formats\": {\"3X\": {\"sources\": ["
                                                + QByteArray("{},").repeated(40) + "{}]}}")
                                 << Kind::TooManySources << "formats.3X.sources" << "1" + ellipsis + "40";
@@ -497,9 +498,9 @@ void TestProjectFile::refusals_data()
         << Kind::OutOfRange << "formats.4X.sources[0].dataTypes.bool.count" << "0" + ellipsis + "10000000";
     QTest::newRow("frequency below range")
         << projectWith(R"("formats": {"4X": {"sources": [{"dataTypes": {"int2": {"frequency": )"
-                       + QByteArray::number(InputRanges::kDataTypeFrequency.minimum / 2, 'g', 17) + "}}}]}}")
+                       + QByteArray::number(InputRanges::kDataTypeFrequencyVersion1.minimum / 2, 'g', 17) + "}}}]}}")
         << Kind::OutOfRange << "formats.4X.sources[0].dataTypes.int2.frequency"
-        << InputRanges::kDataTypeFrequency.text();
+        << InputRanges::kDataTypeFrequencyVersion1.text();
     QTest::newRow("3X string longer than its field")
         << projectWith(R"("formats": {"3X": {"sources": [{"dataTypes": {"string": {"length": 1001}}}]}})")
         << Kind::OutOfRange << "formats.3X.sources[0].dataTypes.string.length" << "1" + ellipsis + "1000";

@@ -365,7 +365,7 @@ private slots:
         QTest::newRow("another type") << QByteArray(R"({"type": "table", "version": 1})") << "type"
                                       << "\"lumetra-calculator-project\"";
         QTest::newRow("newer version") << QByteArray(R"({"type": "lumetra-calculator-project", "version": 7})")
-                                       << "version" << "1";
+                                       << "version" << QString::number(ProjectFile::kVersion);
         QTest::newRow("count out of range")
             << QByteArray(R"({"type": "lumetra-calculator-project", "version": 1, "formats": {"3X": {"sources":
                 [{}, {}, {}, {}, {"dataTypes": {"int8": {"count": 10000001}}}]}}})")
