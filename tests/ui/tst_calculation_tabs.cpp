@@ -748,14 +748,14 @@ private slots:
         const QStringList countRange{QStringLiteral("Допустимо: 0 … 10\u00A0000\u00A0000")};
         const QStringList frequencyRange{QStringLiteral("Допустимо: 0.000001 … 1\u00A0000.000000")};
         QTest::newRow("count: eighth digit beyond the maximum")
-            << "4X" << "count_int8" << "20000000" << false << 2000000.0 << "20000000" << countRange;
+            << "4X" << "count_int8" << "20000000" << false << 1000.0 << "20000000" << countRange;
         QTest::newRow("count: the text stays on focus-out")
-            << "4X" << "count_int8" << "20000000" << true << 2000000.0 << "20000000" << countRange;
+            << "4X" << "count_int8" << "20000000" << true << 1000.0 << "20000000" << countRange;
         QTest::newRow("count: taking the digit back clears the notice")
             << "4X" << "count_int8" << "20000000\b" << false << 2000000.0 << "2000000" << QStringList();
         QTest::newRow("count: letters kept") << "3X" << "count_bool" << "x" << false << 0.0 << "x" << countRange;
         QTest::newRow("count: a sign kept") << "3X" << "count_bool" << "-1" << true << 0.0 << "-1" << countRange;
-        QTest::newRow("count: an exponent kept") << "3X" << "count_bool" << "1e3" << true << 1.0 << "1e3"
+        QTest::newRow("count: an exponent kept") << "3X" << "count_bool" << "1e3" << true << 0.0 << "1e3"
                                                  << countRange;
         QTest::newRow("count: in range") << "3X" << "count_bool" << "500" << true << 500.0 << "500" << QStringList();
         QTest::newRow("count: emptied field stays empty on focus-out")
@@ -782,7 +782,7 @@ private slots:
             << "3X" << "alarmFrequency" << "0" << true << 1.0 << "0"
             << QStringList{QStringLiteral("Допустимо: 0.000001 … 10\u00A0000.000000")};
         QTest::newRow("compress ratio: a second decimal kept, marked")
-            << "3X" << "compressRatio" << "2.55" << false << 2.5 << "2.55"
+            << "3X" << "compressRatio" << "2.55" << false << 1.0 << "2.55"
             << QStringList{QStringLiteral("Допустимо: 0.1 … 10.0")};
     }
     void typingOutsideTheRange()
@@ -827,15 +827,18 @@ private slots:
 
         editRunSettings(*tab, [](RunSettings& settings) { settings.coefString = 3; });
         QCOMPARE(shownNotices(*tab).size(), 1);
-        QCOMPARE(count->value(), 2000000);
-        QCOMPARE(inputsOf(*tab).sources.first().dataTypes.value(QStringLiteral("int8")).count, 2000000);
+        QCOMPARE(count->findChild<QLineEdit*>()->text(), QStringLiteral("20000000"));
+        // The field holds its value from before the edit, never a cut one.
+        QCOMPARE(count->value(), 1000);
+        QCOMPARE(inputsOf(*tab).sources.first().dataTypes.value(QStringLiteral("int8")).count, 1000);
 
         FormatInputs opened = inputsOf(*tab);
         opened.database4X.storageDepth = 42;
         tab->getModel()->setInputs(opened);
         QVERIFY(shownNotices(*tab).isEmpty());
         QCOMPARE(depth->value(), 42);
-        QCOMPARE(count->value(), 2000000);
+        QCOMPARE(count->value(), 1000);
+        QCOMPARE(count->findChild<QLineEdit*>()->text(), QStringLiteral("1000"));
     }
 
     // A rejected run names the source (and field) and shows that source.

@@ -165,8 +165,20 @@ RangeSpinBox::RangeSpinBox(const InputRange& range, QWidget* parent)
     setLocale(TypedNumber::fieldLocale());
     setRange(static_cast<int>(range.minimum), static_cast<int>(range.maximum));
     // Every text change, the user's or the program's, is checked again.
+    committed_ = value();
     connect(lineEdit(), &QLineEdit::textChanged, this, &RangeSpinBox::refreshValidity);
-    connect(this, qOverload<int>(&QSpinBox::valueChanged), this, &RangeSpinBox::refreshValidity);
+    connect(this, qOverload<int>(&QSpinBox::valueChanged), this, [this](int changed) {
+        if (!typing_)
+            committed_ = changed;
+        refreshValidity();
+    });
+}
+
+void RangeSpinBox::focusInEvent(QFocusEvent* event)
+{
+    if (valid_)
+        committed_ = value();
+    QSpinBox::focusInEvent(event);
 }
 
 QString RangeSpinBox::typedText() const
@@ -183,6 +195,7 @@ void RangeSpinBox::showTypedText(const QString& text)
 void RangeSpinBox::showValue(int value)
 {
     setValue(value);
+    committed_ = this->value();
     // The same value again leaves no signal, but the text is the value's now.
     lineEdit()->setText(textFromValue(this->value()));
     refreshValidity();
@@ -215,6 +228,7 @@ void RangeSpinBox::focusOutEvent(QFocusEvent* event)
 {
     if (valid_) {
         QSpinBox::focusOutEvent(event);
+        committed_ = value();
         return;
     }
     // The spin box would put its value's text back.
@@ -228,7 +242,10 @@ void RangeSpinBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    const bool wasTyping = typing_;
+    typing_ = true;
     QSpinBox::keyPressEvent(event);
+    typing_ = wasTyping;
 }
 
 void RangeSpinBox::showEvent(QShowEvent* event)
@@ -241,7 +258,22 @@ void RangeSpinBox::showEvent(QShowEvent* event)
 
 void RangeSpinBox::refreshValidity()
 {
+    if (restoring_)
+        return;
     const bool valid = TypedNumber::read(lineEdit()->text(), range_, false).verdict == TypedNumber::Verdict::Number;
+    if (!valid && value() != committed_) {
+        // Back to the value before this edit; the typed text stays on screen.
+        restoring_ = true;
+        const QString typed = lineEdit()->text();
+        const int cursor = lineEdit()->cursorPosition();
+        setValue(committed_);
+        {
+            const QSignalBlocker blocker(lineEdit());
+            lineEdit()->setText(typed);
+            lineEdit()->setCursorPosition(cursor);
+        }
+        restoring_ = false;
+    }
     const bool changed = valid != valid_;
     if (changed) {
         valid_ = valid;
@@ -268,11 +300,21 @@ RangeDoubleSpinBox::RangeDoubleSpinBox(const InputRange& range, QWidget* parent)
     // decimals are the range's, and typing more is refused by the range.
     setDecimals(300);
     setRange(range.minimum, range.maximum);
+    committed_ = value();
     connect(lineEdit(), &QLineEdit::textChanged, this, &RangeDoubleSpinBox::refreshValidity);
-    connect(this, qOverload<double>(&QDoubleSpinBox::valueChanged), this, [this] {
+    connect(this, qOverload<double>(&QDoubleSpinBox::valueChanged), this, [this](double changed) {
+        if (!typing_)
+            committed_ = changed;
         refreshValidity();
         updatePeriodNote();
     });
+}
+
+void RangeDoubleSpinBox::focusInEvent(QFocusEvent* event)
+{
+    if (valid_)
+        committed_ = value();
+    QDoubleSpinBox::focusInEvent(event);
 }
 
 void RangeDoubleSpinBox::setAcceptsPeriod(bool accepts)
@@ -306,6 +348,7 @@ void RangeDoubleSpinBox::showTypedText(const QString& text)
 void RangeDoubleSpinBox::showValue(double value)
 {
     setValue(value);
+    committed_ = this->value();
     lineEdit()->setText(textFromValue(this->value()));
     refreshValidity();
     updatePeriodNote();
@@ -348,6 +391,7 @@ void RangeDoubleSpinBox::focusOutEvent(QFocusEvent* event)
 {
     if (valid_) {
         QDoubleSpinBox::focusOutEvent(event);
+        committed_ = value();
         updatePeriodNote();
         return;
     }
@@ -361,7 +405,10 @@ void RangeDoubleSpinBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    const bool wasTyping = typing_;
+    typing_ = true;
     QDoubleSpinBox::keyPressEvent(event);
+    typing_ = wasTyping;
 }
 
 void RangeDoubleSpinBox::showEvent(QShowEvent* event)
@@ -388,8 +435,22 @@ void RangeDoubleSpinBox::changeEvent(QEvent* event)
 
 void RangeDoubleSpinBox::refreshValidity()
 {
+    if (restoring_)
+        return;
     const TypedNumber::Reading reading = TypedNumber::read(lineEdit()->text(), range_, acceptsPeriod_);
     const bool valid = reading.verdict == TypedNumber::Verdict::Number;
+    if (!valid && value() != committed_) {
+        restoring_ = true;
+        const QString typed = lineEdit()->text();
+        const int cursor = lineEdit()->cursorPosition();
+        setValue(committed_);
+        {
+            const QSignalBlocker blocker(lineEdit());
+            lineEdit()->setText(typed);
+            lineEdit()->setCursorPosition(cursor);
+        }
+        restoring_ = false;
+    }
     const bool changed = valid != valid_;
     if (changed) {
         valid_ = valid;

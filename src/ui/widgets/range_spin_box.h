@@ -77,6 +77,7 @@ protected:
     int valueFromText(const QString& text) const override;
     QString textFromValue(int value) const override;
     // Invalid text survives leaving the field, Enter and showing it again.
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -87,6 +88,11 @@ private:
     InputRange range_;
     TypingWatch* watch_;
     bool valid_ = true;
+    // The value before the user's current edit: text that ends invalid
+    // leaves this held, not the prefix typed on the way ("2000000" of "20000000").
+    int committed_ = 0;
+    bool restoring_ = false;
+    bool typing_ = false; // inside a key press of the user's
 };
 
 class RangeDoubleSpinBox : public QDoubleSpinBox {
@@ -115,6 +121,7 @@ protected:
     void fixup(QString& input) const override;
     double valueFromText(const QString& text) const override;
     QString textFromValue(double value) const override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -131,6 +138,9 @@ private:
     bool valid_ = true;
     bool acceptsPeriod_ = false;
     QLabel* periodLabel_ = nullptr;
+    double committed_ = 0.0;
+    bool restoring_ = false;
+    bool typing_ = false;
 };
 
 // The notice beside one or more fields: shows the range of an invalid field
