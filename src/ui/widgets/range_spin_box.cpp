@@ -72,6 +72,17 @@ void repolish(QWidget* widget)
     widget->update();
 }
 
+// The typed number without the field's prefix and suffix (" %").
+QString withoutAffixes(const QString& text, const QString& prefix, const QString& suffix)
+{
+    QString clean = text;
+    if (!prefix.isEmpty() && clean.startsWith(prefix))
+        clean.remove(0, prefix.size());
+    if (!suffix.isEmpty() && clean.endsWith(suffix))
+        clean.chop(suffix.size());
+    return clean;
+}
+
 bool isEnterKey(const QKeyEvent* event)
 {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -205,8 +216,10 @@ QValidator::State RangeSpinBox::validate(QString& text, int& pos) const
 {
     Q_UNUSED(pos);
     // Nothing is refused: what cannot be held stays as typed and is marked.
-    return TypedNumber::read(text, range_, false).verdict == TypedNumber::Verdict::Number ? QValidator::Acceptable
-                                                                                           : QValidator::Intermediate;
+    return TypedNumber::read(withoutAffixes(text, prefix(), suffix()), range_, false).verdict
+               == TypedNumber::Verdict::Number
+        ? QValidator::Acceptable
+        : QValidator::Intermediate;
 }
 
 void RangeSpinBox::fixup(QString& input) const
@@ -216,7 +229,7 @@ void RangeSpinBox::fixup(QString& input) const
 
 int RangeSpinBox::valueFromText(const QString& text) const
 {
-    return static_cast<int>(std::lround(TypedNumber::read(text, range_, false).value));
+    return static_cast<int>(std::lround(TypedNumber::read(withoutAffixes(text, prefix(), suffix()), range_, false).value));
 }
 
 QString RangeSpinBox::textFromValue(int value) const
@@ -260,7 +273,8 @@ void RangeSpinBox::refreshValidity()
 {
     if (restoring_)
         return;
-    const bool valid = TypedNumber::read(lineEdit()->text(), range_, false).verdict == TypedNumber::Verdict::Number;
+    const bool valid = TypedNumber::read(withoutAffixes(lineEdit()->text(), prefix(), suffix()), range_, false).verdict
+        == TypedNumber::Verdict::Number;
     if (!valid && value() != committed_) {
         // Back to the value before this edit; the typed text stays on screen.
         restoring_ = true;
@@ -296,9 +310,8 @@ RangeDoubleSpinBox::RangeDoubleSpinBox(const InputRange& range, QWidget* parent)
     , watch_(new TypingWatch(this))
 {
     setLocale(TypedNumber::fieldLocale());
-    // The box holds the value exactly (1/3600 stays 1/3600); the shown
-    // decimals are the range's, and typing more is refused by the range.
-    setDecimals(300);
+    // Decimals first: setRange rounds to the current number of decimals.
+    setDecimals(range.decimals);
     setRange(range.minimum, range.maximum);
     committed_ = value();
     connect(lineEdit(), &QLineEdit::textChanged, this, &RangeDoubleSpinBox::refreshValidity);
@@ -317,9 +330,22 @@ void RangeDoubleSpinBox::focusInEvent(QFocusEvent* event)
     QDoubleSpinBox::focusInEvent(event);
 }
 
+void RangeDoubleSpinBox::setInputMaximum(double maximum)
+{
+    range_.maximum = maximum;
+    setMaximum(maximum);
+    refreshValidity();
+}
+
 void RangeDoubleSpinBox::setAcceptsPeriod(bool accepts)
 {
     acceptsPeriod_ = accepts;
+    // A rate is held exactly (1/3600 stays 1/3600); it shows the range's
+    // decimals, and typing more is refused by the range.
+    if (accepts) {
+        setDecimals(300);
+        setRange(range_.minimum, range_.maximum);
+    }
     if (accepts && !periodLabel_) {
         periodLabel_ = new QLabel(lineEdit());
         periodLabel_->setObjectName(objectName() + QStringLiteral("_period"));
@@ -357,9 +383,10 @@ void RangeDoubleSpinBox::showValue(double value)
 QValidator::State RangeDoubleSpinBox::validate(QString& text, int& pos) const
 {
     Q_UNUSED(pos);
-    return TypedNumber::read(text, range_, acceptsPeriod_).verdict == TypedNumber::Verdict::Number
-               ? QValidator::Acceptable
-               : QValidator::Intermediate;
+    return TypedNumber::read(withoutAffixes(text, prefix(), suffix()), range_, acceptsPeriod_).verdict
+               == TypedNumber::Verdict::Number
+        ? QValidator::Acceptable
+        : QValidator::Intermediate;
 }
 
 void RangeDoubleSpinBox::fixup(QString& input) const
@@ -369,7 +396,7 @@ void RangeDoubleSpinBox::fixup(QString& input) const
 
 double RangeDoubleSpinBox::valueFromText(const QString& text) const
 {
-    return TypedNumber::read(text, range_, acceptsPeriod_).value;
+    return TypedNumber::read(withoutAffixes(text, prefix(), suffix()), range_, acceptsPeriod_).value;
 }
 
 QString RangeDoubleSpinBox::textFromValue(double value) const
@@ -437,7 +464,8 @@ void RangeDoubleSpinBox::refreshValidity()
 {
     if (restoring_)
         return;
-    const TypedNumber::Reading reading = TypedNumber::read(lineEdit()->text(), range_, acceptsPeriod_);
+    const TypedNumber::Reading reading =
+        TypedNumber::read(withoutAffixes(lineEdit()->text(), prefix(), suffix()), range_, acceptsPeriod_);
     const bool valid = reading.verdict == TypedNumber::Verdict::Number;
     if (!valid && value() != committed_) {
         restoring_ = true;

@@ -102,6 +102,8 @@ public:
     const InputRange& inputRange() const { return range_; }
     TypingWatch* typingWatch() const { return watch_; }
 
+    // A field whose unit can change (GB, TB) takes a new largest value.
+    void setInputMaximum(double maximum);
     // A rate field also takes a period with its unit and shows it beside the rate.
     void setAcceptsPeriod(bool accepts);
     bool acceptsPeriod() const { return acceptsPeriod_; }
