@@ -77,6 +77,8 @@ bool openUrl(const QUrl& url)
 }
 
 const QSize kPreferredWindowSize(890, 960);
+// Small enough for a 1024 × 600 screen; the tab scrolls below its rows' height.
+const QSize kMinimumWindowSize(640, 400);
 
 // Process-wide, not per window: the application has one installed catalogue.
 bool englishShown = false;
@@ -90,7 +92,10 @@ MainWindow::MainWindow(QWidget* parent)
     settingsManager->initializeReportPath();
     setupUI();
     setWindowTitle(QCoreApplication::applicationName() + QStringLiteral(" " LUMETRA_VERSION));
-    setFixedSize(kPreferredWindowSize);
+    // Resizable and maximisable; it opens at the designed size where that fits.
+    setMinimumSize(kMinimumWindowSize);
+    resize(kPreferredWindowSize);
+    fittedSize_ = kPreferredWindowSize;
     setWindowIcon(QIcon(QStringLiteral(":/resources/icons/logo.png")));
     setAcceptDrops(true);
     setupProjectActions();
@@ -134,20 +139,33 @@ void MainWindow::fitToArea(const QRect& availableArea)
     QMargins frame;
     if (const QWindow* handle = windowHandle())
         frame = handle->frameMargins();
-    const QSize size = fittedSize(availableArea.size(), frame);
-    if (size != this->size() || minimumSize() != maximumSize())
-        setFixedSize(size);
-    if (size != kPreferredWindowSize && !availableArea.contains(frameGeometry()))
+    // Only a window that does not fit is made smaller; one the user sized or
+    // maximised keeps its size.
+    if (isMaximized() || isFullScreen())
+        return;
+    const QSize room = fittedSize(availableArea.size(), frame);
+    setMinimumSize(kMinimumWindowSize.boundedTo(room));
+    // A size the program chose follows the screen; the user's own only shrinks to fit.
+    const QSize size = this->size() == fittedSize_ || !fittedSize_.isValid() ? room : this->size().boundedTo(room);
+    if (size != this->size())
+        resize(size);
+    fittedSize_ = size;
+    if (!availableArea.contains(frameGeometry()))
         move(availableArea.topLeft());
 }
 
 void MainWindow::setScreenFitting(bool enabled)
 {
     fitsScreen = enabled;
-    if (enabled)
+    if (enabled) {
+        setMinimumSize(kMinimumWindowSize);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(kPreferredWindowSize);
+        fittedSize_ = kPreferredWindowSize;
         fitToScreen();
-    else
+    } else {
         setFixedSize(kPreferredWindowSize);
+    }
 }
 
 void MainWindow::fitToScreen()

@@ -60,11 +60,12 @@ public:
     // folder the window opens; an empty function restores the desktop's.
     static void setUrlOpener(UrlOpener opener);
 
-    // The window's fixed size: 890 × 960 wherever that and the frame around
+    // The window's opening size: 890 × 960 wherever that and the frame around
     // it fit the screen's available area, else as much of it as fits there.
     static QSize fittedSize(const QSize& availableArea, const QMargins& frame);
-    // Applies fittedSize() for the given area; a window that did not fit is
-    // moved to the area's corner so its button bar shows.
+    // Shrinks a window larger than fittedSize() for the given area (it stays
+    // resizable); a window that did not fit is moved to the area's corner so
+    // its button bar shows.
     void fitToArea(const QRect& availableArea);
     // On by default; off keeps 890 × 960 on any screen (the help site's
     // pictures show the window as designed, whatever screen renders them).
@@ -163,6 +164,8 @@ private:
     QPushButton* btnChangeLanguage = nullptr;
     std::vector<BarButton> barButtons;
     bool fitsScreen = true;
+    // The size fitToArea() gave the window last; another one is the user's.
+    QSize fittedSize_;
     QMetaObject::Connection screenAreaWatch;
     // Why the report button is disabled; empty while it is enabled.
     QString reportUnavailableReason;

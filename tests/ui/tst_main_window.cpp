@@ -290,8 +290,10 @@ private slots:
         // 890 × 960 where it fits; the test screen may be smaller (TestMainWindowState).
         const QSize size = MainWindow::fittedSize(window->screen()->availableGeometry().size(),
                                                   window->windowHandle()->frameMargins());
-        QCOMPARE(window->minimumSize(), size);
-        QCOMPARE(window->maximumSize(), size);
+        QCOMPARE(window->size(), size);
+        // Resizable and maximisable.
+        QCOMPARE(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        QVERIFY(window->minimumSize().width() < size.width());
         QVERIFY(!window->windowIcon().isNull());
 
         QTabWidget* tabWidget = tabs();

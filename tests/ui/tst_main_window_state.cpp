@@ -416,8 +416,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QSize size = MainWindow::fittedSize(area, window->windowHandle()->frameMargins());
         QCOMPARE(window->size(), size);
-        QCOMPARE(window->minimumSize(), size);
-        QCOMPARE(window->maximumSize(), size);
+        QCOMPARE(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
         const QRect inside = window->rect();
         QList<QWidget*> always = {window->getReportSection()};
