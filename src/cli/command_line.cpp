@@ -157,6 +157,7 @@ CommandLineRequest CommandLine::parse(const QStringList& arguments)
 
     if (parser.isSet(options.language)) {
         request.language = parser.value(options.language);
+        request.languageGiven = true;
         if (request.language != QLatin1String("ru") && request.language != QLatin1String("en"))
             return usageError(tr("Неизвестный язык «%1»: ожидается ru или en.").arg(request.language));
     }

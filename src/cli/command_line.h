@@ -26,6 +26,7 @@ struct CommandLineRequest {
     bool steps = false;
     QString reportPath;
     QString language = QStringLiteral("ru");
+    bool languageGiven = false; // --language named; the window else takes the remembered one
     bool verbose = false;
     bool platformGiven = false; // -platform among Qt's options
     QString error; // UsageError: what is wrong, translated

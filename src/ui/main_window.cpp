@@ -80,6 +80,9 @@ const QSize kPreferredWindowSize(890, 960);
 // Small enough for a 1024 × 600 screen; the tab scrolls below its rows' height.
 const QSize kMinimumWindowSize(640, 400);
 
+// The language chosen last, "ru" or "en"; the command line reads it too.
+const char kLanguageKey[] = "Settings/language";
+
 // Process-wide, not per window: the application has one installed catalogue.
 bool englishShown = false;
 
@@ -705,6 +708,13 @@ void MainWindow::onSettingsButtonClicked()
 
 void MainWindow::onLanguageButtonClicked()
 {
+    switchLanguage();
+    // Remembered for the next start (the command line reads the same key).
+    settingsManager->setValue(QString::fromLatin1(kLanguageKey), shownLanguage());
+}
+
+void MainWindow::switchLanguage()
+{
     const bool isEnglish = englishShown;
     const QString code = isEnglish ? QStringLiteral("ru") : QStringLiteral("en");
     QCoreApplication::removeTranslator(&translator);
@@ -721,6 +731,23 @@ void MainWindow::onLanguageButtonClicked()
     TooltipsManager::retranslateAllTooltipWidgets();
 
     englishShown = !isEnglish;
+}
+
+QString MainWindow::rememberedLanguage()
+{
+    const QString stored = SettingsManager().getValue(QString::fromLatin1(kLanguageKey)).toString();
+    return stored == QLatin1String("en") ? stored : QStringLiteral("ru");
+}
+
+QString MainWindow::shownLanguage()
+{
+    return englishShown ? QStringLiteral("en") : QStringLiteral("ru");
+}
+
+void MainWindow::showLanguage(const QString& code)
+{
+    if ((code == QLatin1String("en")) != englishShown && (code == QLatin1String("en") || code == QLatin1String("ru")))
+        switchLanguage();
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -76,6 +76,13 @@ public:
     // The project commands; created on first use.
     ProjectController* projectController();
 
+    // "ru" or "en": the language last chosen with the language button, else Russian.
+    static QString rememberedLanguage();
+    // Shows the window in that language ("ru" or "en"); another code is ignored.
+    void showLanguage(const QString& code);
+    // The language shown now, "ru" or "en".
+    static QString shownLanguage();
+
 public slots:
     // Prints the shown format's last run, while its inputs still hold.
     void onGenerateDetailedReport();
@@ -127,6 +134,7 @@ private:
         QShortcut* shortcut;
     };
 
+    void switchLanguage();
     void setupUI();
     void createButtonBar(QHBoxLayout* layout);
     QPushButton* createButton(const QString& objectName, const QString& iconName);

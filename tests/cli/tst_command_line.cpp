@@ -51,6 +51,8 @@ void CommandLineTest::parse_data()
         OutputKind::Csv, true);
     row("report in English", {"--calculate", "a", "--report", "out.pdf", "--language", "en"}, M::Calculate, "a",
         QString(), OutputKind::Text, false, "out.pdf", "en");
+    row("the window in English", {"--language", "en", "plant.lumetra"}, M::Window, "plant.lumetra", QString(),
+        OutputKind::Text, false, QString(), "en");
     row("after Qt's options", {"-platform", "offscreen", "-style=fusion", "--calculate", "a", "-reverse"},
         M::Calculate, "a");
 }
@@ -69,6 +71,8 @@ void CommandLineTest::parse()
     QTEST(request.steps, "steps");
     QTEST(request.reportPath, "report");
     QTEST(request.language, "language");
+    // Only a named language overrides the one the window remembers.
+    QCOMPARE(request.languageGiven, arguments.contains(QStringLiteral("--language")));
 }
 
 void CommandLineTest::usageErrors_data()

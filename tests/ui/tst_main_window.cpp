@@ -283,6 +283,30 @@ private slots:
         QCOMPARE(tabs()->widget(1), static_cast<QWidget*>(window->findChild<CalculationTab3X*>()));
     }
 
+    // The language button's choice is remembered; --language or the
+    // remembered one is shown at the next start, Russian without either.
+    void languageIsRemembered()
+    {
+        QCOMPARE(MainWindow::rememberedLanguage(), QStringLiteral("ru"));
+        createWindow();
+        switchLanguage();
+        QCOMPARE(SettingsManager().getValue(QStringLiteral("Settings/language")).toString(), QStringLiteral("en"));
+        QCOMPARE(MainWindow::rememberedLanguage(), QStringLiteral("en"));
+        switchLanguage();
+        QCOMPARE(MainWindow::rememberedLanguage(), QStringLiteral("ru"));
+        window.reset();
+
+        createWindow();
+        window->showLanguage(QStringLiteral("en"));
+        QCOMPARE(MainWindow::shownLanguage(), QStringLiteral("en"));
+        QCOMPARE(button("btnChangeLanguage")->text(), QStringLiteral("РУС"));
+        window->showLanguage(QStringLiteral("xx")); // no language: nothing changes
+        QCOMPARE(MainWindow::shownLanguage(), QStringLiteral("en"));
+        window->showLanguage(QStringLiteral("ru"));
+        QCOMPARE(MainWindow::shownLanguage(), QStringLiteral("ru"));
+        languageSwitches = 0;
+    }
+
     void newWindow()
     {
         createWindow();
