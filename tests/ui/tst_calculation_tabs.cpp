@@ -372,7 +372,19 @@ private slots:
         QVERIFY(form);
         QCOMPARE(form->verticalSpacing(), 7);
         QCOMPARE(form->horizontalSpacing(), 30);
-        QCOMPARE(describeRows(form), rows);
+        // The database parameters have a form of their own: below the
+        // source, or beside it in a wide window.
+        const QLabel* general = nullptr;
+        for (const QLabel* label : tab->findChildren<QLabel*>()) {
+            if (label->text() == QStringLiteral("Параметры"))
+                general = label;
+        }
+        QVERIFY(general);
+        auto* parametersForm = qobject_cast<QFormLayout*>(general->parentWidget()->layout());
+        QVERIFY(parametersForm && parametersForm != form);
+        QCOMPARE(parametersForm->verticalSpacing(), 7);
+        QCOMPARE(parametersForm->horizontalSpacing(), 30);
+        QCOMPARE(describeRows(form) + describeRows(parametersForm), rows);
 
         auto* groupForm = qobject_cast<QFormLayout*>(group->layout());
         QVERIFY(groupForm);

@@ -5,6 +5,7 @@
 #include "ui/widgets/range_spin_box.h"
 #include "ui/widgets/tooltips_manager.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -61,6 +62,8 @@ const char* const kInvalidValueText =
     QT_TRANSLATE_NOOP("CalculationTabBase", "Значение «%1» не принято. %2");
 
 constexpr int kInputWidth = 180;
+// From this window width the database parameters stand beside the source.
+constexpr int kSideBySideWindowWidth = 1200;
 constexpr int kRowLabelWidth = 150;
 constexpr int kRowSpacing = 20;
 
@@ -196,28 +199,60 @@ void CalculationTabBase::setupBaseUI()
     auto* scrollArea = new RowsScrollArea(this);
     scrollArea->setWidgetResizable(true);
     auto* content = new QWidget(scrollArea);
-    auto* form = new QFormLayout(content);
+    // The source and the database parameters: one below the other, or side
+    // by side in a wide window (see resizeEvent).
+    columns = new QBoxLayout(QBoxLayout::TopToBottom, content);
+    columns->setContentsMargins(0, 0, 0, 0);
+    auto* sourceColumn = new QWidget(content);
+    auto* form = new QFormLayout(sourceColumn);
     form->setVerticalSpacing(7);
     form->setHorizontalSpacing(30);
+    auto* parametersColumn = new QWidget(content);
+    auto* parametersForm = new QFormLayout(parametersColumn);
+    parametersLayout = parametersForm;
+    parametersForm->setVerticalSpacing(7);
+    parametersForm->setHorizontalSpacing(30);
+    columns->addWidget(sourceColumn, 0, Qt::AlignTop);
+    columns->addWidget(parametersColumn, 0, Qt::AlignTop);
+    // Keeps the rows at the top when the tab is taller than its content.
+    columns->addStretch(1);
 
     // Handed over while still empty: the scroll area measures its widget at
     // once, and the rows are measured again with their style when shown.
     scrollArea->setWidget(content);
-    setupUI(form);
-
-    // Keeps the rows at the top when the tab is taller than its content.
-    form->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    setupUI(form, parametersForm);
 
     mainLayout->addWidget(scrollArea, 1);
+    updateColumns();
 }
 
-void CalculationTabBase::setupUI(QFormLayout* form)
+void CalculationTabBase::setupUI(QFormLayout* form, QFormLayout* parametersForm)
 {
     titleLabel->setText(translated(formatLayout.title));
     setupSourceNavigationUI(form);
     createSourceUI(form);
-    addGeneralLabel(form);
-    setupDatabaseParameters(form);
+    addGeneralLabel(parametersForm);
+    setupDatabaseParameters(parametersForm);
+}
+
+void CalculationTabBase::updateColumns()
+{
+    if (!columns)
+        return;
+    const QWidget* shownIn = window();
+    const bool wide = shownIn && shownIn != this && shownIn->width() >= kSideBySideWindowWidth;
+    const QBoxLayout::Direction direction = wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (columns->direction() != direction)
+        columns->setDirection(direction);
+    // Beside the source there is room for the fields under their labels only.
+    if (parametersLayout)
+        parametersLayout->setRowWrapPolicy(wide ? QFormLayout::WrapAllRows : QFormLayout::DontWrapRows);
+}
+
+void CalculationTabBase::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateColumns();
 }
 
 void CalculationTabBase::buildContent()

@@ -19,6 +19,8 @@
 
 class MemoryCalculator;
 class QAbstractSpinBox;
+class QBoxLayout;
+class QResizeEvent;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -124,6 +126,7 @@ public slots:
 protected:
     // A language switch renews the tab's texts (retranslateUI).
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // Without a model the tab keeps one of its own.
     CalculationTabBase(const FormatTabLayout& layout, QWidget* parent, SizingModel* model);
 
@@ -175,7 +178,9 @@ private:
     void showDatabaseInputs(const FormatInputs& inputs);
 
     void setupBaseUI();
-    void setupUI(QFormLayout* layout);
+    void setupUI(QFormLayout* layout, QFormLayout* parametersLayout);
+    // Side by side from kSideBySideWindowWidth of window width, else one below the other.
+    void updateColumns();
     void setupSourceNavigationUI(QFormLayout* layout);
     void createSourceUI(QFormLayout* layout);
     void createSourceGroupBox(QFormLayout* layout);
@@ -228,6 +233,8 @@ private:
     int sourceCounter = 0;
     int shownIndex = -1;
 
+    QBoxLayout* columns = nullptr;
+    QFormLayout* parametersLayout = nullptr;
     QLabel* titleLabel = nullptr;
     QLabel* sourceSectionLabel = nullptr;
     QLabel* sourceCountLabel = nullptr;
