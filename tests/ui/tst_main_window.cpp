@@ -529,9 +529,9 @@ private slots:
         QCOMPARE(captured.reports.size(), std::size_t(3));
     }
 
-    // Calculate uses the model's run settings; a stored coefficient changed
-    // behind the window's back does not slip into a project's run.
-    void calculationUsesTheModelsSettings()
+    // Without a project the stored settings are read at the click (a
+    // project's own settings hold, see the project tests).
+    void calculationReadsTheStoreWithoutAProject()
     {
         createWindow();
         CalculationTabBase* tab = selectTab(QStringLiteral("4X"));
@@ -540,10 +540,11 @@ private slots:
         SettingsManager store;
         store.setCoefString4x(2);
         button("btnCalculate")->click();
-        QCOMPARE(captured.reports.size(), std::size_t(1));
-        QCOMPARE(captured.reports.at(0).sources.front().coefString,
-                 window->getModel()->inputs(StorageFormat::Format4X).settings.coefString);
-        QCOMPARE(captured.reports.at(0).sources.front().coefString, 1);
+        store.setCoefString4x(4);
+        button("btnCalculate")->click();
+        QCOMPARE(captured.reports.size(), std::size_t(2));
+        QCOMPARE(captured.reports.at(0).sources.front().coefString, 2);
+        QCOMPARE(captured.reports.at(1).sources.front().coefString, 4);
     }
 
     // Each tab keeps its own run; the button and the panel follow the tab shown.
