@@ -40,7 +40,7 @@ int main(int argc, char* argv[])
     applyApplicationFont();
     MainWindow window;
     // --language, else the language chosen last, else Russian.
-    window.showLanguage(request.languageGiven ? request.language : MainWindow::rememberedLanguage());
+    window.showLanguage(!request.language.isEmpty() ? request.language : MainWindow::rememberedLanguage());
     // Built but not shown yet: every widget is polished once, with the final look.
     applyApplicationStyle(app);
     window.show();
