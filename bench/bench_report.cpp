@@ -11,6 +11,9 @@
 //   print floor   QTextDocument::setHtml of the same HTML, paged by
 //                 ReportPaginator and printed with the same PDF set-up,
 //                 nothing around it
+//   live edit     one count edited in the window's tab, then the live
+//                 recalculation it starts and the results panel's refresh
+//                 (SizingModel::flushLive runs the pending run at once)
 // Google Benchmark flags apply (e.g. --benchmark_repetitions=9).
 
 #include "bench_support.h"
@@ -22,9 +25,11 @@
 #include "report/html_text.h"
 #include "report/report_document.h"
 #include "report/report_pdf_writer.h"
+#include "core/sizing_model.h"
 #include "storage/settings_manager.h"
 
 #include <QApplication>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -177,6 +182,12 @@ int main(int argc, char* argv[])
         };
         add("calculation/" + f->name, [f](benchmark::State&) { f->windowTab->performCalculation(); });
         add("calculation_tab_alone/" + f->name, [f](benchmark::State&) { f->ownTab->performCalculation(); });
+        // Alternates between two counts, so that every edit is a change.
+        auto* count = f->windowTab->findChild<QSpinBox*>(QStringLiteral("count_int8"));
+        add("live_edit/" + f->name, [f, count](benchmark::State&) {
+            count->setValue(count->value() == 1000 ? 1001 : 1000);
+            f->windowTab->getModel()->flushLive();
+        });
         add("html/" + f->name, [f, &document](benchmark::State&) {
             benchmark::DoNotOptimize(document.generateHTML(f->report, f->databaseConfig, f->interval));
         });
@@ -201,6 +212,7 @@ int main(int argc, char* argv[])
         const std::string& n = format.name;
         const Figure calculation = reporter.figure("calculation/" + n);
         const Figure alone = reporter.figure("calculation_tab_alone/" + n);
+        const Figure live = reporter.figure("live_edit/" + n);
         const Figure html = reporter.figure("html/" + n);
         const Figure sanitize = reporter.figure("sanitize/" + n);
         const Figure pdf = reporter.figure("generatePDF/" + n);
@@ -214,6 +226,7 @@ int main(int argc, char* argv[])
         std::printf("  %s, %d sources\n", n.c_str(), kSources);
         line("calculation run (window tab)", calculation);
         line("calculation run (tab alone)", alone);
+        line("live edit (run + panel)", live);
         line("generateHTML", html);
         line("sanitizeHtmlContent", sanitize);
         line("generatePDF", pdf);
@@ -225,6 +238,7 @@ int main(int argc, char* argv[])
         std::printf("\n    calculation run / generatePDF: %.3f %% by time\n", 100.0 * calculation.seconds / pdf.seconds);
         printVerdict("generatePDF <= 1.05 x print floor (time)", timeRatio <= 1.05);
         printVerdict("calculation run < 1 % of generatePDF (time)", calculation.seconds < 0.01 * pdf.seconds);
+        printVerdict("live edit (recalculation + panel) <= 5 ms (time)", live.seconds <= 0.005);
     }
     return 0;
 }

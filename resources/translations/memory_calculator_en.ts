@@ -242,6 +242,14 @@ characters (UTF-8):</translation>
         <source>переименование источника %1</source>
         <translation>renaming of source %1</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Значение «%1» не принято. %2</source>
+        <translation>The value “%1” is not accepted. %2</translation>
+    </message>
 </context>
 <context>
     <name>ChartWidget</name>
@@ -1088,6 +1096,10 @@ characters (UTF-8):</translation>
         <translation>Project</translation>
     </message>
     <message>
+        <source>Отчёт недоступен: исправьте отмеченные поля.</source>
+        <translation>No report: fix the marked fields.</translation>
+    </message>
+    <message>
         <source>Скрыть это сообщение</source>
         <translation>Hide this message</translation>
     </message>
@@ -1466,6 +1478,14 @@ characters (UTF-8):</translation>
         <translation>The project “%1” could not be saved.</translation>
     </message>
     <message>
+        <source>Проект сохранён</source>
+        <translation>Project saved</translation>
+    </message>
+    <message>
+        <source>Проект сохранён с последними верными значениями этих полей:</source>
+        <translation>The project was saved with the last valid values of these fields:</translation>
+    </message>
+    <message>
         <source>Неизвестные ключи</source>
         <translation>Unknown keys</translation>
     </message>
@@ -1700,6 +1720,34 @@ characters (UTF-8):</translation>
     <message>
         <source>Допустимо: %1 … %2</source>
         <translation>Allowed: %1 … %2</translation>
+    </message>
+    <message>
+        <source>Можно ввести и период: 500 мс, 30 с, 15 мин, 1 ч, 1 сут</source>
+        <translation>A period can be entered too: 500 ms, 30 s, 15 min, 1 h, 1 d</translation>
+    </message>
+    <message>
+        <source>= %1</source>
+        <translation>= %1</translation>
+    </message>
+    <message>
+        <source>сут</source>
+        <translation>d</translation>
+    </message>
+    <message>
+        <source>ч</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>мин</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>с</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>мс</source>
+        <translation>ms</translation>
     </message>
 </context>
 <context>
@@ -2187,6 +2235,14 @@ Path: %2</translation>
     <message>
         <source>ТБ</source>
         <translation>TB</translation>
+    </message>
+    <message>
+        <source>Исправьте отмеченные поля (%1)</source>
+        <translation>Fix the marked fields (%1)</translation>
+    </message>
+    <message>
+        <source>Расчёт не выполнен: %1</source>
+        <translation>Not calculated: %1</translation>
     </message>
 </context>
 <context>

@@ -39,6 +39,8 @@ int main(int argc, char* argv[])
     // Before the first widget, so that every text is measured once, in it.
     applyApplicationFont();
     MainWindow window;
+    // --language, else the language chosen last, else Russian.
+    window.showLanguage(!request.language.isEmpty() ? request.language : MainWindow::rememberedLanguage());
     // Built but not shown yet: every widget is polished once, with the final look.
     applyApplicationStyle(app);
     window.show();

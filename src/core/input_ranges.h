@@ -25,13 +25,19 @@ namespace InputRanges {
 
 // One data-type row of a source.
 inline constexpr InputRange kSignalCount{0, 10000000, 0};
-// Slow signals write once in many seconds: one record an hour is 0.0003.
-inline constexpr InputRange kDataTypeFrequency{0.0001, 1000.0, 4};
+// Slow signals write once in many seconds: a record a day is 1/86400; the
+// fields show six decimals and hold the rate exactly (typed as a period).
+inline constexpr InputRange kDataTypeFrequency{0.000001, 1000.0, 6};
 // The string length range depends on the format (the data-type table's limits).
 InputRange stringLength(StorageFormat format);
 
+// The rates as project files of version 1 hold them: four decimals, read
+// rounded to them as they always were.
+inline constexpr InputRange kDataTypeFrequencyVersion1{0.0001, 1000.0, 4};
+inline constexpr InputRange kAlarmFrequencyVersion1{0.0001, 10000.0, 4};
+
 // Alarm history of a source.
-inline constexpr InputRange kAlarmFrequency{0.0001, 10000.0, 4};
+inline constexpr InputRange kAlarmFrequency{0.000001, 10000.0, 6};
 inline constexpr InputRange kAlarmSize{1.0, 10000.0, 2};
 
 // 3X copies of a source.

@@ -223,14 +223,15 @@ private:
         if (!version.isDouble())
             wrongType(kVersionKey, ProjectFile::tr("Ожидается число"), supported);
         const double value = version.toDouble();
-        if (value > ProjectFile::kVersion)
+        if (value > ProjectFile::kVersion && value == std::floor(value))
             refuse(ProjectFileError::Kind::NewerVersion, kVersionKey,
                    ProjectFile::tr("Проект записан более новой версией программы (версия файла %1)")
                        .arg(shortest(value)),
                    supported);
-        // Version 1 is version 2 without source names: it reads as it always did.
+        // Version 1 is version 2 with rates of four decimals and no source names.
         if (value < ProjectFile::kOldestVersion || value != std::floor(value))
             outOfRange(kVersionKey, value, supported);
+        fileVersion = static_cast<int>(value);
     }
 
     void readFormat(StorageFormat format, const QJsonObject& formats, const QJsonObject& settings)
@@ -349,8 +350,8 @@ private:
                       childPath(typesComment, config.key));
             DataTypeInput& input = source.dataTypes[config.key];
             input.count = integer(row, kCountKey, rowPath, InputRanges::kSignalCount, input.count);
-            input.frequency =
-                number(row, kFrequencyKey, rowPath, InputRanges::kDataTypeFrequency, input.frequency);
+            input.frequency = rate(row, kFrequencyKey, rowPath, InputRanges::kDataTypeFrequency,
+                                   InputRanges::kDataTypeFrequencyVersion1, input.frequency);
             if (config.isString)
                 input.stringLength =
                     integer(row, kLengthKey, rowPath, InputRanges::stringLength(format), input.stringLength);
@@ -360,8 +361,8 @@ private:
         const QString alarmsPath = childPath(path, kAlarmsKey);
         checkKeys(alarms, alarmsPath, {kEnabledKey, kFrequencyKey, kSizeKey}, childPath(commentPath, kAlarmsKey));
         source.alarmsEnabled = boolean(alarms, kEnabledKey, alarmsPath, source.alarmsEnabled);
-        source.alarmFrequency =
-            number(alarms, kFrequencyKey, alarmsPath, InputRanges::kAlarmFrequency, source.alarmFrequency);
+        source.alarmFrequency = rate(alarms, kFrequencyKey, alarmsPath, InputRanges::kAlarmFrequency,
+                                     InputRanges::kAlarmFrequencyVersion1, source.alarmFrequency);
         source.alarmSize = number(alarms, kSizeKey, alarmsPath, InputRanges::kAlarmSize, source.alarmSize);
         return source;
     }
@@ -497,6 +498,23 @@ private:
         return rounded;
     }
 
+    // A rate: version 2 holds it in full (one record a day is 1/86400), version 1 as it always read.
+    double rate(const QJsonObject& parent, const QString& key, const QString& parentPath, const InputRange& range,
+                const InputRange& version1Range, double fallback)
+    {
+        if (fileVersion < 2)
+            return number(parent, key, parentPath, version1Range, fallback);
+        const QJsonValue value = parent.value(key);
+        if (value.isUndefined())
+            return fallback;
+        if (!value.isDouble())
+            wrongType(childPath(parentPath, key), ProjectFile::tr("Ожидается число"), range.text());
+        const double raw = value.toDouble();
+        if (!range.contains(raw))
+            outOfRange(childPath(parentPath, key), raw, range.text());
+        return raw;
+    }
+
     int integer(const QJsonObject& parent, const QString& key, const QString& parentPath, const InputRange& range,
                 int fallback)
     {
@@ -527,6 +545,7 @@ private:
 
     const RunSettingsByFormat& stored;
     ProjectDocument& doc;
+    int fileVersion = ProjectFile::kVersion;
 };
 
 // ---------------------------------------------------------------------------

@@ -120,7 +120,8 @@ struct ProjectFileError {
 class ProjectFile {
     Q_DECLARE_TR_FUNCTIONS(ProjectFile)
 public:
-    // Written: 2 (sources may carry names); read: 1 and 2.
+    // Written: 2 (rates in full, sources may carry names); read: 1 and 2
+    // (1 marks files whose rates hold four decimals).
     static constexpr int kVersion = 2;
     static constexpr int kOldestVersion = 1;
     static const QString kType;          // "lumetra-calculator-project"

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class QTimer;
+
 // The inputs of both formats and each format's last successful run. Views
 // edit the inputs through it; the results panel, the report and the plan read
 // the runs. A run remembers the inputs it used, so a later edit never changes
@@ -35,8 +37,25 @@ public:
     // engine replaces the format's calculator (tests); null takes the format's own.
     const CalculationRun& calculate(StorageFormat format, const MemoryCalculator* engine = nullptr);
 
+    // The message of the most recent rejected attempt, empty after a success.
+    QString lastError(StorageFormat format) const;
+
     // Forgets every run (a new or opened project).
     void clearRuns();
+
+    // Live: every change of a format's inputs recalculates it once the
+    // edits pause (kLiveDelayMs), and so do cleared runs; the window's model
+    // is live, a bare model runs only when asked.
+    static constexpr int kLiveDelayMs = 20;
+    void setLive(bool live);
+    bool isLive() const { return live_; }
+    // Runs a pending live recalculation now (tests, and before a report).
+    void flushLive();
+
+    // Fields the user left with text that is no value (their last valid
+    // values are in the inputs); a format with any gets no live run.
+    int invalidFieldCount(StorageFormat format) const;
+    void setInvalidFieldCount(StorageFormat format, int count);
 
     const PlanSettings& planSettings() const { return plan_; }
     // Signals only when something changed.
@@ -48,18 +67,25 @@ signals:
     void runFailed(StorageFormat format);
     void runsCleared();
     void planSettingsChanged();
+    void invalidFieldsChanged(StorageFormat format);
 
 private:
     struct FormatState {
         FormatInputs inputs;
         std::unique_ptr<CalculationRun> lastRun;
         bool lastAttemptFailed = false;
+        QString lastError;
+        int invalidFields = 0;
+        QTimer* liveTimer = nullptr;
     };
+    void scheduleLive(StorageFormat format);
+    void runLive(StorageFormat format);
     FormatState& state(StorageFormat format);
     const FormatState& state(StorageFormat format) const;
 
     PerFormat<FormatState> states_;
     PlanSettings plan_;
+    bool live_ = false;
 };
 
 Q_DECLARE_METATYPE(StorageFormat)

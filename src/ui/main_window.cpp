@@ -85,6 +85,11 @@ bool openUrl(const QUrl& url)
 }
 
 const QSize kPreferredWindowSize(890, 960);
+// Small enough for a 1024 × 600 screen; the tab scrolls below its rows' height.
+const QSize kMinimumWindowSize(640, 400);
+
+// The language chosen last, "ru" or "en"; the command line reads it too.
+const char kLanguageKey[] = "Settings/language";
 
 // Process-wide, not per window: the application has one installed catalogue.
 bool englishShown = false;
@@ -102,11 +107,16 @@ MainWindow::MainWindow(QWidget* parent)
     if (!settingsNotice.isEmpty())
         showStartNotice(settingsNotice);
     setWindowTitle(QCoreApplication::applicationName() + QStringLiteral(" " LUMETRA_VERSION));
-    setFixedSize(kPreferredWindowSize);
+    // Resizable and maximisable; it opens at the designed size where that fits.
+    setMinimumSize(kMinimumWindowSize);
+    resize(kPreferredWindowSize);
+    fittedSize_ = kPreferredWindowSize;
     setWindowIcon(QIcon(QStringLiteral(":/resources/icons/logo.png")));
     setAcceptDrops(true);
     setupProjectActions();
     initializeSettings();
+    // Every accepted edit recalculates its tab, so the panel always matches the inputs.
+    model->setLive(true);
     loadQtCatalogue(!englishShown);
     // Built in the current language: the Qt catalogue just installed changes
     // none of the window's texts, and its event would retranslate them all again.
@@ -144,20 +154,33 @@ void MainWindow::fitToArea(const QRect& availableArea)
     QMargins frame;
     if (const QWindow* handle = windowHandle())
         frame = handle->frameMargins();
-    const QSize size = fittedSize(availableArea.size(), frame);
-    if (size != this->size() || minimumSize() != maximumSize())
-        setFixedSize(size);
-    if (size != kPreferredWindowSize && !availableArea.contains(frameGeometry()))
+    // Only a window that does not fit is made smaller; one the user sized or
+    // maximised keeps its size.
+    if (isMaximized() || isFullScreen())
+        return;
+    const QSize room = fittedSize(availableArea.size(), frame);
+    setMinimumSize(kMinimumWindowSize.boundedTo(room));
+    // A size the program chose follows the screen; the user's own only shrinks to fit.
+    const QSize size = this->size() == fittedSize_ || !fittedSize_.isValid() ? room : this->size().boundedTo(room);
+    if (size != this->size())
+        resize(size);
+    fittedSize_ = size;
+    if (!availableArea.contains(frameGeometry()))
         move(availableArea.topLeft());
 }
 
 void MainWindow::setScreenFitting(bool enabled)
 {
     fitsScreen = enabled;
-    if (enabled)
+    if (enabled) {
+        setMinimumSize(kMinimumWindowSize);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(kPreferredWindowSize);
+        fittedSize_ = kPreferredWindowSize;
         fitToScreen();
-    else
+    } else {
         setFixedSize(kPreferredWindowSize);
+    }
 }
 
 void MainWindow::fitToScreen()
@@ -207,6 +230,8 @@ void MainWindow::setupUI()
     connect(model, &SizingModel::runsCleared, this, &MainWindow::updateReportButton);
     connect(model, &SizingModel::runFinished, this, &MainWindow::updatePlanButton);
     connect(model, &SizingModel::runsCleared, this, &MainWindow::updatePlanButton);
+    connect(model, &SizingModel::invalidFieldsChanged, this, &MainWindow::updateReportButton);
+    connect(model, &SizingModel::invalidFieldsChanged, this, &MainWindow::updatePlanButton);
 
     // The first page added is shown, and so polished, at once: it is added
     // empty and filled afterwards, so its rows are polished once, with the style sheet.
@@ -508,6 +533,17 @@ void MainWindow::clearResults()
     showCurrentRun();
 }
 
+QStringList MainWindow::invalidFieldNames() const
+{
+    QStringList names;
+    for (const CalculationTabBase* tab : {static_cast<const CalculationTabBase*>(tab4X),
+                                          static_cast<const CalculationTabBase*>(tab3X)}) {
+        if (tab)
+            names += tab->invalidFieldNames();
+    }
+    return names;
+}
+
 void MainWindow::showProjectTitle(const QString& title, bool modified)
 {
     setWindowTitle(title);
@@ -593,6 +629,7 @@ void MainWindow::showCurrentRun()
 {
     reportSection->showFormat(currentFormat());
     updateReportButton();
+    updatePlanButton();
 }
 
 void MainWindow::updateReportButton()
@@ -601,7 +638,9 @@ void MainWindow::updateReportButton()
         return;
     const std::optional<StorageFormat> format = currentFormat();
     QString reason;
-    if (format && model->lastAttemptFailed(*format))
+    if (format && model->invalidFieldCount(*format) > 0)
+        reason = tr("Отчёт недоступен: исправьте отмеченные поля.");
+    else if (format && model->lastAttemptFailed(*format))
         reason = tr("Отчёт недоступен: последний расчёт не выполнен. Исправьте данные и нажмите «Рассчитать».");
     else if (!format || !model->lastRun(*format))
         reason = tr("Отчёт недоступен: на этой вкладке ещё не было расчёта. Нажмите «Рассчитать».");
@@ -616,8 +655,11 @@ void MainWindow::updateReportButton()
 
 void MainWindow::updatePlanButton()
 {
-    if (btnPlan)
-        btnPlan->setEnabled(model->lastRun(StorageFormat::Format4X) || model->lastRun(StorageFormat::Format3X));
+    if (!btnPlan)
+        return;
+    const std::optional<StorageFormat> format = currentFormat();
+    const bool marked = format && model->invalidFieldCount(*format) > 0;
+    btnPlan->setEnabled(!marked && (model->lastRun(StorageFormat::Format4X) || model->lastRun(StorageFormat::Format3X)));
 }
 
 void MainWindow::onPlanButtonClicked()
@@ -670,6 +712,10 @@ void MainWindow::ensureTab3X()
 void MainWindow::onGenerateDetailedReport()
 {
     const std::optional<StorageFormat> format = currentFormat();
+    // A run still waiting for its timer is made first: the report is of what is on screen.
+    model->flushLive();
+    if (format && model->invalidFieldCount(*format) > 0)
+        return;
     // A throw-away store reads the same shared settings cache as the window's,
     // so it sees a folder the dialog or another instance set just now.
     const QString folder = SettingsManager().getReportsFullPath();
@@ -789,6 +835,13 @@ void MainWindow::onSettingsButtonClicked()
 
 void MainWindow::onLanguageButtonClicked()
 {
+    switchLanguage();
+    // Remembered for the next start (the command line reads the same key).
+    settingsManager->setValue(QString::fromLatin1(kLanguageKey), shownLanguage());
+}
+
+void MainWindow::switchLanguage()
+{
     const bool isEnglish = englishShown;
     const QString code = isEnglish ? QStringLiteral("ru") : QStringLiteral("en");
     QCoreApplication::removeTranslator(&translator);
@@ -807,6 +860,23 @@ void MainWindow::onLanguageButtonClicked()
     englishShown = !isEnglish;
     // Its pages are ready by the time F1 is pressed in it.
     helpLauncher->prepare(englishShown ? HelpLanguage::English : HelpLanguage::Russian);
+}
+
+QString MainWindow::rememberedLanguage()
+{
+    const QString stored = SettingsManager().getValue(QString::fromLatin1(kLanguageKey)).toString();
+    return stored == QLatin1String("en") ? stored : QStringLiteral("ru");
+}
+
+QString MainWindow::shownLanguage()
+{
+    return englishShown ? QStringLiteral("en") : QStringLiteral("ru");
+}
+
+void MainWindow::showLanguage(const QString& code)
+{
+    if ((code == QLatin1String("en")) != englishShown && (code == QLatin1String("en") || code == QLatin1String("ru")))
+        switchLanguage();
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -61,11 +61,12 @@ public:
     // folder the window opens; an empty function restores the desktop's.
     static void setUrlOpener(UrlOpener opener);
 
-    // The window's fixed size: 890 × 960 wherever that and the frame around
+    // The window's opening size: 890 × 960 wherever that and the frame around
     // it fit the screen's available area, else as much of it as fits there.
     static QSize fittedSize(const QSize& availableArea, const QMargins& frame);
-    // Applies fittedSize() for the given area; a window that did not fit is
-    // moved to the area's corner so its button bar shows.
+    // Shrinks a window larger than fittedSize() for the given area (it stays
+    // resizable); a window that did not fit is moved to the area's corner so
+    // its button bar shows.
     void fitToArea(const QRect& availableArea);
     // On by default; off keeps 890 × 960 on any screen (the help site's
     // pictures show the window as designed, whatever screen renders them).
@@ -75,6 +76,13 @@ public:
     bool openProjectFile(const QString& path);
     // The project commands; created on first use.
     ProjectController* projectController();
+
+    // "ru" or "en": the language last chosen with the language button, else Russian.
+    static QString rememberedLanguage();
+    // Shows the window in that language ("ru" or "en"); another code is ignored.
+    void showLanguage(const QString& code);
+    // The language shown now, "ru" or "en".
+    static QString shownLanguage();
 
 public slots:
     // Prints the shown format's last run, while its inputs still hold.
@@ -121,6 +129,7 @@ private:
     void showFormat(StorageFormat format) override;
     void clearResults() override;
     void showProjectTitle(const QString& title, bool modified) override;
+    QStringList invalidFieldNames() const override;
     // An open project file owns the run settings (else the store does).
     bool projectOwnsSettings() const;
     // The results area's tooltip says when the project's settings are not the program's.
@@ -133,6 +142,7 @@ private:
         QShortcut* shortcut;
     };
 
+    void switchLanguage();
     void setupUI();
     // A dismissible note at the window's top (a settings file set aside at this start).
     void showStartNotice(const QString& text);
@@ -173,6 +183,8 @@ private:
     QPushButton* btnChangeLanguage = nullptr;
     std::vector<BarButton> barButtons;
     bool fitsScreen = true;
+    // The size fitToArea() gave the window last; another one is the user's.
+    QSize fittedSize_;
     QMetaObject::Connection screenAreaWatch;
     // Why the report button is disabled; empty while it is enabled.
     QString reportUnavailableReason;

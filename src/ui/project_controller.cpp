@@ -489,6 +489,11 @@ bool ProjectController::writeTo(const QString& path)
     rememberFolder(path);
     updateTitle();
     qCInfo(lcProject, "Проект сохранён: %s", qUtf8Printable(path));
+    const QStringList invalid = host.invalidFieldNames();
+    if (!invalid.isEmpty())
+        QMessageBox::information(host.projectParent(), tr("Проект сохранён"),
+                                 tr("Проект сохранён с последними верными значениями этих полей:")
+                                     + QStringLiteral("\n") + invalid.join(QLatin1Char('\n')));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "core/storage_format.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -32,4 +33,7 @@ public:
     virtual void clearResults() = 0;
     // The window title and its unsaved-changes mark.
     virtual void showProjectTitle(const QString& title, bool modified) = 0;
+    // The fields holding text that is no value ("Источник 2, поле «…»"):
+    // a saved project holds their last valid values instead.
+    virtual QStringList invalidFieldNames() const { return {}; }
 };

@@ -5,6 +5,7 @@
 #include "storage/report_file_guard.h"
 #include "storage/settings_manager.h"
 #include "ui/tabs/calculation_tab_base.h"
+#include "ui/widgets/range_spin_box.h"
 #include "ui/widgets/tooltips_manager.h"
 
 #include <QDir>
@@ -218,11 +219,10 @@ void SettingsDialog::addSpinBoxRow(QFormLayout* form, const QString& text, QSpin
 
 QSpinBox* SettingsDialog::createSpinBox(const QString& rowKey, int min, int max, double value)
 {
-    auto* spinBox = new QSpinBox;
+    // Typed text it cannot take stays, marked; the range is set at construction.
+    auto* spinBox = new RangeSpinBox(InputRange{double(min), double(max), 0});
     spinBox->setObjectName(rowKey);
-    // The range first: setValue clamps to the range in force.
-    spinBox->setRange(min, max);
-    spinBox->setValue(truncatedToRange(value, min, max));
+    spinBox->showValue(truncatedToRange(value, min, max));
     spinBox->setContextMenuPolicy(Qt::NoContextMenu);
     spinBox->setFocusPolicy(Qt::StrongFocus);
     spinBox->installEventFilter(wheelFilter);

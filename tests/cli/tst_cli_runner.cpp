@@ -953,8 +953,9 @@ void CliRunnerTest::optionsAndMends_data()
     row("--set the wrong type", {"--calculate", "boiler.lumetra", "--set", "formats.4X.sources[*].alarms.enabled=yes"},
         2, false, {}, {"formats.4X.sources[0].alarms.enabled: Ожидается логическое значение. Допустимо: true, false"});
     row("--set more decimals than the field holds",
-        {"--calculate", "boiler.lumetra", "--set", "formats.4X.sources[1].dataTypes.bool.frequency=2,12345"}, 0, true,
-        {}, {"Значения округлены до точности полей (boiler.lumetra): formats.4X.sources[1].dataTypes.bool.frequency"});
+        // A rate is held in full from project version 2 on; an alarm size keeps two decimals.
+        {"--calculate", "boiler.lumetra", "--set", "formats.4X.sources[1].alarms.size=100,126"}, 0, true,
+        {}, {"Значения округлены до точности полей (boiler.lumetra): formats.4X.sources[1].alarms.size"});
     row("--save-project into a missing folder", {"--calculate", "boiler.lumetra", "--save-project", "absent/b.lumetra"},
         3, true, {"Формат 4X"}, {"Проект не записан (absent/b.lumetra)"});
 

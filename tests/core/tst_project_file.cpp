@@ -96,6 +96,8 @@ void fillSources(ProjectDocument& document, StorageFormat format, int count)
 
 Q_DECLARE_METATYPE(DocumentEdit)
 
+
+
 class TestProjectFile : public QObject {
     Q_OBJECT
 
@@ -131,6 +133,8 @@ private slots:
     void errorTextNamesKeyAndRange();
     void readFileRefusesWhatIsNoProjectFile();
     void writeFileReplacesOnlyWithCompleteFile();
+    void ratesAsPeriodsRoundTripInVersion2();
+    void version1RatesReadAsBefore();
 };
 
 void TestProjectFile::cleanupTestCase()
@@ -446,8 +450,8 @@ void TestProjectFile::roundedValuesAreNamed_data()
     QTest::addColumn<QByteArray>("members");
     QTest::addColumn<QString>("key");
     QTest::addColumn<double>("expected");
-    // One decimal more than the field holds: 2.3 and then a 6.
-    const int decimals = InputRanges::kDataTypeFrequency.decimals;
+    // One decimal more than a version-1 file holds: 2.3 and then a 6.
+    const int decimals = InputRanges::kDataTypeFrequencyVersion1.decimals;
     const double frequency = 2.3 + 6.0 * std::pow(10.0, -(decimals + 1));
     QTest::newRow("frequency, one decimal too many")
         << QByteArray(R"("formats": {"4X": {"sources": [{"dataTypes": {"int8": {"frequency": )"
@@ -609,9 +613,9 @@ void TestProjectFile::refusals_data()
         << Kind::OutOfRange << "formats.4X.sources[0].dataTypes.bool.count" << "0" + ellipsis + "10000000";
     QTest::newRow("frequency below range")
         << projectWith(R"("formats": {"4X": {"sources": [{"dataTypes": {"int2": {"frequency": )"
-                       + QByteArray::number(InputRanges::kDataTypeFrequency.minimum / 2, 'g', 17) + "}}}]}}")
+                       + QByteArray::number(InputRanges::kDataTypeFrequencyVersion1.minimum / 2, 'g', 17) + "}}}]}}")
         << Kind::OutOfRange << "formats.4X.sources[0].dataTypes.int2.frequency"
-        << InputRanges::kDataTypeFrequency.text();
+        << InputRanges::kDataTypeFrequencyVersion1.text();
     QTest::newRow("3X string longer than its field")
         << projectWith(R"("formats": {"3X": {"sources": [{"dataTypes": {"string": {"length": 1001}}}]}})")
         << Kind::OutOfRange << "formats.3X.sources[0].dataTypes.string.length" << "1" + ellipsis + "1000";
@@ -740,6 +744,38 @@ void TestProjectFile::writeFileReplacesOnlyWithCompleteFile()
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(ProjectFile::writeFile(folder, first).has_value());
     QVERIFY(QFileInfo(folder).isDir());
+}
+
+// One record a day and one an hour, as the window holds them after "1 d"
+// and "1 h": version 2 writes them in full, and they read back exactly.
+void TestProjectFile::ratesAsPeriodsRoundTripInVersion2()
+{
+    ProjectDocument document = windowDocument();
+    SourceInputs& source = source3X(document, 0);
+    source.dataTypes["bool"] = {500, 1.0 / 86400.0, 0};
+    source.dataTypes["int4"] = {200, 1.0 / 3600.0, 0};
+    source.alarmsEnabled = true;
+    source.alarmFrequency = 1.0 / 3600.0;
+
+    const QByteArray bytes = ProjectFile::toBytes(document);
+    QCOMPARE(QJsonDocument::fromJson(bytes).object().value(QStringLiteral("version")).toInt(), 2);
+    const ProjectDocument read = readOrFail(bytes);
+    QVERIFY(read.roundedKeys.isEmpty());
+    const SourceInputs& back = read.inputs(StorageFormat::Format3X).sources.at(0);
+    QCOMPARE(back.dataTypes.value("bool").frequency, 1.0 / 86400.0);
+    QCOMPARE(back.dataTypes.value("int4").frequency, 1.0 / 3600.0);
+    QCOMPARE(back.alarmFrequency, 1.0 / 3600.0);
+    QCOMPARE(SizingCalculation::calculate(read.inputs(StorageFormat::Format3X)).report.totalSize,
+             SizingCalculation::calculate(document.inputs(StorageFormat::Format3X)).report.totalSize);
+}
+
+// A version-1 file keeps its four decimals: 1/3600 written there reads as 0.0003.
+void TestProjectFile::version1RatesReadAsBefore()
+{
+    const ProjectDocument read = readOrFail(projectWith(
+        R"("formats": {"4X": {"sources": [{"dataTypes": {"int2": {"frequency": 0.000277777777}}}]}})"));
+    QCOMPARE(read.inputs(StorageFormat::Format4X).sources.at(0).dataTypes.value("int2").frequency, 0.0003);
+    QCOMPARE(read.roundedKeys, QStringList{QStringLiteral("formats.4X.sources[0].dataTypes.int2.frequency")});
 }
 
 LUMETRA_CORE_TEST_MAIN(TestProjectFile)

@@ -1,4 +1,5 @@
 #include "support/lumetra_test.h"
+#include "ui/widgets/range_spin_box.h"
 
 #include "ui/tabs/calculation_tab_3x.h"
 #include "ui/tabs/calculation_tab_4x.h"
@@ -504,9 +505,9 @@ private slots:
             for (const QString& key : qAsConst(keys)) {
                 QCOMPARE(view.count(key)->minimum(), 0);
                 QCOMPARE(view.count(key)->maximum(), 10000000);
-                QCOMPARE(view.frequency(key)->minimum(), 0.0001);
+                QCOMPARE(view.frequency(key)->minimum(), 0.000001);
                 QCOMPARE(view.frequency(key)->maximum(), 1000.0);
-                QCOMPARE(view.frequency(key)->decimals(), 4);
+                QCOMPARE(static_cast<RangeDoubleSpinBox*>(view.frequency(key))->inputRange().decimals, 6);
                 QCOMPARE(tab.template findChild<QSpinBox*>("length_" + key) != nullptr, key == "string");
             }
             QSpinBox* length = view.length("string");
@@ -518,9 +519,9 @@ private slots:
             QCOMPARE(view.redundancy->maximum(), 10);
             for (QDoubleSpinBox* alarm : {view.alarmFrequency, view.alarmSize}) {
                 const bool frequency = alarm == view.alarmFrequency;
-                QCOMPARE(alarm->minimum(), frequency ? 0.0001 : 1.0);
+                QCOMPARE(alarm->minimum(), frequency ? 0.000001 : 1.0);
                 QCOMPARE(alarm->maximum(), 10000.0);
-                QCOMPARE(alarm->decimals(), frequency ? 4 : 2);
+                QCOMPARE(static_cast<RangeDoubleSpinBox*>(alarm)->inputRange().decimals, frequency ? 6 : 2);
             }
 
             // Every input of the tab shares the same look and behaviour.

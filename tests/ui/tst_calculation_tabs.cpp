@@ -373,7 +373,19 @@ private slots:
         QVERIFY(form);
         QCOMPARE(form->verticalSpacing(), 7);
         QCOMPARE(form->horizontalSpacing(), 30);
-        QCOMPARE(describeRows(form), rows);
+        // The database parameters have a form of their own: below the
+        // source, or beside it in a wide window.
+        const QLabel* general = nullptr;
+        for (const QLabel* label : tab->findChildren<QLabel*>()) {
+            if (label->text() == QStringLiteral("Параметры"))
+                general = label;
+        }
+        QVERIFY(general);
+        auto* parametersForm = qobject_cast<QFormLayout*>(general->parentWidget()->layout());
+        QVERIFY(parametersForm && parametersForm != form);
+        QCOMPARE(parametersForm->verticalSpacing(), 7);
+        QCOMPARE(parametersForm->horizontalSpacing(), 30);
+        QCOMPARE(describeRows(form) + describeRows(parametersForm), rows);
 
         auto* groupForm = qobject_cast<QFormLayout*>(group->layout());
         QVERIFY(groupForm);
@@ -480,7 +492,7 @@ private slots:
         QCOMPARE(activeDepth->maximum(), 1000);
         QCOMPARE(compressRatio->minimum(), 0.1);
         QCOMPARE(compressRatio->maximum(), 10.0);
-        QCOMPARE(compressRatio->decimals(), 1);
+        QCOMPARE(static_cast<RangeDoubleSpinBox*>(compressRatio)->inputRange().decimals, 1);
         for (QSpinBox* box : {view3.find<QSpinBox>("storageTime"), view3.find<QSpinBox>("duration")}) {
             QCOMPARE(box->minimum(), 1);
             QCOMPARE(box->maximum(), 1000000000);
@@ -733,7 +745,9 @@ private slots:
             QCOMPARE(failingRunText(tab), kDatabaseMessage);
     }
 
-    // Nothing typed is dropped or corrected without the field's range beside it.
+    // Nothing typed is dropped, cut or corrected: text the field cannot take
+    // stays as typed, with the field's range beside it, and the field keeps
+    // holding its last valid value.
     void typingOutsideTheRange_data()
     {
         QTest::addColumn<QString>("format");
@@ -741,43 +755,47 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("leaveField");
         QTest::addColumn<double>("value"); // what the field holds afterwards
+        QTest::addColumn<QString>("text"); // what the field shows afterwards
         QTest::addColumn<QStringList>("notices");
 
         const QStringList countRange{QStringLiteral("Допустимо: 0 … 10\u00A0000\u00A0000")};
-        const QStringList frequencyRange{QStringLiteral("Допустимо: 0.0001 … 1\u00A0000.0000")};
+        const QStringList frequencyRange{QStringLiteral("Допустимо: 0.000001 … 1\u00A0000.000000")};
         QTest::newRow("count: eighth digit beyond the maximum")
-            << "4X" << "count_int8" << "20000000" << false << 2000000.0 << countRange;
-        QTest::newRow("count: the notice stays on focus-out")
-            << "4X" << "count_int8" << "20000000" << true << 2000000.0 << countRange;
+            << "4X" << "count_int8" << "20000000" << false << 1000.0 << "20000000" << countRange;
+        QTest::newRow("count: the text stays on focus-out")
+            << "4X" << "count_int8" << "20000000" << true << 1000.0 << "20000000" << countRange;
         QTest::newRow("count: taking the digit back clears the notice")
-            << "4X" << "count_int8" << "20000000\b" << false << 200000.0 << QStringList();
-        QTest::newRow("count: letters refused") << "3X" << "count_bool" << "x" << false << 0.0 << countRange;
-        QTest::newRow("count: in range") << "3X" << "count_bool" << "500" << true << 500.0 << QStringList();
-        QTest::newRow("count: emptied field restored on focus-out")
-            << "4X" << "count_int8" << "\b" << true << 1000.0 << countRange;
+            << "4X" << "count_int8" << "20000000\b" << false << 2000000.0 << "2000000" << QStringList();
+        QTest::newRow("count: letters kept") << "3X" << "count_bool" << "x" << false << 0.0 << "x" << countRange;
+        QTest::newRow("count: a sign kept") << "3X" << "count_bool" << "-1" << true << 0.0 << "-1" << countRange;
+        QTest::newRow("count: an exponent kept") << "3X" << "count_bool" << "1e3" << true << 0.0 << "1e3"
+                                                 << countRange;
+        QTest::newRow("count: in range") << "3X" << "count_bool" << "500" << true << 500.0 << "500" << QStringList();
+        QTest::newRow("count: emptied field stays empty on focus-out")
+            << "4X" << "count_int8" << "\b" << true << 1000.0 << "" << countRange;
         QTest::newRow("frequency: smallest accepted")
-            << "4X" << "frequency_int8" << "0.0001" << true << 0.0001 << QStringList();
-        QTest::newRow("frequency: one record an hour")
-            << "3X" << "frequency_string" << "0.0003" << true << 0.0003 << QStringList();
-        QTest::newRow("frequency: half the smallest refused")
-            << "4X" << "frequency_int8" << "0.00005" << true << 100.0 << frequencyRange;
+            << "4X" << "frequency_int8" << "0.000001" << true << 0.000001 << "0.000001" << QStringList();
+        QTest::newRow("frequency: the decimal comma")
+            << "3X" << "frequency_string" << "0,5" << true << 0.5 << "0.5" << QStringList(); // shown with the point once left
+        QTest::newRow("frequency: half the smallest kept, marked")
+            << "4X" << "frequency_int8" << "0.0000005" << true << 100.0 << "0.0000005" << frequencyRange;
         QTest::newRow("frequency: beyond the maximum")
-            << "3X" << "frequency_int8" << "1001" << false << 100.0 << frequencyRange;
+            << "3X" << "frequency_int8" << "1001" << false << 100.0 << "1001" << frequencyRange;
         QTest::newRow("string length: beyond the 3X maximum")
-            << "3X" << "length_string" << "1001" << false << 100.0
+            << "3X" << "length_string" << "1001" << false << 100.0 << "1001"
             << QStringList{QStringLiteral("Допустимо: 1 … 1\u00A0000")};
-        QTest::newRow("4X depth: 0 is shown, then kept as it was")
-            << "4X" << "storageDepth" << "0" << true << 1000.0
+        QTest::newRow("4X depth: 0 is kept as typed")
+            << "4X" << "storageDepth" << "0" << true << 1000.0 << "0"
             << QStringList{QStringLiteral("Допустимо: 3 … 10\u00A0000")};
-        QTest::newRow("4X depth: 2 days") << "4X" << "storageDepth" << "2" << true << 1000.0
+        QTest::newRow("4X depth: 2 days") << "4X" << "storageDepth" << "2" << true << 1000.0 << "2"
                                           << QStringList{QStringLiteral("Допустимо: 3 … 10\u00A0000")};
-        QTest::newRow("3X depth: 0") << "3X" << "storageDepth" << "0" << true << 1000.0
+        QTest::newRow("3X depth: 0") << "3X" << "storageDepth" << "0" << true << 1000.0 << "0"
                                      << QStringList{QStringLiteral("Допустимо: 1 … 10\u00A0000")};
-        QTest::newRow("alarm frequency: 0 restored on focus-out")
-            << "3X" << "alarmFrequency" << "0" << true << 1.0
-            << QStringList{QStringLiteral("Допустимо: 0.0001 … 10\u00A0000.0000")};
-        QTest::newRow("compress ratio: a second decimal refused")
-            << "3X" << "compressRatio" << "2.55" << false << 2.5
+        QTest::newRow("alarm frequency: 0 kept on focus-out")
+            << "3X" << "alarmFrequency" << "0" << true << 1.0 << "0"
+            << QStringList{QStringLiteral("Допустимо: 0.000001 … 10\u00A0000.000000")};
+        QTest::newRow("compress ratio: a second decimal kept, marked")
+            << "3X" << "compressRatio" << "2.55" << false << 1.0 << "2.55"
             << QStringList{QStringLiteral("Допустимо: 0.1 … 10.0")};
     }
     void typingOutsideTheRange()
@@ -787,6 +805,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(bool, leaveField);
         QFETCH(double, value);
+        QFETCH(QString, text);
         QFETCH(QStringList, notices);
 
         const std::unique_ptr<CalculationTabBase> tab = makeTab(format);
@@ -799,7 +818,10 @@ private slots:
 
         typeInto(box, keys, leaveField);
         QCOMPARE(fieldValue(box), value);
+        QCOMPARE(box->findChild<QLineEdit*>()->text(), text);
         QCOMPARE(shownNotices(*tab), notices);
+        QCOMPARE(box->property("inputInvalid").toBool(), !notices.isEmpty());
+        QCOMPARE(tab->invalidFieldCount(), notices.isEmpty() ? 0 : 1);
         // The field's tooltip names its range as well.
         QVERIFY2(box->toolTip().startsWith(QStringLiteral("Допустимо: ")), qPrintable(box->toolTip()));
     }
@@ -818,15 +840,18 @@ private slots:
 
         editRunSettings(*tab, [](RunSettings& settings) { settings.coefString = 3; });
         QCOMPARE(shownNotices(*tab).size(), 1);
-        QCOMPARE(count->value(), 2000000);
-        QCOMPARE(inputsOf(*tab).sources.first().dataTypes.value(QStringLiteral("int8")).count, 2000000);
+        QCOMPARE(count->findChild<QLineEdit*>()->text(), QStringLiteral("20000000"));
+        // The field holds its value from before the edit, never a cut one.
+        QCOMPARE(count->value(), 1000);
+        QCOMPARE(inputsOf(*tab).sources.first().dataTypes.value(QStringLiteral("int8")).count, 1000);
 
         FormatInputs opened = inputsOf(*tab);
         opened.database4X.storageDepth = 42;
         tab->getModel()->setInputs(opened);
         QVERIFY(shownNotices(*tab).isEmpty());
         QCOMPARE(depth->value(), 42);
-        QCOMPARE(count->value(), 2000000);
+        QCOMPARE(count->value(), 1000);
+        QCOMPARE(count->findChild<QLineEdit*>()->text(), QStringLiteral("1000"));
     }
 
     // A rejected run names the source (and field) and shows that source.

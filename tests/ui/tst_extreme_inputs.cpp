@@ -129,6 +129,8 @@ class TestExtremeInputs : public QObject {
     {
         window = std::make_unique<MainWindow>();
         window->show();
+        // The live runs of the new window are done before a case counts the runs of its click.
+        window->getModel()->flushLive();
         return window.get();
     }
 
@@ -485,7 +487,8 @@ private slots:
 
         expectTooLarge(tab);
         QVERIFY(!button("btnGenerateReport")->isEnabled());
-        QCOMPARE(panelText(), QString());
+        // A rejected run leaves no figure; the panel names the rejection inline.
+        QVERIFY2(!panelText().contains(QStringLiteral(" МБ")), qPrintable(panelText()));
 
         storageTime->setValue(largestT);
         QCOMPARE(databaseConfigOf(tab).storageTime, largestT);
@@ -504,8 +507,9 @@ private slots:
         const QString shown = panelText();
         storageTime->setValue(largestT + 1);
         expectTooLarge(tab);
-        // The earlier figures stay on screen, marked as outdated.
-        QCOMPARE(panelText(), shown + QStringLiteral("  устарело — расчёт не выполнен"));
+        // The rejection is named in the panel; no figure of other inputs stays there.
+        QVERIFY2(panelText().startsWith(QStringLiteral("Расчёт не выполнен: ")), qPrintable(panelText()));
+        QVERIFY(!shown.isEmpty());
     }
 };
 

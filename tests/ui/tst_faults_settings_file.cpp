@@ -137,6 +137,8 @@ class TestFaultsSettingsFile : public QObject {
     {
         window = std::make_unique<MainWindow>();
         window->show();
+        // The live runs of the new window are done before a case counts the runs of its click.
+        window->getModel()->flushLive();
         return window.get();
     }
 

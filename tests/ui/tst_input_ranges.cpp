@@ -5,6 +5,7 @@
 #include "ui/tabs/calculation_tab_4x.h"
 #include "core/input_ranges.h"
 #include "support/lumetra_test.h"
+#include "ui/widgets/range_spin_box.h"
 #include "storage/settings_manager.h"
 
 #include <QDoubleSpinBox>
@@ -62,7 +63,8 @@ private slots:
         if (auto* box = tab->findChild<QDoubleSpinBox*>(field)) {
             QCOMPARE(box->minimum(), range.minimum);
             QCOMPARE(box->maximum(), range.maximum);
-            QCOMPARE(box->decimals(), range.decimals);
+            // The box holds values exactly; the range's decimals are what it shows and takes.
+            QCOMPARE(static_cast<RangeDoubleSpinBox*>(box)->inputRange().decimals, range.decimals);
         } else if (auto* box = tab->findChild<QSpinBox*>(field)) {
             QCOMPARE(double(box->minimum()), range.minimum);
             QCOMPARE(double(box->maximum()), range.maximum);

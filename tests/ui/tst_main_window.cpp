@@ -283,6 +283,30 @@ private slots:
         QCOMPARE(tabs()->widget(1), static_cast<QWidget*>(window->findChild<CalculationTab3X*>()));
     }
 
+    // The language button's choice is remembered; --language or the
+    // remembered one is shown at the next start, Russian without either.
+    void languageIsRemembered()
+    {
+        QCOMPARE(MainWindow::rememberedLanguage(), QStringLiteral("ru"));
+        createWindow();
+        switchLanguage();
+        QCOMPARE(SettingsManager().getValue(QStringLiteral("Settings/language")).toString(), QStringLiteral("en"));
+        QCOMPARE(MainWindow::rememberedLanguage(), QStringLiteral("en"));
+        switchLanguage();
+        QCOMPARE(MainWindow::rememberedLanguage(), QStringLiteral("ru"));
+        window.reset();
+
+        createWindow();
+        window->showLanguage(QStringLiteral("en"));
+        QCOMPARE(MainWindow::shownLanguage(), QStringLiteral("en"));
+        QCOMPARE(button("btnChangeLanguage")->text(), QStringLiteral("РУС"));
+        window->showLanguage(QStringLiteral("xx")); // no language: nothing changes
+        QCOMPARE(MainWindow::shownLanguage(), QStringLiteral("en"));
+        window->showLanguage(QStringLiteral("ru"));
+        QCOMPARE(MainWindow::shownLanguage(), QStringLiteral("ru"));
+        languageSwitches = 0;
+    }
+
     void newWindow()
     {
         createWindow();
@@ -290,8 +314,10 @@ private slots:
         // 890 × 960 where it fits; the test screen may be smaller (TestMainWindowState).
         const QSize size = MainWindow::fittedSize(window->screen()->availableGeometry().size(),
                                                   window->windowHandle()->frameMargins());
-        QCOMPARE(window->minimumSize(), size);
-        QCOMPARE(window->maximumSize(), size);
+        QCOMPARE(window->size(), size);
+        // Resizable and maximisable.
+        QCOMPARE(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        QVERIFY(window->minimumSize().width() < size.width());
         QVERIFY(!window->windowIcon().isNull());
 
         QTabWidget* tabWidget = tabs();
@@ -424,11 +450,15 @@ private slots:
         QFETCH(int, coef3X);
         QFETCH(int, expectedCoef);
 
+        // Written before the window starts: it takes them into the model, and
+        // a run uses the model's settings (a project's own settings hold).
+        {
+            SettingsManager store;
+            store.setCoefString4x(coef4X);
+            store.setCoefString3x(coef3X);
+        }
         createWindow();
-        // Written after construction: the window must read them at the click.
-        SettingsManager store;
-        store.setCoefString4x(coef4X);
-        store.setCoefString3x(coef3X);
+        window->getModel()->flushLive();
 
         CalculationTabBase* tab = selectTab(format);
         Captured captured;
@@ -465,11 +495,12 @@ private slots:
         QCOMPARE(captured.panelChanges, 1);
     }
 
-    // Each run writes the panel once: a repeated one, one after an edit and
-    // a rejected one; switching tabs is no run.
+    // Each run writes the panel once: a repeated one, the live one after
+    // edits and a rejected one; switching tabs is no run.
     void eachRunWritesThePanelOnce()
     {
         createWindow();
+        window->getModel()->flushLive();
         CalculationTabBase* tab = selectTab(QStringLiteral("4X"));
         Captured captured;
         capture(tab, captured);
@@ -480,24 +511,27 @@ private slots:
         QCOMPARE(captured.panelChanges, 1);
         button("btnCalculate")->click();
         QCOMPARE(captured.panelChanges, 2);
-        depth->setValue(500); // marks the shown figure as outdated: a change of its own
+        depth->setValue(500); // no outdated mark: the live run follows
+        depth->setValue(600);
+        QCOMPARE(captured.panelChanges, 2);
+        window->getModel()->flushLive(); // the two edits make one run
         QCOMPARE(captured.panelChanges, 3);
-        depth->setValue(600); // still outdated: the field says the same
-        QCOMPARE(captured.panelChanges, 3);
-        button("btnCalculate")->click();
-        QCOMPARE(captured.panelChanges, 4);
+        QCOMPARE(captured.reports.size(), std::size_t(3));
         QCOMPARE(panelText(), summaryFor("4X", captured.reports.back().totalSize));
 
         for (QSpinBox* box : LumetraTest::countSpinBoxes(tab))
             box->setValue(0);
-        QCOMPARE(captured.panelChanges, 5);
+        window->getModel()->flushLive();
+        QCOMPARE(captured.panelChanges, 4); // the live rejection, inline
         LumetraTest::ModalAnswerer::instance().expectMessageBox();
         button("btnCalculate")->click();
-        QCOMPARE(captured.panelChanges, 6);
+        QCOMPARE(captured.panelChanges, 5);
         QCOMPARE(captured.reports.size(), std::size_t(3));
     }
 
-    void coefficientIsReadAfreshEachTime()
+    // Without a project the stored settings are read at the click (a
+    // project's own settings hold, see the project tests).
+    void calculationReadsTheStoreWithoutAProject()
     {
         createWindow();
         CalculationTabBase* tab = selectTab(QStringLiteral("4X"));
@@ -556,7 +590,8 @@ private slots:
         QCOMPARE(records.front().icon, QMessageBox::Critical);
 
         QVERIFY(captured.reports.empty());
-        QCOMPARE(panelText(), shown + QStringLiteral("  устарело — расчёт не выполнен"));
+        // The rejection is named in the panel; no figure of other inputs is left there.
+        QVERIFY2(panelText().startsWith(QStringLiteral("Расчёт не выполнен: ")), qPrintable(panelText()));
         // The rejected inputs must not reach a report; the button waits for a good run.
         QVERIFY(!button("btnGenerateReport")->isEnabled());
         button("btnGenerateReport")->click();

@@ -139,6 +139,8 @@ class TestMainWindowSettings : public QObject {
     {
         window = std::make_unique<MainWindow>();
         window->show();
+        // The live runs of the new window are done before a case counts the runs of its click.
+        window->getModel()->flushLive();
         return window.get();
     }
 
@@ -287,7 +289,8 @@ private slots:
             QCOMPARE(records.front().icon, QMessageBox::Critical);
             QCOMPARE(records.front().text, rejection);
             QVERIFY(run.reports.empty());
-            QCOMPARE(panelText(), QString());
+            // A rejected run leaves no figure; the panel names the rejection inline.
+        QVERIFY2(!panelText().contains(QStringLiteral(" МБ")), qPrintable(panelText()));
             QVERIFY(!button("btnGenerateReport")->isEnabled());
         }
         // The window never rewrites what the user wrote.

@@ -109,6 +109,9 @@ class TestMainWindowState : public QObject {
     void createWindow()
     {
         window = std::make_unique<MainWindow>();
+        // The marks of a model that runs only when asked: the window's own
+        // model runs live, and its panel never shows them in normal use.
+        window->getModel()->setLive(false);
         window->show();
     }
 
@@ -413,8 +416,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QSize size = MainWindow::fittedSize(area, window->windowHandle()->frameMargins());
         QCOMPARE(window->size(), size);
-        QCOMPARE(window->minimumSize(), size);
-        QCOMPARE(window->maximumSize(), size);
+        QCOMPARE(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
         const QRect inside = window->rect();
         QList<QWidget*> always = {window->getReportSection()};

@@ -30,12 +30,12 @@ private slots:
         QTest::newRow("counts grouped by threes")
             << count.minimum << count.maximum << count.decimals << "." << false
             << QStringLiteral("Допустимо: 0 … 10\u00A0000\u00A0000");
-        QTest::newRow("four decimals")
+        QTest::newRow("six decimals")
             << frequency.minimum << frequency.maximum << frequency.decimals << "." << false
-            << QStringLiteral("Допустимо: 0.0001 … 1\u00A0000.0000");
-        QTest::newRow("the field's decimal comma")
+            << QStringLiteral("Допустимо: 0.000001 … 1\u00A0000.000000");
+        QTest::newRow("a decimal comma")
             << frequency.minimum << frequency.maximum << frequency.decimals << "," << false
-            << QStringLiteral("Допустимо: 0,0001 … 1\u00A0000,0000");
+            << QStringLiteral("Допустимо: 0,000001 … 1\u00A0000,000000");
         QTest::newRow("no group below a thousand")
             << ratio.minimum << ratio.maximum << ratio.decimals << "." << false << QStringLiteral("Допустимо: 0.1 … 10.0");
         QTest::newRow("English") << count.minimum << count.maximum << count.decimals << "." << true

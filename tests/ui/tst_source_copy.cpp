@@ -60,14 +60,14 @@ private slots:
         origin.sources.first().redundancy = 3;
         origin.sources.first().dataTypes["string"] = {9, 1.0, 1000};
         // Values no tab would let through are brought into range as well.
-        origin.sources.first().dataTypes["int2"] = {20000000, 0.00001, 0};
+        origin.sources.first().dataTypes["int2"] = {20000000, 0.0000001, 0};
         origin.sources.first().alarmSize = 20000.0;
 
         const SourceCopy copy = SourceCopying::copySources(origin, FormatInputs::defaults(StorageFormat::Format4X));
         const SourceInputs& source = copy.inputs.sources.first();
         QCOMPARE(source.redundancy, 1);
         QCOMPARE(source.dataTypes.value("string"), (DataTypeInput{9, 1.0, 1000}));
-        QCOMPARE(source.dataTypes.value("int2"), (DataTypeInput{10000000, 0.0001, 0}));
+        QCOMPARE(source.dataTypes.value("int2"), (DataTypeInput{10000000, 0.000001, 0}));
         QCOMPARE(source.alarmSize, 10000.0);
         QCOMPARE(copy.clamped.size(), 3);
         QCOMPARE(copy.clamped.at(0).field, ClampedValue::Field::Count);

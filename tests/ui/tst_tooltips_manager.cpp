@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -35,7 +36,7 @@ const char kTooltipRule[] =
     "            border-radius: 4px;\n"
     "            padding: 1px 3px;\n"
     "            font-size: 11px;\n"
-    "            max-width: 500px;\n"
+    "            max-width: %4px;\n"
     "        }\n    ";
 
 int registrationsOf(const QWidget* widget)
@@ -553,7 +554,10 @@ void TestTooltipsManager::adaptiveStyleFollowsPaletteLightness()
     QApplication::setPalette(palette);
     QCOMPARE(QApplication::palette().color(QPalette::Window), window);
 
-    QCOMPARE(TooltipsManager::getAdaptiveStyleSheet(), QString::fromLatin1(kTooltipRule).arg(background, text, border));
+    // No narrower than the screen: long tooltips are never cut.
+    const QString widest = QString::number(QGuiApplication::primaryScreen()->availableGeometry().width());
+    QCOMPARE(TooltipsManager::getAdaptiveStyleSheet(),
+             QString::fromLatin1(kTooltipRule).arg(background, text, border, widest));
 }
 
 void TestTooltipsManager::applyTooltipStyleAppends()
@@ -561,9 +565,9 @@ void TestTooltipsManager::applyTooltipStyleAppends()
     const QString base = QStringLiteral("QLabel { color: black; }");
     qApp->setStyleSheet(base);
     const QString light = QString::fromLatin1(kTooltipRule).arg(QStringLiteral("#CCD3DA"), QStringLiteral("#002346"),
-                                                                QStringLiteral("#99A7B5"));
+                                                                QStringLiteral("#99A7B5"), QStringLiteral("500"));
     const QString dark = QString::fromLatin1(kTooltipRule).arg(QStringLiteral("#3a3f45"), QStringLiteral("#d1d6dc"),
-                                                               QStringLiteral("#5a5f65"));
+                                                               QStringLiteral("#5a5f65"), QStringLiteral("500"));
 
     TooltipsManager::applyTooltipStyle(light);
     TooltipsManager::applyTooltipStyle(dark);

@@ -3,10 +3,12 @@
 #include "picture_writer.h"
 #include "widget_finder.h"
 
+#include "core/sizing_model.h"
 #include "ui/app_style.h"
 #include "ui/tabs/calculation_tab_3x.h"
 #include "ui/tabs/calculation_tab_4x.h"
 #include "ui/main_window.h"
+#include "ui/widgets/range_spin_box.h"
 #include "ui/widgets/report_section.h"
 
 #include <QAbstractButton>
@@ -289,17 +291,27 @@ bool ScreenshotSession::resultsOutdated()
         qCritical() << "The depth field, the report button or the result field is missing";
         return false;
     }
-    // Any edit after the run marks its figure.
-    storageDepth->setValue(storageDepth->value() + 1);
+    // Text the field cannot take: it stays, marked, and the panel asks to fix it.
+    auto* depthField = qobject_cast<RangeSpinBox*>(storageDepth);
+    if (!depthField) {
+        qCritical() << "The depth field is no range field";
+        return false;
+    }
+    const int depth = depthField->value();
+    depthField->showTypedText(QStringLiteral("0"));
     settle();
-    const QString expected = exampleTotal() + QStringLiteral("  ") + shown("ReportSection", "устарело — нажмите «Рассчитать»");
+    const QString expected = shown("ReportSection", "Исправьте отмеченные поля (%1)").arg(1);
     if (display->toPlainText() != expected || report->isEnabled()) {
-        qCritical().noquote() << "The edited example reads" << display->toPlainText() << "instead of" << expected
+        qCritical().noquote() << "The marked example reads" << display->toPlainText() << "instead of" << expected
                               << "with the report button disabled";
         return false;
     }
-    return writer.savePart(window->getReportSection()->parentWidget(), QStringLiteral("results_outdated.png"));
+    const bool saved =
+        writer.savePart(window->getReportSection()->parentWidget(), QStringLiteral("results_outdated.png"));
+    depthField->showValue(depth);
+    return saved;
 }
+
 
 bool ScreenshotSession::fillExample4X()
 {
@@ -395,6 +407,13 @@ void ScreenshotSession::settle()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+    // The live run an edit started, without waiting for its timer.
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        if (auto* main = qobject_cast<MainWindow*>(shown))
+            main->getModel()->flushLive();
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 QString ScreenshotSession::shownPath(QString text)

@@ -9,6 +9,7 @@
 #include "ui/plan/growth_chart.h"
 #include "ui/plan/plan_colors.h"
 #include "ui/plan/plan_summary.h"
+#include "ui/widgets/range_spin_box.h"
 #include "ui/widgets/tooltips_manager.h"
 
 #include <QApplication>
@@ -69,11 +70,10 @@ QTableWidget* newTable(QWidget* parent)
     return table;
 }
 
-QDoubleSpinBox* newSpinBox(double max, int decimals, QWidget* parent)
+// Both decimal marks, the point shown, typed text kept and marked.
+RangeDoubleSpinBox* newSpinBox(double max, int decimals, QWidget* parent)
 {
-    auto* box = new QDoubleSpinBox(parent);
-    box->setDecimals(decimals);
-    box->setRange(0.0, max);
+    auto* box = new RangeDoubleSpinBox(InputRange{0.0, max, decimals}, parent);
     box->setFixedWidth(130);
     box->setFocusPolicy(Qt::StrongFocus);
     return box;
@@ -259,7 +259,8 @@ bool PlanView::buildPage(Page page)
             // The same largest capacity in either unit.
             connect(unit, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this, box](int index) {
                 const double largest = InputRanges::kCapacityGB.maximum;
-                box->setMaximum(index == 1 ? largest / kDecimalGBPerTB : largest);
+                static_cast<RangeDoubleSpinBox*>(box)->setInputMaximum(index == 1 ? largest / kDecimalGBPerTB
+                                                                                  : largest);
                 storePlanSettings();
             });
         };

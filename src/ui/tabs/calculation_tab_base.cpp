@@ -7,6 +7,7 @@
 #include "ui/widgets/range_spin_box.h"
 #include "ui/widgets/tooltips_manager.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -61,8 +63,13 @@ const char* const kAlarmFrequencyText =
 const char* const kAlarmSizeText = QT_TRANSLATE_NOOP("CalculationTabBase", "Средний размер аларма, байт:");
 const char* const kSourceFieldText = QT_TRANSLATE_NOOP("CalculationTabBase", "Источник %1, поле «%2»");
 const char* const kFieldText = QT_TRANSLATE_NOOP("CalculationTabBase", "Поле «%1»");
+const char* const kRowFieldText = QT_TRANSLATE_NOOP("CalculationTabBase", "%1 (%2)");
+const char* const kInvalidValueText =
+    QT_TRANSLATE_NOOP("CalculationTabBase", "Значение «%1» не принято. %2");
 
 constexpr int kInputWidth = 180;
+// From this window width the database parameters stand beside the source.
+constexpr int kSideBySideWindowWidth = 1200;
 constexpr int kRowLabelWidth = 150;
 constexpr int kRowSpacing = 20;
 constexpr int kNameWidth = 360;
@@ -76,6 +83,51 @@ QString fieldName(const QLabel* label)
     if (text.endsWith(QLatin1Char(':')))
         text.chop(1);
     return text;
+}
+
+// What the range fields tell about their text, whichever kind they are.
+bool fieldIsValid(const QAbstractSpinBox* box)
+{
+    return !box->property("inputInvalid").toBool();
+}
+
+QString fieldTypedText(const QAbstractSpinBox* box)
+{
+    if (const auto* intBox = qobject_cast<const RangeSpinBox*>(box))
+        return intBox->typedText();
+    if (const auto* doubleBox = qobject_cast<const RangeDoubleSpinBox*>(box))
+        return doubleBox->typedText();
+    return box->text();
+}
+
+const InputRange* fieldRange(const QAbstractSpinBox* box)
+{
+    if (const auto* intBox = qobject_cast<const RangeSpinBox*>(box))
+        return &intBox->inputRange();
+    if (const auto* doubleBox = qobject_cast<const RangeDoubleSpinBox*>(box))
+        return &doubleBox->inputRange();
+    return nullptr;
+}
+
+void showFieldText(QAbstractSpinBox* box, const QString& text)
+{
+    if (auto* intBox = qobject_cast<RangeSpinBox*>(box))
+        intBox->showTypedText(text);
+    else if (auto* doubleBox = qobject_cast<RangeDoubleSpinBox*>(box))
+        doubleBox->showTypedText(text);
+}
+
+// A value of the program's into a field, replacing any invalid text.
+void showFieldValue(QAbstractSpinBox* box, double value)
+{
+    if (auto* intBox = qobject_cast<RangeSpinBox*>(box))
+        intBox->showValue(static_cast<int>(value));
+    else if (auto* doubleBox = qobject_cast<RangeDoubleSpinBox*>(box))
+        doubleBox->showValue(value);
+    else if (auto* plainInt = qobject_cast<QSpinBox*>(box))
+        plainInt->setValue(static_cast<int>(value));
+    else if (auto* plainDouble = qobject_cast<QDoubleSpinBox*>(box))
+        plainDouble->setValue(value);
 }
 
 double spinBoxValue(const QAbstractSpinBox* box)
@@ -166,28 +218,71 @@ void CalculationTabBase::setupBaseUI()
     auto* scrollArea = new RowsScrollArea(this);
     scrollArea->setWidgetResizable(true);
     auto* content = new QWidget(scrollArea);
-    auto* form = new QFormLayout(content);
+    // The source and the database parameters: one below the other, or side
+    // by side in a wide window (see resizeEvent).
+    columns = new QBoxLayout(QBoxLayout::TopToBottom, content);
+    columns->setContentsMargins(0, 0, 0, 0);
+    auto* sourceColumn = new QWidget(content);
+    auto* form = new QFormLayout(sourceColumn);
     form->setVerticalSpacing(7);
     form->setHorizontalSpacing(30);
+    auto* parametersColumn = new QWidget(content);
+    auto* parametersForm = new QFormLayout(parametersColumn);
+    parametersLayout = parametersForm;
+    parametersForm->setVerticalSpacing(7);
+    parametersForm->setHorizontalSpacing(30);
+    // Stacked, the parameters go on as the source's rows do: one row's
+    // spacing between the two forms, not two forms' margins.
+    const QMargins formMargins = form->contentsMargins();
+    form->setContentsMargins(formMargins.left(), formMargins.top(), formMargins.right(), 0);
+    parametersForm->setContentsMargins(formMargins.left(), 0, formMargins.right(), formMargins.bottom());
+    columns->setSpacing(form->verticalSpacing());
+    columns->addWidget(sourceColumn, 0, Qt::AlignTop);
+    columns->addWidget(parametersColumn, 0, Qt::AlignTop);
+    // Keeps the rows at the top when the tab is taller than its content.
+    columns->addStretch(1);
 
     // Handed over while still empty: the scroll area measures its widget at
     // once, and the rows are measured again with their style when shown.
     scrollArea->setWidget(content);
-    setupUI(form);
-
-    // Keeps the rows at the top when the tab is taller than its content.
-    form->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    setupUI(form, parametersForm);
 
     mainLayout->addWidget(scrollArea, 1);
+    updateColumns();
 }
 
-void CalculationTabBase::setupUI(QFormLayout* form)
+void CalculationTabBase::setupUI(QFormLayout* form, QFormLayout* parametersForm)
 {
     titleLabel->setText(translated(formatLayout.title));
     setupSourceNavigationUI(form);
     createSourceUI(form);
-    addGeneralLabel(form);
-    setupDatabaseParameters(form);
+    addGeneralLabel(parametersForm);
+    setupDatabaseParameters(parametersForm);
+}
+
+void CalculationTabBase::updateColumns()
+{
+    if (!columns)
+        return;
+    const QWidget* shownIn = window();
+    const bool wide = shownIn && shownIn != this && shownIn->width() >= kSideBySideWindowWidth;
+    const QBoxLayout::Direction direction = wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (columns->direction() != direction)
+        columns->setDirection(direction);
+    // Beside the source there is room for the fields under their labels only.
+    if (parametersLayout) {
+        parametersLayout->setRowWrapPolicy(wide ? QFormLayout::WrapAllRows : QFormLayout::DontWrapRows);
+        // Side by side both forms start at the same height.
+        const QMargins margins = parametersLayout->contentsMargins();
+        const int top = wide ? columns->itemAt(0)->widget()->layout()->contentsMargins().top() : 0;
+        parametersLayout->setContentsMargins(margins.left(), top, margins.right(), margins.bottom());
+    }
+}
+
+void CalculationTabBase::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateColumns();
 }
 
 void CalculationTabBase::buildContent()
@@ -415,6 +510,7 @@ void CalculationTabBase::removeSourceGroup()
     inputs.sources.removeAt(shownIndex);
     history->describe(tr("удаление источника %1").arg(removed), -1, qMin(shownIndex, inputs.sources.size() - 1) + 1);
     storeInputs(inputs);
+    pruneInvalidFields();
     loadSourceData(qMin(shownIndex, sources().size() - 1));
     // Nothing is asked: the history brings the source back.
     showSourceNote(tr("Источник %1 удалён. Ctrl+Z вернёт его.").arg(removed));
@@ -440,6 +536,7 @@ void CalculationTabBase::removeAllSources()
     sourceCounter = 1;
     history->describe(tr("удаление всех источников, кроме первого"), -1, 1);
     storeInputs(inputs);
+    pruneInvalidFields();
     loadSourceData(0);
 }
 
@@ -477,29 +574,31 @@ void CalculationTabBase::loadSourceData(int index)
     if (sourceNameEdit && sourceNameEdit->text() != source.name)
         sourceNameEdit->setText(source.name);
     if (redundancySpinBox)
-        redundancySpinBox->setValue(source.redundancy);
+        showFieldValue(redundancySpinBox, source.redundancy);
 
     for (const DataTypeConfig& config : dataTypeConfigs) {
         const DataTypeInput values = source.dataTypes.value(config.key, DataTypeInput{});
         const DataTypeWidgets widgets = dataTypeWidgets.value(config.key);
         if (widgets.countSpinBox)
-            widgets.countSpinBox->setValue(values.count);
+            showFieldValue(widgets.countSpinBox, values.count);
         if (widgets.frequencySpinBox)
-            widgets.frequencySpinBox->setValue(values.frequency);
+            showFieldValue(widgets.frequencySpinBox, values.frequency);
         if (config.isString && widgets.lengthSpinBox)
-            widgets.lengthSpinBox->setValue(values.stringLength);
+            showFieldValue(widgets.lengthSpinBox, values.stringLength);
     }
 
     if (alarmCheckBox)
         alarmCheckBox->setChecked(source.alarmsEnabled);
     if (alarmFrequencySpinBox) {
-        alarmFrequencySpinBox->setValue(source.alarmFrequency);
+        showFieldValue(alarmFrequencySpinBox, source.alarmFrequency);
         alarmFrequencySpinBox->setEnabled(source.alarmsEnabled);
     }
     if (alarmSizeSpinBox) {
-        alarmSizeSpinBox->setValue(source.alarmSize);
+        showFieldValue(alarmSizeSpinBox, source.alarmSize);
         alarmSizeSpinBox->setEnabled(source.alarmsEnabled);
     }
+    // Text this source's fields held when the user paged away comes back.
+    showInvalidTexts();
     updatingWidgets = wasUpdating;
 
     updateSourceDisplay();
@@ -538,9 +637,10 @@ void CalculationTabBase::showModelInputs()
     sourceCounter = 0;
     for (const SourceInputs& source : inputs.sources)
         sourceCounter = qMax(sourceCounter, source.number);
+    // Inputs from elsewhere (a project file) replace whatever was being typed.
+    setInvalidFields({});
     showDatabaseInputs(inputs);
     loadSourceData(qBound(0, shownIndex, inputs.sources.size() - 1));
-    // Inputs from elsewhere (a project file) replace whatever was being typed.
     hideRangeNotices();
     updatingWidgets = wasUpdating;
 }
@@ -581,10 +681,8 @@ void CalculationTabBase::showDatabaseInputs(const FormatInputs& inputs)
         if (row.comboBox) {
             const int index = row.comboBox->findData(static_cast<int>(value));
             row.comboBox->setCurrentIndex(index >= 0 ? index : row.parameter->defaultChoice);
-        } else if (auto* intBox = qobject_cast<QSpinBox*>(row.spinBox)) {
-            intBox->setValue(static_cast<int>(value));
-        } else if (auto* doubleBox = qobject_cast<QDoubleSpinBox*>(row.spinBox)) {
-            doubleBox->setValue(value);
+        } else if (row.spinBox) {
+            showFieldValue(row.spinBox, value);
         }
     }
 }
@@ -716,6 +814,8 @@ RangeSpinBox* CalculationTabBase::createSpinBox(int value, const InputRange& ran
     });
     connect(spinBox, &QAbstractSpinBox::editingFinished, history, &InputHistory::endTyping);
     configureInput(spinBox);
+    connect(spinBox, &RangeSpinBox::validityChanged, this, [this, spinBox]() { noteFieldText(spinBox); });
+    connect(spinBox->typingWatch(), &TypingWatch::refused, this, [this, spinBox]() { noteFieldText(spinBox); });
     return spinBox;
 }
 
@@ -731,6 +831,8 @@ RangeDoubleSpinBox* CalculationTabBase::createDoubleSpinBox(double value, const 
     });
     connect(spinBox, &QAbstractSpinBox::editingFinished, history, &InputHistory::endTyping);
     configureInput(spinBox);
+    connect(spinBox, &RangeDoubleSpinBox::validityChanged, this, [this, spinBox]() { noteFieldText(spinBox); });
+    connect(spinBox->typingWatch(), &TypingWatch::refused, this, [this, spinBox]() { noteFieldText(spinBox); });
     return spinBox;
 }
 
@@ -864,6 +966,9 @@ void CalculationTabBase::setupDataTypeRows(QFormLayout* layout)
             });
         count->setObjectName(QStringLiteral("count_") + config.key);
         frequency->setObjectName(QStringLiteral("frequency_") + config.key);
+        frequency->setAcceptsPeriod(true);
+        rowFields.insert(count, {config.label, kCountHeaderText});
+        rowFields.insert(frequency, {config.label, kFrequencyHeaderText});
         notice->watch(count);
         notice->watch(frequency);
         widgets.countSpinBox = count;
@@ -877,6 +982,7 @@ void CalculationTabBase::setupDataTypeRows(QFormLayout* layout)
                         [&](SourceInputs& source) { source.dataTypes[key].stringLength = static_cast<int>(value); });
                 });
             length->setObjectName(QStringLiteral("length_") + config.key);
+            rowFields.insert(length, {config.label, kLengthHeaderText});
             notice->watch(length);
             widgets.lengthSpinBox = length;
             row->addWidget(length);
@@ -916,6 +1022,7 @@ void CalculationTabBase::setupAlarmSection(QFormLayout* layout)
     });
     alarmFrequencySpinBox = alarmFrequency;
     alarmFrequencySpinBox->setObjectName(QStringLiteral("alarmFrequency"));
+    alarmFrequency->setAcceptsPeriod(true);
     alarmFrequencyLabel = new QLabel(tr(kAlarmFrequencyText));
     alarmFrequencySpinBox->setEnabled(false);
     addRangedParameter(layout, alarmFrequencyLabel, alarmFrequency, "avgAlarmFrequency");
@@ -1000,6 +1107,9 @@ QLabel* CalculationTabBase::addHeaderWithTooltip(QHBoxLayout* layout, const char
 
 void CalculationTabBase::performCalculation()
 {
+    // Text the fields cannot take is named before any run.
+    if (showInvalidFieldError())
+        return;
     // Both tabs log under the 3X tab's name: log watchers and the tests
     // match these lines as they always read.
     try {
@@ -1061,4 +1171,125 @@ void CalculationTabBase::showCalculationError(const CalculationError& error)
     box.exec();
     if (input && input->isEnabled())
         input->setFocus(Qt::OtherFocusReason);
+}
+
+// ---------------------------------------------------------------------------
+// Fields holding text that is no value
+
+void CalculationTabBase::noteFieldText(QAbstractSpinBox* field)
+{
+    // The tab's own filling (paging, a project) is no edit of the user's.
+    if (updatingWidgets || shownIndex < 0 || shownIndex >= sources().size())
+        return;
+    bool parameter = false;
+    for (const ParameterRow& row : qAsConst(parameterRows))
+        parameter = parameter || row.spinBox == field;
+    const int number = parameter ? 0 : sources().at(shownIndex).number;
+    QVector<InvalidField> fields = invalidFields;
+    auto found = std::find_if(fields.begin(), fields.end(), [&](const InvalidField& entry) {
+        return entry.sourceNumber == number && entry.objectName == field->objectName();
+    });
+    if (fieldIsValid(field)) {
+        if (found == fields.end())
+            return;
+        fields.erase(found);
+    } else if (found != fields.end()) {
+        if (found->text == fieldTypedText(field))
+            return;
+        found->text = fieldTypedText(field);
+    } else {
+        fields.append({number, field->objectName(), fieldTypedText(field)});
+    }
+    setInvalidFields(fields);
+}
+
+void CalculationTabBase::pruneInvalidFields()
+{
+    QVector<InvalidField> kept;
+    for (const InvalidField& field : qAsConst(invalidFields)) {
+        const bool exists = field.sourceNumber == 0
+            || std::any_of(sources().begin(), sources().end(),
+                           [&](const SourceInputs& source) { return source.number == field.sourceNumber; });
+        if (exists)
+            kept.append(field);
+    }
+    setInvalidFields(kept);
+}
+
+void CalculationTabBase::setInvalidFields(const QVector<InvalidField>& fields)
+{
+    const int before = invalidFields.size();
+    invalidFields = fields;
+    model->setInvalidFieldCount(format(), invalidFields.size());
+    if (before != invalidFields.size())
+        emit invalidFieldsChanged(invalidFields.size());
+}
+
+void CalculationTabBase::showInvalidTexts()
+{
+    if (shownIndex < 0 || shownIndex >= sources().size())
+        return;
+    const int number = sources().at(shownIndex).number;
+    for (const InvalidField& field : qAsConst(invalidFields)) {
+        if (field.sourceNumber != number)
+            continue;
+        if (auto* box = findChild<QAbstractSpinBox*>(field.objectName))
+            showFieldText(box, field.text);
+    }
+}
+
+int CalculationTabBase::invalidFieldCount() const
+{
+    return invalidFields.size();
+}
+
+QString CalculationTabBase::fieldDisplayName(const QWidget* field) const
+{
+    const auto row = rowFields.constFind(field);
+    if (row != rowFields.constEnd()) {
+        QString column = tr(row->second).simplified();
+        if (column.endsWith(QLatin1Char(':')))
+            column.chop(1);
+        return tr(kRowFieldText).arg(column, row->first);
+    }
+    if (const QLabel* label = fieldLabels.value(field))
+        return fieldName(label);
+    return field->objectName();
+}
+
+QStringList CalculationTabBase::invalidFieldNames() const
+{
+    QStringList names;
+    for (const InvalidField& field : qAsConst(invalidFields)) {
+        const QWidget* box = findChild<QAbstractSpinBox*>(field.objectName);
+        const QString name = box ? fieldDisplayName(box) : field.objectName;
+        names << (field.sourceNumber > 0 ? tr(kSourceFieldText).arg(field.sourceNumber).arg(name)
+                                         : tr(kFieldText).arg(name));
+    }
+    return names;
+}
+
+bool CalculationTabBase::showInvalidFieldError()
+{
+    if (invalidFields.isEmpty())
+        return false;
+    const InvalidField field = invalidFields.first();
+    if (field.sourceNumber > 0) {
+        for (int i = 0; i < sources().size(); ++i) {
+            if (sources().at(i).number == field.sourceNumber && i != shownIndex)
+                loadSourceData(i);
+        }
+    }
+    auto* box = findChild<QAbstractSpinBox*>(field.objectName);
+    const InputRange* range = box ? fieldRange(box) : nullptr;
+    const QString message =
+        tr(kInvalidValueText).arg(field.text, range ? rangeNoticeText(*range) : QString()).trimmed();
+    qCCritical(lcTab).noquote() << "Ошибка валидации: поле" << field.objectName << "источника" << field.sourceNumber
+                                << "содержит" << field.text;
+    QMessageBox messageBox(QMessageBox::Critical, tr("Ошибка валидации"), message, QMessageBox::Ok, this);
+    messageBox.setInformativeText(invalidFieldNames().first());
+    messageBox.exec();
+    if (box && box->isEnabled())
+        box->setFocus(Qt::OtherFocusReason);
+    return true;
 }

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 
@@ -18,6 +19,8 @@
 
 class MemoryCalculator;
 class QAbstractSpinBox;
+class QBoxLayout;
+class QResizeEvent;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -101,10 +104,20 @@ public:
     // the tab pages to it.
     void performCalculation();
 
+    // Fields whose text is no value they can take, over every source of the
+    // tab; the model holds their last valid values meanwhile.
+    int invalidFieldCount() const;
+    // "Источник 2, поле «Количество» (bool)" for each of them, in order.
+    QStringList invalidFieldNames() const;
+
     // The shown source as its 1-based position in the list (a project keeps it).
     int shownSourcePosition() const { return shownIndex + 1; }
     // Shows the source at that position; positions outside the list are ignored.
     void showSourceAt(int position);
+
+signals:
+    // The count of invalid fields changed (see invalidFieldCount()).
+    void invalidFieldsChanged(int count);
 
 public slots:
     void addSourceGroup();
@@ -120,6 +133,7 @@ public slots:
 protected:
     // A language switch renews the tab's texts (retranslateUI).
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // Without a model the tab keeps one of its own.
     CalculationTabBase(const FormatTabLayout& layout, QWidget* parent, SizingModel* model);
 
@@ -143,6 +157,21 @@ private:
         QComboBox* comboBox; // null for a number
     };
 
+    // An invalid field of a source (its number; 0 for a database parameter).
+    struct InvalidField {
+        int sourceNumber;
+        QString objectName;
+        QString text;
+    };
+    void noteFieldText(QAbstractSpinBox* field);
+    // Forgets the invalid text of sources no longer in the list.
+    void pruneInvalidFields();
+    void setInvalidFields(const QVector<InvalidField>& fields);
+    // Puts the kept invalid texts of the shown source back into its fields.
+    void showInvalidTexts();
+    bool showInvalidFieldError();
+    QString fieldDisplayName(const QWidget* field) const;
+
     const QVector<SourceInputs>& sources() const;
     // Applies an edit of the user's to the model, unless the tab itself is filling its widgets.
     void editInputs(const std::function<void(FormatInputs&)>& edit);
@@ -156,7 +185,9 @@ private:
     void showDatabaseInputs(const FormatInputs& inputs);
 
     void setupBaseUI();
-    void setupUI(QFormLayout* layout);
+    void setupUI(QFormLayout* layout, QFormLayout* parametersLayout);
+    // Side by side from kSideBySideWindowWidth of window width, else one below the other.
+    void updateColumns();
     void setupSourceNavigationUI(QFormLayout* layout);
     void createSourceUI(QFormLayout* layout);
     void createSourceGroupBox(QFormLayout* layout);
@@ -222,6 +253,8 @@ private:
     int sourceCounter = 0;
     int shownIndex = -1;
 
+    QBoxLayout* columns = nullptr;
+    QFormLayout* parametersLayout = nullptr;
     QLabel* titleLabel = nullptr;
     QLabel* sourceSectionLabel = nullptr;
     QLabel* sourceCountLabel = nullptr;
@@ -246,6 +279,9 @@ private:
     QVector<RangeNotice*> rangeNotices;
     // The row label of each parameter input: the name a rejected run gives it.
     QHash<const QWidget*, QLabel*> fieldLabels;
+    QVector<InvalidField> invalidFields;
+    // Names of the data-type fields: their row and column.
+    QHash<const QWidget*, std::pair<QString, const char*>> rowFields;
 
     QLabel* generalLabel = nullptr;
     QLabel* redundancyLabel = nullptr;

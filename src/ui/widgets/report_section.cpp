@@ -28,6 +28,7 @@ ReportSection::ReportSection(const SizingModel* model, QWidget* parent)
     connect(model, &SizingModel::runFinished, this, showRunOf);
     connect(model, &SizingModel::runFailed, this, showRunOf);
     connect(model, &SizingModel::runsCleared, this, [this]() { showRun(); });
+    connect(model, &SizingModel::invalidFieldsChanged, this, showRunOf);
 }
 
 ReportSection::~ReportSection() = default;
@@ -83,7 +84,20 @@ void ReportSection::showRun(Write write)
 {
     const CalculationRun* run = shownFormat ? model->lastRun(*shownFormat) : nullptr;
     Shown shown;
-    if (run) {
+    const int invalidFields = shownFormat ? model->invalidFieldCount(*shownFormat) : 0;
+    if (invalidFields > 0) {
+        // The inputs on screen have no result while a field holds what it cannot take.
+        shown = {Shown::Kind::Html, QStringLiteral("<span style=\"color:#b3261e;\">%1</span>")
+                                        .arg(tr("Исправьте отмеченные поля (%1)").arg(invalidFields).toHtmlEscaped())};
+    } else if (shownFormat && model->isLive() && model->lastAttemptFailed(*shownFormat)) {
+        // A live run the calculation rejected: its reason inline, never a box.
+        shown = {Shown::Kind::Html,
+                 QStringLiteral("<span style=\"color:#b3261e; font-size:12px;\">%1</span>")
+                     .arg(tr("Расчёт не выполнен: %1").arg(model->lastError(*shownFormat)).toHtmlEscaped())};
+    } else if (run && model->isLive()) {
+        // A live model recalculates within moments of every edit: no outdated mark.
+        shown = {Shown::Kind::Plain, summaryText(run->report)};
+    } else if (run) {
         const QString total = summaryText(run->report);
         const RunState state = runState();
         if (state == RunState::Current) {

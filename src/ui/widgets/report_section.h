@@ -25,7 +25,9 @@ public:
     ~ReportSection() override;
 
     // Shows the last run of the format (nothing before its first run, or
-    // without a format); an outdated or failed one is muted and carries a note.
+    // without a format). A live model's panel asks to fix marked fields or
+    // names a rejection; otherwise an outdated or failed run is muted and
+    // carries a note.
     void showFormat(std::optional<StorageFormat> format);
     RunState runState() const;
 

@@ -8,7 +8,9 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QScreen>
 #include <QPalette>
 #include <QSize>
 #include <QToolButton>
@@ -36,7 +38,7 @@ const char kTooltipStyleTemplate[] =
     "            border-radius: 4px;\n"
     "            padding: 1px 3px;\n"
     "            font-size: 11px;\n"
-    "            max-width: 500px;\n"
+    "            max-width: %4px;\n"
     "        }\n    ";
 
 // One icon for every help button: reading the file for each of the window's
@@ -171,7 +173,11 @@ QString TooltipsManager::getAdaptiveStyleSheet()
     const QString text = lightDesktop ? QStringLiteral("#002346") : QStringLiteral("#d1d6dc");
     const QString border = lightDesktop ? QStringLiteral("#99A7B5") : QStringLiteral("#5a5f65");
 
-    return QString::fromLatin1(kTooltipStyleTemplate).arg(background, text, border);
+    // As wide as a tooltip's text needs, up to the screen: a plain-text tip
+    // does not wrap, and a narrower limit cut long ones off.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int widest = screen ? screen->availableGeometry().width() : 1024;
+    return QString::fromLatin1(kTooltipStyleTemplate).arg(background, text, border, QString::number(widest));
 }
 
 void TooltipsManager::applyTooltipStyle(const QString& styleSheet)
