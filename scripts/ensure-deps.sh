@@ -19,6 +19,8 @@ set_build=(
     qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
     # The plan view writes its charts as SVG (Qt SVG).
     libqt5svg5-dev
+    # The display check opens an X connection before Qt does.
+    libxcb1-dev
     # Qt's own texts (standard buttons, dialogs) in Russian.
     qttranslations5-l10n
 )
