@@ -1,3 +1,4 @@
+#include "app/program_log.h"
 #include "ui/app_style.h"
 #include "cli/cli_runner.h"
 #include "cli/command_line.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
 {
     // Read before any application object: the modes without a window need none.
     const CommandLineRequest request = CommandLine::parse(CommandLine::arguments(argc, argv));
+    installProgramLog(request.verbose);
     if (request.mode != CommandLineMode::Window)
         return runCommandLine(request, argc, argv);
 

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QTranslator>
 
 #include <optional>
@@ -271,9 +270,7 @@ std::optional<ProjectForRun> CliRunner::readProject()
 
 int runCommandLine(const CommandLineRequest& request, int& argc, char** argv)
 {
-    // Qt's log stays on standard error, and silent unless asked for.
-    QLoggingCategory::setFilterRules(request.verbose ? QStringLiteral("*.debug=true") : QStringLiteral("*=false"));
-
+    // Qt's log is main's (silent unless --verbose); every message of this mode goes to `err`.
     QFile out;
     QFile err;
     QFile in;

@@ -46,7 +46,8 @@ private:
     QIODevice& in_;
 };
 
-// The whole of a mode without a window, for main: the log filter, the
-// application object the mode needs (none for --version, an offscreen one
-// for the report), the translation and the run. Returns the exit status.
+// The whole of a mode without a window, for main, which has set up the log
+// already: the application object the mode needs (none for --version, an
+// offscreen one for the report), the translation and the run. Returns the
+// exit status.
 int runCommandLine(const CommandLineRequest& request, int& argc, char** argv);

@@ -143,7 +143,8 @@ ProgramRun runProgram(const QString& home)
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.setWorkingDirectory(home);
-    program.start(QStringLiteral(LUMETRA_APP_BINARY), QStringList());
+    // The log is silent without --verbose.
+    program.start(QStringLiteral(LUMETRA_APP_BINARY), QStringList{QStringLiteral("--verbose")});
     if (!program.waitForStarted(30000))
         return run;
     const QDeadlineTimer deadline(60000);
