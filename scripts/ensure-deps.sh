@@ -69,9 +69,15 @@ done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# Root installs itself; another user through sudo, which may ask for the
+# password. sudo drops the environment, so apt's settings go on its command line.
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null 2>&1 || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "ensure-deps: missing Debian package(s) for ${sets[*]}: ${missing[*]}" >&2
+        echo "ensure-deps: this user cannot install them (no sudo); as root run: apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
     sudo=(sudo)
 fi
 
@@ -79,15 +85,15 @@ started=$SECONDS
 echo "ensure-deps: installing ${#missing[@]} missing Debian package(s) for ${sets[*]}: ${missing[*]}"
 log="$(mktemp "${TMPDIR:-/tmp}/ensure-deps.XXXXXX")"
 trap 'rm -f "$log"' EXIT
-export DEBIAN_FRONTEND=noninteractive
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
 echo "ensure-deps: reading the package lists (apt-get update)"
-if ! "${sudo[@]}" apt-get update -q >"$log" 2>&1; then
+if ! "${apt[@]}" update -q >"$log" 2>&1; then
     cat "$log" >&2
     echo "ensure-deps: apt-get update failed" >&2
     exit 1
 fi
 # apt's own lines go to the log; a few progress lines say how far it is.
-if ! "${sudo[@]}" apt-get install -y -q --no-install-recommends -o Dpkg::Use-Pty=0 "${missing[@]}" 2>&1 \
+if ! "${apt[@]}" install -y -q --no-install-recommends -o Dpkg::Use-Pty=0 "${missing[@]}" 2>&1 \
         | tee "$log" | awk '
             function step(what, done) {
                 if (total > 0 && done * 4 >= (shown[what] + 1) * total) {
