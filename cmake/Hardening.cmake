@@ -25,3 +25,17 @@ set(LUMETRA_RELEASE_CONFIG "$<OR:$<CONFIG:Release>,$<CONFIG:MinSizeRel>>")
 add_compile_options(
     "$<${LUMETRA_RELEASE_CONFIG}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>"
     "$<${LUMETRA_RELEASE_CONFIG}:-ffile-prefix-map=${PROJECT_BINARY_DIR}=build>")
+
+# The resource compiler records SOURCE_DATE_EPOCH (without it, the files'
+# times) in what it writes, but does not run again when only that changed,
+# so a build after a new commit would keep the earlier time. Its outputs go
+# whenever the build is configured with another time than they were made with.
+set(LUMETRA_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+if(NOT "${LUMETRA_SOURCE_DATE_EPOCH}" STREQUAL "${LUMETRA_RESOURCES_SOURCE_DATE_EPOCH}")
+    file(GLOB_RECURSE LUMETRA_STALE_RESOURCES LIST_DIRECTORIES false "${PROJECT_BINARY_DIR}/qrc_*.cpp")
+    if(LUMETRA_STALE_RESOURCES)
+        file(REMOVE ${LUMETRA_STALE_RESOURCES})
+    endif()
+    set(LUMETRA_RESOURCES_SOURCE_DATE_EPOCH "${LUMETRA_SOURCE_DATE_EPOCH}" CACHE INTERNAL
+        "SOURCE_DATE_EPOCH the compiled-in resources were made with")
+endif()
