@@ -24,7 +24,10 @@ namespace {
 // loop hands over, which is how a test sees a started program reach its loop.
 Q_LOGGING_CATEGORY(lcSettingsFile, "lumetra.settings.file", QtInfoMsg)
 
-const QByteArray kEncodedPrefixes[] = {QByteArrayLiteral("@Variant("), QByteArrayLiteral("@ByteArray(")};
+// What Qt decodes from binary: "@DateTime(" goes through the same stream as
+// "@Variant(", and a damaged time zone in it crashes Qt.
+const QByteArray kEncodedPrefixes[] = {QByteArrayLiteral("@Variant("), QByteArrayLiteral("@ByteArray("),
+                                       QByteArrayLiteral("@DateTime(")};
 
 // Value of one digit in base 8 or 16, or -1.
 int digitValue(char c, int base)
