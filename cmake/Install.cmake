@@ -38,6 +38,15 @@ include(${CMAKE_CURRENT_LIST_DIR}/ProjectMime.cmake)
 install(FILES ${LUMETRA_LINUX_DIR}/copyright ${PROJECT_SOURCE_DIR}/resources/Roboto-LICENSE.txt
     DESTINATION ${LUMETRA_PACKAGE_DOCDIR})
 
+# The references the manual page points to, and the example projects they
+# describe; both are public contracts, so they travel with the program. Left
+# uncompressed, so that the program opens an example where it lies.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/command-line.md ${PROJECT_SOURCE_DIR}/docs/project-file-format.md
+    DESTINATION ${LUMETRA_PACKAGE_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
+    DESTINATION ${LUMETRA_PACKAGE_DOCDIR}/examples
+    FILES_MATCHING PATTERN "*.lumetra")
+
 # The changelog and the manual page go in compressed with gzip -9n (no name,
 # no time stamp), as Debian's policy wants, so that every build is the same.
 find_program(LUMETRA_GZIP gzip)

@@ -19,6 +19,8 @@ set_build=(
     qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools
     # The plan view writes its charts as SVG (Qt SVG).
     libqt5svg5-dev
+    # The display check opens an X connection before Qt does.
+    libxcb1-dev
     # Qt's own texts (standard buttons, dialogs) in Russian.
     qttranslations5-l10n
     # XLSX signal lists are ZIP archives (libzip, BSD licence).
@@ -28,9 +30,10 @@ set_build=(
 # desktop entry and metadata and builds the .deb, whose library scan needs
 # `file`. Xvfb is for looking at the window headless. The help's pictures are
 # compared with the report drawn in Liberation fonts and DejaVu as fallback.
-# python3-jsonschema validates project files against docs/project.schema.json.
+# python3-jsonschema validates project files against docs/project.schema.json;
+# jq runs the command line's documented examples.
 set_test=(poppler-utils desktop-file-utils appstream dpkg-dev file xvfb xauth shared-mime-info libxml2-utils
-    fonts-liberation fonts-dejavu-core python3-jsonschema)
+    fonts-liberation fonts-dejavu-core python3-jsonschema jq)
 set_package=(dpkg-dev file lintian)
 set_fresh_root=(debootstrap git)
 set_fuzz=(clang libclang-rt-14-dev)
@@ -72,9 +75,15 @@ done
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# Root installs itself; another user through sudo, which may ask for the
+# password. sudo drops the environment, so apt's settings go on its command line.
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null 2>&1 || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "ensure-deps: missing Debian package(s) for ${sets[*]}: ${missing[*]}" >&2
+        echo "ensure-deps: this user cannot install them (no sudo); as root run: apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
     sudo=(sudo)
 fi
 
@@ -82,15 +91,15 @@ started=$SECONDS
 echo "ensure-deps: installing ${#missing[@]} missing Debian package(s) for ${sets[*]}: ${missing[*]}"
 log="$(mktemp "${TMPDIR:-/tmp}/ensure-deps.XXXXXX")"
 trap 'rm -f "$log"' EXIT
-export DEBIAN_FRONTEND=noninteractive
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
 echo "ensure-deps: reading the package lists (apt-get update)"
-if ! "${sudo[@]}" apt-get update -q >"$log" 2>&1; then
+if ! "${apt[@]}" update -q >"$log" 2>&1; then
     cat "$log" >&2
     echo "ensure-deps: apt-get update failed" >&2
     exit 1
 fi
 # apt's own lines go to the log; a few progress lines say how far it is.
-if ! "${sudo[@]}" apt-get install -y -q --no-install-recommends -o Dpkg::Use-Pty=0 "${missing[@]}" 2>&1 \
+if ! "${apt[@]}" install -y -q --no-install-recommends -o Dpkg::Use-Pty=0 "${missing[@]}" 2>&1 \
         | tee "$log" | awk '
             function step(what, done) {
                 if (total > 0 && done * 4 >= (shown[what] + 1) * total) {

@@ -3,12 +3,29 @@
 # no tests, so nothing from the test build's cache leaks in) and checks it
 # with lintian: any error or warning fails.
 #
+# The build is reproducible: SOURCE_DATE_EPOCH (the time of the last commit,
+# unless already set; without git, the date of the changelog's top entry)
+# is exported for the build and CPack, so the resource compiler and the
+# archives take their times from it, and the compiler flags keep the
+# folders out (cmake/Hardening.cmake). scripts/reproducible-check.sh builds
+# it twice and compares.
+#
 # Writes build-release/lumetracalculator_<version>_<arch>.deb.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-release"
 
 "$root/scripts/ensure-deps.sh" package
+
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH="$(git -C "$root" log -1 --format=%ct 2>/dev/null || true)"
+fi
+if [ -z "$SOURCE_DATE_EPOCH" ]; then
+    # " -- Name <address>  Tue, 01 Dec 2026 12:00:00 +0000", Debian's changelog trailer.
+    SOURCE_DATE_EPOCH="$(date -d "$(sed -n 's/^ -- .*>  //p' "$root/resources/linux/changelog" | head -n 1)" +%s)"
+fi
+export SOURCE_DATE_EPOCH
+
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLUMETRA_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" -- --no-print-directory >/dev/null
 rm -f "$build"/*.deb

@@ -58,6 +58,16 @@ expect_file "$metainfo"
 expect_file "$svg"
 expect_file "$share/doc/$package/copyright"
 expect_file "$share/doc/$package/Roboto-LICENSE.txt"
+# The references and examples, as in the source tree (the manual page names them).
+for file in docs/command-line.md docs/project-file-format.md examples/boiler_house_3_sources.lumetra \
+            examples/power_station_40_sources.lumetra; do
+    installed="$share/doc/$package/${file#docs/}"
+    if [ ! -f "$installed" ]; then
+        fail "missing ${installed#"$root"}"
+    elif ! cmp -s "$installed" "$source_dir/$file"; then
+        fail "${installed#"$root"} differs from $file"
+    fi
+done
 changelog="$share/doc/$package/changelog.gz"
 manpage="$share/man/man1/$program.1.gz"
 
@@ -82,6 +92,15 @@ if [ -f "$manpage" ]; then
         warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manpage" 2>&1 >/dev/null)"
         [ -z "$warnings" ] || fail "manual page: $warnings"
     fi
+    # Every installed file the page names is there, and it names the references and examples.
+    named="$(gzip -dc "$manpage" | sed 's/\\-/-/g; s/\\f[BIRP]//g' \
+        | grep -oE "$prefix/share/doc/$package/[A-Za-z0-9_./-]*" | sed 's/\.$//' | sort -u)"
+    for path in $named; do
+        [ -e "$root$path" ] || fail "manual page names $path, which is not installed"
+    done
+    for path in command-line.md project-file-format.md examples/; do
+        grep -qxF "$prefix/share/doc/$package/$path" <<<"$named" || fail "manual page does not name $path"
+    done
 fi
 
 for size in "${icon_sizes[@]}"; do
@@ -103,7 +122,8 @@ fi
 # Strays would mean an install rule picked up more than intended.
 expected_re="^\./bin/$program$|^\./share/applications/$app_id\.desktop$|^\./share/metainfo/$app_id\.metainfo\.xml$"
 expected_re+="|^\./share/icons/hicolor/([0-9]+x[0-9]+/apps/$app_id\.png|scalable/apps/$app_id\.svg)$"
-expected_re+="|^\./share/doc/$package/(copyright|Roboto-LICENSE\.txt|changelog\.gz)$|^\./share/man/man1/$program\.1\.gz$"
+expected_re+="|^\./share/doc/$package/(copyright|Roboto-LICENSE\.txt|changelog\.gz|command-line\.md|project-file-format\.md)$"
+expected_re+="|^\./share/doc/$package/examples/[a-z0-9_]+\.lumetra$|^\./share/man/man1/$program\.1\.gz$"
 # The project file type: tests/project_mime_test.sh checks these.
 expected_re+="|^\./share/mime/packages/$app_id\.xml$|^\./share/icons/hicolor/[^/]+/mimetypes/application-x-lumetra-calculator-project\.(png|svg)$"
 unexpected="$(cd "$root$prefix" && find . -type f | sort | { grep -vE "$expected_re" || true; })"
@@ -167,7 +187,10 @@ if command -v dpkg-deb >/dev/null 2>&1; then
                         "./usr/share/metainfo/$app_id.metainfo.xml" \
                         "./usr/share/icons/hicolor/48x48/apps/$app_id.png" \
                         "./usr/share/doc/$package/copyright" "./usr/share/doc/$package/changelog.gz" \
-                        "./usr/share/man/man1/$program.1.gz" "./usr/share/mime/packages/$app_id.xml"; do
+                        "./usr/share/man/man1/$program.1.gz" "./usr/share/mime/packages/$app_id.xml" \
+                        "./usr/share/doc/$package/command-line.md" "./usr/share/doc/$package/project-file-format.md" \
+                        "./usr/share/doc/$package/examples/boiler_house_3_sources.lumetra" \
+                        "./usr/share/doc/$package/examples/power_station_40_sources.lumetra"; do
                 grep -qxF -- "$path" "$scratch/contents" || fail "package lacks $path"
             done
         fi

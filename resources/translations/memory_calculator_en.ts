@@ -759,8 +759,28 @@ characters (UTF-8):</translation>
 <context>
     <name>DisplayCheck</name>
     <message>
-        <source>LumetraCalculator: нет графического дисплея (не заданы DISPLAY и WAYLAND_DISPLAY). Запустите программу из графического сеанса рабочего стола или под xvfb-run: xvfb-run LumetraCalculator</source>
-        <translation>LumetraCalculator: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set). Start the program from a desktop session or under xvfb-run: xvfb-run LumetraCalculator</translation>
+        <source>LumetraCalculator: не удаётся открыть окно: %1. Запустите программу в графическом сеансе рабочего стола или с виртуальным дисплеем: %2</source>
+        <translation>LumetraCalculator: cannot open the window: %1. Start the program in a graphical desktop session or with a virtual display: %2</translation>
+    </message>
+    <message>
+        <source>не задан дисплей X11 (DISPLAY)</source>
+        <translation>no X11 display is set (DISPLAY)</translation>
+    </message>
+    <message>
+        <source>дисплей X11 %1 не отвечает</source>
+        <translation>the X11 display %1 does not answer</translation>
+    </message>
+    <message>
+        <source>для сокета Wayland %1 не задан XDG_RUNTIME_DIR</source>
+        <translation>XDG_RUNTIME_DIR, the folder of the Wayland socket %1, is not set</translation>
+    </message>
+    <message>
+        <source>композитор Wayland %1 не отвечает</source>
+        <translation>the Wayland compositor at %1 does not answer</translation>
+    </message>
+    <message>
+        <source>модуль платформы Qt «%1» не установлен</source>
+        <translation>the Qt platform plugin “%1” is not installed</translation>
     </message>
 </context>
 <context>

@@ -1,3 +1,4 @@
+#include "app/program_log.h"
 #include "ui/app_style.h"
 #include "cli/cli_runner.h"
 #include "cli/command_line.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
 {
     // Read before any application object: the modes without a window need none.
     const CommandLineRequest request = CommandLine::parse(CommandLine::arguments(argc, argv));
+    installProgramLog(request.verbose);
     if (request.mode != CommandLineMode::Window)
         return runCommandLine(request, argc, argv);
 
@@ -21,11 +23,13 @@ int main(int argc, char* argv[])
     // GL driver, a third of the start-up time and half of the idle memory.
     QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     // Without a display Qt would abort; say instead how to start the window.
-    if (DisplayCheck::reportMissingDisplay(argc, argv))
+    if (DisplayCheck::reportMissingDisplay(argc, argv, request.language))
         return 1;
     // Read on a second thread while the application object is set up.
     preloadFontConfiguration();
     QApplication app(argc, argv);
+    // Qt has its own connection to the display now.
+    DisplayCheck::releaseDisplay();
     // Every standard location used later depends on these two names.
     QCoreApplication::setOrganizationName("Tarnwick");
     QCoreApplication::setApplicationName("LumetraCalculator");

@@ -397,9 +397,7 @@ int CliRunner::writeReport(const FormatOutcome& format, const QString& projectNa
 
 int runCommandLine(const CommandLineRequest& request, int& argc, char** argv)
 {
-    // Qt's log stays on standard error, and silent unless asked for.
-    QLoggingCategory::setFilterRules(request.verbose ? QStringLiteral("*.debug=true") : QStringLiteral("*=false"));
-
+    // Qt's log is main's (silent unless --verbose); every message of this mode goes to `err`.
     QFile out;
     QFile err;
     QFile in;

@@ -54,9 +54,9 @@ private:
     OutputContext context_;
 };
 
-// The whole of a mode without a window, for main: the log filter, the
-// language (--language, else the window's remembered choice, else Russian),
-// the application object the mode needs (none for --version, an offscreen
-// one for the report, whatever QT_QPA_PLATFORM says), the translation and
-// the run. Returns the exit status.
+// The whole of a mode without a window, for main, which has set up the log
+// already: the language (--language, else the window's remembered choice,
+// else Russian), the application object the mode needs (none for --version,
+// an offscreen one for the report, whatever QT_QPA_PLATFORM says), the
+// translation and the run. Returns the exit status.
 int runCommandLine(const CommandLineRequest& request, int& argc, char** argv);

@@ -144,7 +144,8 @@ ProgramRun runProgram(const QString& home)
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.setWorkingDirectory(home);
-    program.start(QStringLiteral(LUMETRA_APP_BINARY), QStringList());
+    // The log is silent without --verbose.
+    program.start(QStringLiteral(LUMETRA_APP_BINARY), QStringList{QStringLiteral("--verbose")});
     if (!program.waitForStarted(30000))
         return run;
     const QDeadlineTimer deadline(60000);
@@ -223,6 +224,10 @@ private slots:
         QTest::newRow("quoted, escaped and in a list")
             << QByteArray("[S]\na=\"@ByteArray(q)\"\nb=\\x40Variant(\\0)\nc=1, @Variant(\\0)\nd=\\100Variant(\\0)\ne=3")
             << QStringList{"S/a", "S/b", "S/c", "S/d"} << QByteArray("[S]\ne=3");
+        // Found by fuzzing: a damaged time zone in a binary date and time crashes Qt.
+        QTest::newRow("binary date and time")
+            << QByteArray("[S]\na=@DateTime(\\0\\0\\0\\x10)\nb=\"@DateTime(x)\"\nc=@String(kept)\nd=1\n")
+            << QStringList{"S/a", "S/b"} << QByteArray("[S]\nc=@String(kept)\nd=1\n");
         QTest::newRow("continued line") << QByteArray("[S]\na=@Var\\\niant(\\0)\nb=1\r\n") << QStringList{"S/a"}
                                         << QByteArray("[S]\nb=1\r\n");
     }

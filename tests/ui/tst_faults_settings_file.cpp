@@ -199,11 +199,10 @@ private slots:
     void cleanup()
     {
         window.reset();
-        if (mount) {
-            mount.reset();
-            LumetraTest::forgetCachedSettings();
-        }
-        QFile::remove(settingsPath());
+        mount.reset();
+        // Qt shares one parsed copy per file name and trusts an unchanged size
+        // and time: the next test must start from the disk, whichever ran before.
+        LumetraTest::forgetCachedSettings();
     }
 
     // Structure a hand edit or a broken write may leave, and values that no
