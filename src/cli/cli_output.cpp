@@ -1,5 +1,6 @@
 #include "cli/cli_output.h"
 
+#include "core/figure_format.h"
 #include "core/figure_ids.h"
 #include "report/report_document.h"
 #include "report/report_numbers.h"
@@ -116,18 +117,22 @@ std::vector<const Record*> ofSource(const std::vector<Record>& records, int sour
     return found;
 }
 
-// Two decimals rounded as the report rounds them, so the text never shows less than the PDF.
-QString megabytes(double value)
-{
-    return ReportNumbers::formatNumber(value, 2) + QLatin1Char(' ') + CliOutput::tr("МБ");
-}
-
-// One "label ... value" line; values are right-aligned in one column.
+// One "label ... value (approximation)" line; the MB figures are
+// right-aligned in one column, their GB or TB approximations follow.
 struct TextLine {
     int indent = 0;
     QString label;
-    QString value; // empty: a heading
+    QString value = QString(); // empty: a heading
+    QString approximation = QString();
 };
+
+// A size by the program's one rule, as the window, the plan and the report write it.
+TextLine sizeLine(int indent, const QString& label, double megabytes)
+{
+    const QString approximate = FigureFormat::approximation(megabytes);
+    return {indent, label, FigureFormat::megabytes(megabytes) + QLatin1Char(' ') + FigureFormat::unitMB(),
+            approximate.isEmpty() ? QString() : QLatin1Char('(') + approximate + QLatin1Char(')')};
+}
 
 } // namespace
 
@@ -254,14 +259,14 @@ QByteArray CliOutput::text(const QString& projectName, const QVector<Calculation
                 }
             }
             for (const MemoryResult* result : ofSource(run.report.results, source.number))
-                lines.append({4, names.displayText(*result), megabytes(result->value)});
-            lines.append({4, tr("Итого по источнику"), megabytes(source.total)});
-            lines.append({4, tr("Диск"), megabytes(source.disk)});
-            lines.append({4, tr("ОЗУ"), megabytes(source.ram)});
+                lines.append(sizeLine(4, names.displayText(*result), result->value));
+            lines.append(sizeLine(4, tr("Итого по источнику"), source.total));
+            lines.append(sizeLine(4, tr("Диск"), source.disk));
+            lines.append(sizeLine(4, tr("ОЗУ"), source.ram));
         }
-        lines.append({2, tr("Итого %1").arg(storageFormatName(run.inputs.format)), megabytes(summary.total)});
-        lines.append({2, tr("Диск"), megabytes(summary.disk)});
-        lines.append({2, tr("ОЗУ"), megabytes(summary.ram)});
+        lines.append(sizeLine(2, tr("Итого %1").arg(storageFormatName(run.inputs.format)), summary.total));
+        lines.append(sizeLine(2, tr("Диск"), summary.disk));
+        lines.append(sizeLine(2, tr("ОЗУ"), summary.ram));
     }
 
     int labelWidth = 0;
@@ -278,7 +283,9 @@ QByteArray CliOutput::text(const QString& projectName, const QVector<Calculation
         if (line.value.isEmpty())
             out += label + QLatin1Char('\n');
         else
-            out += label.leftJustified(labelWidth + 2) + line.value.rightJustified(valueWidth) + QLatin1Char('\n');
+            out += label.leftJustified(labelWidth + 2) + line.value.rightJustified(valueWidth)
+                   + (line.approximation.isEmpty() ? QString() : QLatin1Char(' ') + line.approximation)
+                   + QLatin1Char('\n');
     }
     return out.toUtf8();
 }

@@ -36,6 +36,8 @@ public:
 
     // The project the first page and the PDF's title name; empty for none.
     void setProjectName(const QString& name) { document_.setProjectName(name); }
+    // The capacities the first page's verdict checks the run against.
+    void setPlanSettings(const PlanSettings& plan) { document_.setPlanSettings(plan); }
 
     // Prints a finished run with the database parameters, interval class and
     // settings that run used, never what the tabs show now.

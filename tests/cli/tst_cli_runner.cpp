@@ -425,14 +425,15 @@ void CliRunnerTest::textShowsEveryFigure()
     const FormatSummary summary = summarizeRun(engine);
     QVERIFY(text.startsWith(QStringLiteral("Проект: Plant North\n")));
     for (const double figure : {summary.total, summary.disk, summary.ram})
-        QVERIFY2(text.contains(ReportNumbers::formatNumber(figure, 2) + QStringLiteral(" МБ")), qPrintable(text));
-    // Every value sits in one column: all lines with a value end at the same place.
+        QVERIFY2(text.contains(FigureFormat::size(figure)), qPrintable(text));
+    // Every MB figure sits in one column, its approximation after it.
     int width = -1;
     for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
-        if (!line.endsWith(QStringLiteral(" МБ")))
+        const int unit = line.indexOf(QStringLiteral(" МБ"));
+        if (unit < 0)
             continue;
-        QVERIFY2(width < 0 || line.size() == width, qPrintable(line));
-        width = line.size();
+        QVERIFY2(width < 0 || unit == width, qPrintable(line));
+        width = unit;
     }
     QVERIFY(!text.contains(QString::fromStdString(engine.report.steps.front().formula)));
 
@@ -442,7 +443,7 @@ void CliRunnerTest::textShowsEveryFigure()
     for (const CalculationStep& step : engine.report.steps)
         QVERIFY2(english.contains(QString::fromStdString(step.formula)), step.formula.c_str());
     QVERIFY(english.contains(QStringLiteral("Source 5")));
-    QVERIFY(english.contains(ReportNumbers::formatNumber(summary.total, 2) + QStringLiteral(" MB")));
+    QVERIFY(english.contains(FigureFormat::megabytes(summary.total) + QStringLiteral(" MB")));
 }
 
 void CliRunnerTest::exitStatuses_data()

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-using ReportNumbers::formatMemorySize;
+using ReportNumbers::sizeCell;
 using ReportNumbers::formatNumber;
 
 namespace {
@@ -147,12 +147,13 @@ std::vector<CalculationStep> stepsOf(const CalculationReport& report, int source
 }
 
 // A source's total as the report prints it: its rows as printed, added up.
+// A source's results added up unrounded, as the run has them.
 double resultSumOf(const CalculationReport& report, int sourceIndex)
 {
     double sum = 0.0;
     for (const MemoryResult& result : report.results) {
         if (result.sourceIndex == sourceIndex)
-            sum += formatNumber(result.value, 2).toDouble();
+            sum += result.value;
     }
     return sum;
 }
@@ -190,6 +191,8 @@ struct DocumentTexts {
     QString objectsStep;
     QString orbdStep;
     QString sourceHeader;
+    QString summary;
+    QString sources;
 };
 
 DocumentTexts russianTexts()
@@ -218,7 +221,9 @@ DocumentTexts russianTexts()
                            "<td class='result'>%1</td></tr>"),
             QStringLiteral("Размер файла реестра объектов &#39;objects&#39;</h4>"),
             QStringLiteral("Общий размер базы данных (ОРБД)</h4>"),
-            QStringLiteral("<th width='50%'>Источник</th><th width='50%'>Общий размер, МБ</th>")};
+            QStringLiteral("<th width='50%'>Источник</th><th width='50%'>Общий размер, МБ</th>"),
+            QStringLiteral("<h2>Сводка: что нужно серверу</h2>"),
+            QStringLiteral("<h2>Источники</h2>")};
 }
 
 DocumentTexts englishTexts()
@@ -247,7 +252,9 @@ DocumentTexts englishTexts()
                            "<td class='result'>%1</td></tr>"),
             QStringLiteral("Size of objects registry file</h4>"),
             QStringLiteral("Total database size (ORBD)</h4>"),
-            QStringLiteral("<th width='50%'>Source</th><th width='50%'>Total size, MB</th>")};
+            QStringLiteral("<th width='50%'>Source</th><th width='50%'>Total size, MB</th>"),
+            QStringLiteral("<h2>Summary: what the server needs</h2>"),
+            QStringLiteral("<h2>Sources</h2>")};
 }
 
 // The 3X formula symbols and the English ones the English headings use.
@@ -548,32 +555,32 @@ private slots:
         QTest::newRow("4X") << false << QStringLiteral("4X") << 3
                             << row.arg(QStringLiteral("Размер блока данных (chunk_size)"), QStringLiteral("256 МБ"))
                                    + row.arg(QStringLiteral("Глубина хранения (StorageDepth)"),
-                                             QStringLiteral("1000 суток"))
+                                             QStringLiteral("1\u202F000 суток"))
                                    + row.arg(QStringLiteral("Примерный интервал между записями"),
                                              QStringLiteral("&lt; ~1 мин"))
                                    + row.arg(QStringLiteral("Максимальный размер кэша (max_size)"),
                                              QStringLiteral("64 МБ"))
                                    + row.arg(QStringLiteral("Коэффициент UTF-8 для сигналов типа string"),
                                              QStringLiteral("3 байт"))
-                                   + row.arg(QStringLiteral("Размер секции ключей"), QStringLiteral("32768"));
+                                   + row.arg(QStringLiteral("Размер секции ключей"), QStringLiteral("32\u202F768"));
         QTest::newRow("4X English") << true << QStringLiteral("4X") << 3
                                     << row.arg(QStringLiteral("Data block size (chunk_size)"), QStringLiteral("256 MB"))
                                            + row.arg(QStringLiteral("Storage depth (StorageDepth)"),
-                                                     QStringLiteral("1000 days"))
+                                                     QStringLiteral("1\u202F000 days"))
                                            + row.arg(QStringLiteral("Approximate interval between records"),
                                                      QStringLiteral("&lt; ~1 min"))
                                            + row.arg(QStringLiteral("Maximum cache size (max_size)"),
                                                      QStringLiteral("64 MB"))
                                            + row.arg(QStringLiteral("UTF-8 ratio for string signals"),
                                                      QStringLiteral("3 bytes"))
-                                           + row.arg(QStringLiteral("Key section size"), QStringLiteral("32768"));
+                                           + row.arg(QStringLiteral("Key section size"), QStringLiteral("32\u202F768"));
         QTest::newRow("3X") << false << QStringLiteral("3X") << 2
                             << row.arg(QStringLiteral("Глубина хранения (StorageDepth)"), QStringLiteral("365 суток"))
                                    + row.arg(QStringLiteral("Глубина активного хранения (ActiveStorageDepth)"),
                                              QStringLiteral("7 суток"))
                                    + row.arg(QStringLiteral("Коэффициент сжатия (CompressRatio)"),
                                              QStringLiteral("2.50"))
-                                   + row.arg(QStringLiteral("Время хранения (T)"), QStringLiteral("3600 сек"))
+                                   + row.arg(QStringLiteral("Время хранения (T)"), QStringLiteral("3\u202F600 сек"))
                                    + row.arg(QStringLiteral("Временной интервал (Duration)"), QStringLiteral("60 сек"))
                                    + row.arg(QStringLiteral("Коэффициент UTF-8 для сигналов типа string"),
                                              QStringLiteral("2 байт"))
@@ -584,7 +591,7 @@ private slots:
             << row.arg(QStringLiteral("Storage depth (StorageDepth)"), QStringLiteral("365 days"))
                    + row.arg(QStringLiteral("Active storage depth (ActiveStorageDepth)"), QStringLiteral("7 days"))
                    + row.arg(QStringLiteral("Compression ratio (CompressRatio)"), QStringLiteral("2.50"))
-                   + row.arg(QStringLiteral("Storage time (T)"), QStringLiteral("3600 sec"))
+                   + row.arg(QStringLiteral("Storage time (T)"), QStringLiteral("3\u202F600 sec"))
                    + row.arg(QStringLiteral("Time interval (Duration)"), QStringLiteral("60 sec"))
                    + row.arg(QStringLiteral("UTF-8 ratio for string signals"), QStringLiteral("2 bytes"))
                    + row.arg(QStringLiteral("Average item identifier size (AvgItemIdSize)"),
@@ -593,11 +600,11 @@ private slots:
         QTest::newRow("no sources gives coefficient 0")
             << false << QStringLiteral("4X") << -1
             << row.arg(QStringLiteral("Размер блока данных (chunk_size)"), QStringLiteral("256 МБ"))
-                   + row.arg(QStringLiteral("Глубина хранения (StorageDepth)"), QStringLiteral("1000 суток"))
+                   + row.arg(QStringLiteral("Глубина хранения (StorageDepth)"), QStringLiteral("1\u202F000 суток"))
                    + row.arg(QStringLiteral("Примерный интервал между записями"), QStringLiteral("&lt; ~1 мин"))
                    + row.arg(QStringLiteral("Максимальный размер кэша (max_size)"), QStringLiteral("64 МБ"))
                    + row.arg(QStringLiteral("Коэффициент UTF-8 для сигналов типа string"), QStringLiteral("0 байт"))
-                   + row.arg(QStringLiteral("Размер секции ключей"), QStringLiteral("32768"));
+                   + row.arg(QStringLiteral("Размер секции ключей"), QStringLiteral("32\u202F768"));
     }
 
     void parametersTable()
@@ -837,13 +844,13 @@ private slots:
         QTest::newRow("rows and total")
             << std::vector<MemoryResult>{{1, "Архивный раздел (РАР)", 2048.0}, {1, "Other <x>", 0.5}} << 2048.5
             << QString()
-            << head + row.arg(QStringLiteral("Архивный раздел (РАР)"), QStringLiteral("2048.00 (~2.00 ГБ)"))
+            << head + row.arg(QStringLiteral("Архивный раздел (РАР)"), QStringLiteral("2\u202F048.00 (~2.00 ГБ)"))
                    + row.arg(QStringLiteral("Other &lt;x&gt;"), QStringLiteral("0.50"))
-                   + total.arg(QStringLiteral("2048.50 МБ (~2.01 ГБ)"));
+                   + total.arg(QStringLiteral("2\u202F048.50 (~2.01 ГБ)"));
         QTest::newRow("invalid result skipped")
             << std::vector<MemoryResult>{{1, "A", kNaN}, {1, "B", 1.0}} << 1.0
             << QStringLiteral("Пропуск результата с недопустимым размером")
-            << head + row.arg(QStringLiteral("B"), QStringLiteral("1.00")) + total.arg(QStringLiteral("1.00 МБ"));
+            << head + row.arg(QStringLiteral("B"), QStringLiteral("1.00")) + total.arg(QStringLiteral("1.00"));
         QTest::newRow("negative total") << std::vector<MemoryResult>{{1, "A", 1.0}} << -1.0
                                         << QStringLiteral("Орицательный общий размер")
                                         << QStringLiteral("<p>Отрицательный общий размер\n</p>");
@@ -866,22 +873,23 @@ private slots:
         QCOMPARE(ReportDocument().createResultsTable(results, totalSize), expected);
     }
 
-    void generalResultsTableAddsUpPrintedRows()
+    void generalResultsTableTotalsComeFromTheRun()
     {
         CalculationReport report;
         report.version = "4X";
-        // Every row is printed rounded up to 0.01; the totals add up what is
-        // printed (0.001 three times is 0.03, not 0.01), not the report's own total.
+        // A source's line adds up its unrounded results (0.001 three times is
+        // 1024.003, shown 1 024.01), the total is the report's own, never a
+        // sum of the rounded lines (which would read 1 026.03).
         report.results = {{3, "A", 0.001}, {1, "B", 2.0}, {3, "C", 1024.001}, {3, "D", 0.001}};
-        report.totalSize = 5.0;
+        report.totalSize = 1026.003;
         QCOMPARE(ReportDocument().createGeneralResultsTable(report),
                  QStringLiteral("<table class='results-table' width='60%'><thead><tr><th width='50%'>Источник</th>"
                                 "<th width='50%'>Общий размер, МБ</th></tr></thead><tbody>"
-                                "<tr><td class='description'>Источник 1</td><td class='result'>2.00 МБ</td></tr>"
+                                "<tr><td class='description'>Источник 1</td><td class='result'>2.00</td></tr>"
                                 "<tr><td class='description'>Источник 3</td>"
-                                "<td class='result'>1024.03 МБ (~1.01 ГБ)</td></tr>"
+                                "<td class='result'>1\u202F024.01 (~1.01 ГБ)</td></tr>"
                                 "<tr class='total-row'><td class='description'><strong>Общий объем</strong></td>"
-                                "<td class='result'><strong>1026.03 МБ (~1.01 ГБ)</strong></td></tr></tbody></table>"));
+                                "<td class='result'><strong>1\u202F026.01 (~1.01 ГБ)</strong></td></tr></tbody></table>"));
     }
 
     void sourceSections_data()
@@ -1065,9 +1073,17 @@ private slots:
         }
         const QString created = between(html, texts.created, QStringLiteral("</p>")).mid(texts.created.size());
         QVERIFY2(created == before || created == after, qPrintable(created));
-        QVERIFY(html.contains(QStringLiteral("</p>") + texts.parameters
-                              + QStringLiteral("<table class='parameters-table' width='60%'>")));
-        QVERIFY(html.contains(threeX ? QStringLiteral("3600 ") : QStringLiteral("&lt; ~250 ")));
+        // The answer first: the summary after the creation line, the table of
+        // the sources, then the parameters.
+        const int summaryAt = html.indexOf(texts.summary);
+        const int sourcesAt = html.indexOf(texts.sources);
+        const int parametersAt = html.indexOf(texts.parameters + QStringLiteral("<table class='parameters-table' width='60%'>"));
+        QVERIFY(html.indexOf(texts.created) < summaryAt && summaryAt < sourcesAt && sourcesAt < parametersAt);
+        const FormatSummary summary = summarizeRun(ReportDocument::runOf(report, database, threeX ? 0 : 2));
+        const QString firstPage = html.mid(summaryAt, parametersAt - summaryAt);
+        for (const double figure : {summary.disk, summary.ram, summary.total})
+            QVERIFY2(firstPage.contains(sizeCell(figure)), qPrintable(sizeCell(figure)));
+        QVERIFY(html.contains(threeX ? QStringLiteral("3\u202F600 ") : QStringLiteral("&lt; ~250 ")));
 
         // The two sections, a break after the parameters, one between the
         // sections and one before the totals.
@@ -1110,8 +1126,7 @@ private slots:
             QVERIFY(!results.isEmpty());
             QVERIFY(results.contains(QStringLiteral("<tr class='total-row'><td class='description'>")
                                      + texts.totalVolume + QStringLiteral("</td><td class='result'><strong>")
-                                     + formatMemorySize(resultSumOf(report, sourceIndex),
-                                                        QStringLiteral(" ") + texts.megabytes)
+                                     + sizeCell(resultSumOf(report, sourceIndex))
                                      + QStringLiteral("</strong></td></tr>")));
         }
 
@@ -1160,14 +1175,11 @@ private slots:
         // Totals per source and the report's own total.
         const QString totalTable = html.mid(totals);
         QVERIFY(totalTable.contains(texts.sourceHeader));
-        QVERIFY(totalTable.contains(formatMemorySize(resultSumOf(report, 1),
-                                                     QStringLiteral(" ") + texts.megabytes)));
-        QVERIFY(totalTable.contains(formatMemorySize(resultSumOf(report, 3),
-                                                     QStringLiteral(" ") + texts.megabytes)));
+        QVERIFY(totalTable.contains(sizeCell(resultSumOf(report, 1))));
+        QVERIFY(totalTable.contains(sizeCell(resultSumOf(report, 3))));
         QVERIFY(totalTable.contains(QStringLiteral("<tr class='total-row'><td class='description'>")
                                     + texts.totalVolume + QStringLiteral("</td><td class='result'><strong>")
-                                    + formatMemorySize(resultSumOf(report, 1) + resultSumOf(report, 3),
-                                                       QStringLiteral(" ") + texts.megabytes)
+                                    + sizeCell(report.totalSize)
                                     + QStringLiteral("</strong></td></tr></tbody></table>")));
         QVERIFY(failures.isEmpty());
     }
