@@ -491,7 +491,7 @@ QString ReportDocument::createSourcesTable(const FormatSummary& summary) const
     html += HtmlTable::row({strong(QCoreApplication::translate("ReportGenerator", "Итого")),
                             strong(tableCount(summary.signalCount)), strong(formatFrequency(summary.valuesPerSecond)),
                             strong(sizeCell(summary.disk)), strong(ramTotal)},
-                           QStringLiteral("total-row"), QStringList(), QStringList());
+                           QStringLiteral("total-row"), cellClasses, QStringList());
     html += HtmlTable::closeBody();
     html += HtmlTable::close();
     if (summary.sharedCache > 0.0)
