@@ -140,14 +140,13 @@ int main(int argc, char* argv[])
     QCoreApplication::processEvents();
 
     QTemporaryDir output;
-    auto settings = std::make_shared<SettingsManager>();
     std::vector<Format> formats(2);
     formats[0].name = "4X";
     formats[0].windowTab = window.getTab4X();
-    formats[0].ownTab = std::make_unique<CalculationTab4X>(settings);
+    formats[0].ownTab = std::make_unique<CalculationTab4X>();
     formats[1].name = "3X";
     formats[1].windowTab = window.getTab3X();
-    formats[1].ownTab = std::make_unique<CalculationTab3X>(settings);
+    formats[1].ownTab = std::make_unique<CalculationTab3X>();
 
     const ReportDocument document;
     ReportPdfWriter writer;

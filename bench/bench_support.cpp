@@ -1,6 +1,7 @@
 #include "bench_support.h"
 
 #include "ui/tabs/calculation_tab_base.h"
+#include "core/sizing_model.h"
 #include "report/program_fonts.h"
 #include "report/report_paginator.h"
 
@@ -93,8 +94,10 @@ void fillSources(CalculationTabBase* tab, int count)
 CalculationReport runAndCatchReport(CalculationTabBase* tab)
 {
     CalculationReport caught;
-    const auto connection = QObject::connect(tab, &CalculationTabBase::detailedCalculationPerformed,
-                                             [&caught](const CalculationReport& report) { caught = report; });
+    SizingModel* model = tab->getModel();
+    const auto connection = QObject::connect(model, &SizingModel::runFinished, [&caught, model](StorageFormat format) {
+        caught = model->lastRun(format)->report;
+    });
     tab->performCalculation();
     QObject::disconnect(connection);
     return caught;
@@ -102,13 +105,14 @@ CalculationReport runAndCatchReport(CalculationTabBase* tab)
 
 DatabaseConfig databaseConfigOf(CalculationTabBase* tab)
 {
-    return tab->getDatabaseConfig();
+    return SizingCalculation::databaseConfig(tab->getModel()->inputs(tab->format()));
 }
 
 int intervalOf(CalculationTabBase* tab)
 {
-    // The 3X tab keeps the base class's 0, as the window passes for 3X.
-    return tab->getServiceOverhead();
+    // 0 for 3X, as the window passes for 3X.
+    const FormatInputs& inputs = tab->getModel()->inputs(tab->format());
+    return tab->format() == StorageFormat::Format4X ? serviceOverhead(inputs.database4X.recordInterval) : 0;
 }
 
 InstructionCounter::InstructionCounter()

@@ -2,7 +2,7 @@
 # Builds the benchmarks (Release, in build-bench/) and runs them under a
 # private Xvfb display.
 #
-#   bench/run.sh [startup] [report] [memory] [plan] [cli]     (no argument: all five)
+#   bench/run.sh [startup] [report] [memory] [plan] [cli] [signals]   (no argument: all six)
 #
 # LUMETRA_BENCH_CPUS     CPUs to pin everything to with taskset, like a
 #                        two-core machine (default: the last two CPUs;
@@ -22,13 +22,13 @@ fi
 runs="${LUMETRA_BENCH_RUNS:-30}"
 reps="${LUMETRA_BENCH_REPS:-5}"
 parts=("$@")
-[ ${#parts[@]} -eq 0 ] && parts=(startup report memory plan cli)
+[ ${#parts[@]} -eq 0 ] && parts=(startup report memory plan cli signals)
 
 "$root/scripts/ensure-deps.sh" bench
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLUMETRA_BUILD_TESTS=OFF \
       -DLUMETRA_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target bench_startup bench_startup_empty bench_startup_empty_raster \
-      bench_startup_program bench_report bench_memory bench_plan bench_cli LumetraCalculator \
+      bench_startup_program bench_report bench_memory bench_plan bench_cli bench_signal_list LumetraCalculator \
       -- --no-print-directory >/dev/null
 
 pin=()
@@ -83,8 +83,12 @@ for part in "${parts[@]}"; do
         "${pin[@]}" "$build/bench/bench_cli" "$build/LumetraCalculator" \
             "$root/examples/power_station_40_sources.lumetra" "$runs"
         ;;
+    signals)
+        # Lists generated in a temporary folder; each read in a process of its own.
+        "${pin[@]}" "$build/bench/bench_signal_list" 3 2>"$work/signals.log" || { cat "$work/signals.log" >&2; exit 1; }
+        ;;
     *)
-        echo "unknown part: $part (startup, report, memory, plan, cli)" >&2
+        echo "unknown part: $part (startup, report, memory, plan, cli, signals)" >&2
         exit 2
         ;;
     esac

@@ -21,6 +21,8 @@ set_build=(
     libqt5svg5-dev
     # Qt's own texts (standard buttons, dialogs) in Russian.
     qttranslations5-l10n
+    # XLSX signal lists are ZIP archives (libzip, BSD licence).
+    libzip-dev
 )
 # pdfinfo/pdftotext/pdffonts read the reports; the install test validates the
 # desktop entry and metadata and builds the .deb, whose library scan needs

@@ -412,6 +412,44 @@ characters (UTF-8):</translation>
     </message>
 </context>
 <context>
+    <name>CsvRowSource</name>
+    <message>
+        <source>Кавычка, открытая в строке %1, не закрыта до конца файла.</source>
+        <translation>The quote opened on line %1 is not closed before the end of the file.</translation>
+    </message>
+    <message>
+        <source>Строка %1 шире %2 столбцов: это не список сигналов или выбран не тот разделитель.</source>
+        <translation>Line %1 is wider than %2 columns: this is no signal list, or the wrong delimiter is chosen.</translation>
+    </message>
+    <message>
+        <source>Кавычка, открытая в строке %1, не закрыта: поле длиннее %2 символов.</source>
+        <translation>The quote opened on line %1 is not closed: the field is longer than %2 characters.</translation>
+    </message>
+    <message>
+        <source>Поле в строке %1 длиннее %2 символов: это не список сигналов.</source>
+        <translation>A field on line %1 is longer than %2 characters: this is no signal list.</translation>
+    </message>
+</context>
+<context>
+    <name>DataTypeMapping</name>
+    <message>
+        <source>тип данных не указан</source>
+        <translation>no data type given</translation>
+    </message>
+    <message>
+        <source>неизвестный тип данных «%1»</source>
+        <translation>unknown data type “%1”</translation>
+    </message>
+    <message>
+        <source>тип «%1» неоднозначен (8 бит или 8 байт): выберите для него строку</source>
+        <translation>the type “%1” is ambiguous (8 bits or 8 bytes): choose its row</translation>
+    </message>
+    <message>
+        <source>тип «%1» исключён из импорта</source>
+        <translation>the type “%1” is left out of the import</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseConfig</name>
     <message>
         <source>Неверная конфигурация базы данных: проверьте глубину и степень сжатия</source>
@@ -512,6 +550,56 @@ characters (UTF-8):</translation>
     <message>
         <source>%1 (глубина %2 сут)</source>
         <translation>%1 (depth %2 days)</translation>
+    </message>
+</context>
+<context>
+    <name>ListColumns</name>
+    <message>
+        <source>имя сигнала</source>
+        <translation>signal name</translation>
+    </message>
+    <message>
+        <source>источник</source>
+        <translation>source</translation>
+    </message>
+    <message>
+        <source>тип данных</source>
+        <translation>data type</translation>
+    </message>
+    <message>
+        <source>частота</source>
+        <translation>rate</translation>
+    </message>
+    <message>
+        <source>период</source>
+        <translation>period</translation>
+    </message>
+    <message>
+        <source>длина строки</source>
+        <translation>string length</translation>
+    </message>
+    <message>
+        <source>В строке заголовков (строка %1) нет столбца «%2».</source>
+        <translation>The header row (line %1) has no column “%2”.</translation>
+    </message>
+    <message>
+        <source>Строка заголовков не найдена: ни в одной из первых %1 строк нет столбцов имени сигнала и типа данных (например, «Tag» и «Type» или «Тег» и «Тип»).</source>
+        <translation>No header row found: none of the first %1 rows has a signal name and a data type column (for example “Tag” and “Type”, or “Тег” and “Тип”).</translation>
+    </message>
+</context>
+<context>
+    <name>ListTextReader</name>
+    <message>
+        <source>Файл прочитан не до конца: %1</source>
+        <translation>The file could not be read to its end: %1</translation>
+    </message>
+    <message>
+        <source>Файл не удалось прочитать заново с начала.</source>
+        <translation>The file could not be read again from its start.</translation>
+    </message>
+    <message>
+        <source>Кодировка %1 недоступна.</source>
+        <translation>The encoding %1 is not available.</translation>
     </message>
 </context>
 <context>
@@ -883,7 +971,7 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>«Общий объем» панели результатов, МБ</source>
-        <translation>Results panel's "Total volume", MB</translation>
+        <translation>Results panel&apos;s &quot;Total volume&quot;, MB</translation>
     </message>
     <message>
         <source>Записей в секунду</source>
@@ -928,7 +1016,7 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>= %1 %2 в единицах программы</source>
-        <translation>= %1 %2 in the program's units</translation>
+        <translation>= %1 %2 in the program&apos;s units</translation>
     </message>
 </context>
 <context>
@@ -1580,7 +1668,7 @@ Path: %2</translation>
     </message>
     <message>
         <source>«Общий объем» (как в окне)</source>
-        <translation>"Total volume" (as in the window)</translation>
+        <translation>&quot;Total volume&quot; (as in the window)</translation>
     </message>
     <message>
         <source>Источников</source>
@@ -1624,11 +1712,11 @@ Path: %2</translation>
     </message>
     <message>
         <source>ОЗУ источника 4X — его Vmax. Кэш max_size база данных держит один раз, а не в каждом источнике, поэтому он входит только в итог ОЗУ.</source>
-        <translation>A 4X source's RAM is its Vmax. The database holds the max_size cache once, not in every source, so it enters the RAM total only.</translation>
+        <translation>A 4X source&apos;s RAM is its Vmax. The database holds the max_size cache once, not in every source, so it enters the RAM total only.</translation>
     </message>
     <message>
         <source>Это ОЗУ источника, будь он в базе данных один. Кэш max_size база данных держит один раз: ОЗУ сервера — сумма Vmax всех источников и max_size (см. сводку на первой странице).</source>
-        <translation>This is the source's RAM were it alone in the database. The database holds the max_size cache once: the server RAM is the sum of all sources' Vmax plus max_size (see the summary on the first page).</translation>
+        <translation>This is the source&apos;s RAM were it alone in the database. The database holds the max_size cache once: the server RAM is the sum of all sources&apos; Vmax plus max_size (see the summary on the first page).</translation>
     </message>
 </context>
 <context>
@@ -1780,14 +1868,162 @@ string type signals</translation>
     </message>
 </context>
 <context>
+    <name>SignalList</name>
+    <message>
+        <source> и ещё %1</source>
+        <translation> and %1 more</translation>
+    </message>
+</context>
+<context>
+    <name>SignalListBuilder</name>
+    <message>
+        <source>Столбец «%1» (частота) отформатирован как время или дата (строка %2), а частота — число записей в секунду: измените формат ячеек или выберите другой столбец.</source>
+        <translation>The column “%1” (rate) is formatted as a time or a date (line %2), but a rate is a number of records per second: change the cells’ format or choose another column.</translation>
+    </message>
+    <message>
+        <source>частота «%1» не распознана: нужно положительное число записей в секунду</source>
+        <translation>the rate “%1” is not understood: a positive number of records per second is needed</translation>
+    </message>
+    <message>
+        <source>Столбец «%1» (период) отформатирован как дата (строка %2), а не как время или длительность: измените формат ячеек или укажите период числом с единицей.</source>
+        <translation>The column “%1” (period) is formatted as a date (line %2), not as a time or a duration: change the cells’ format or give the period as a number with a unit.</translation>
+    </message>
+    <message>
+        <source>период «%1» не распознан: нужно положительное число секунд или число с единицей (мс, с, мин, ч, сут)</source>
+        <translation>the period “%1” is not understood: a positive number of seconds or a number with a unit (ms, s, min, h, d) is needed</translation>
+    </message>
+    <message>
+        <source>нет имени сигнала</source>
+        <translation>no signal name</translation>
+    </message>
+    <message>
+        <source>тип данных не указан</source>
+        <translation>no data type given</translation>
+    </message>
+    <message>
+        <source>источник не указан</source>
+        <translation>no source given</translation>
+    </message>
+    <message>
+        <source>длина строки «%1» не распознана: нужно целое число символов</source>
+        <translation>the string length “%1” is not understood: a whole number of characters is needed</translation>
+    </message>
+</context>
+<context>
+    <name>SignalListImport</name>
+    <message>
+        <source>Чтение списка прервано.</source>
+        <translation>Reading the list was cancelled.</translation>
+    </message>
+    <message>
+        <source>В списке нет ни одного сигнала, который можно импортировать.</source>
+        <translation>The list has no signal that can be imported.</translation>
+    </message>
+    <message>
+        <source>Строк без частоты и периода: %1 (строки %2). Укажите частоту для них.</source>
+        <translation>Rows with neither rate nor period: %1 (lines %2). Give a rate for them.</translation>
+    </message>
+    <message>
+        <source>Частота для строк без частоты должна быть больше нуля.</source>
+        <translation>The rate for rows without one must be greater than zero.</translation>
+    </message>
+    <message>
+        <source>Источников на вкладке: %1, в списке: %2; вместе их больше допустимых %3. Замените источники вкладки или сократите список.</source>
+        <translation>Sources on the tab: %1, in the list: %2; together they are more than the %3 allowed. Replace the tab’s sources or shorten the list.</translation>
+    </message>
+    <message>
+        <source>Источников в списке: %1, а допустимо не больше %2.</source>
+        <translation>Sources in the list: %1, but at most %2 are allowed.</translation>
+    </message>
+    <message>
+        <source>Номера источников вышли бы за %1.</source>
+        <translation>The source numbers would leave %1.</translation>
+    </message>
+    <message>
+        <source>источник %1</source>
+        <translation>source %1</translation>
+    </message>
+    <message>
+        <source>источник %1 «%2»</source>
+        <translation>source %1 “%2”</translation>
+    </message>
+    <message>
+        <source>%1, %2: сигналов %3, а допустимо %4.</source>
+        <translation>%1, %2: %3 signals, but %4 are allowed.</translation>
+    </message>
+    <message>
+        <source>%1, %2: частота %3 записей/сек вне допустимого диапазона %4.</source>
+        <translation>%1, %2: the rate of %3 records/s is outside the allowed range %4.</translation>
+    </message>
+    <message>
+        <source>%1, %2: средняя длина строки %3 вне допустимого диапазона %4.</source>
+        <translation>%1, %2: the mean string length %3 is outside the allowed range %4.</translation>
+    </message>
+    <message>
+        <source>Файл %1, лист «%2».</source>
+        <translation>File %1, sheet “%2”.</translation>
+    </message>
+    <message>
+        <source>Файл %1.</source>
+        <translation>File %1.</translation>
+    </message>
+    <message>
+        <source>Источников: %1, сигналов: %2, записей/сек: %3.</source>
+        <translation>Sources: %1, signals: %2, records/s: %3.</translation>
+    </message>
+    <message>
+        <source>  %1: сигналов %2, записей/сек %3.</source>
+        <translation>  %1: signals %2, records/s %3.</translation>
+    </message>
+    <message>
+        <source>Строк без частоты и периода: %1 (строки %2), для них взята частота %3 записей/сек.</source>
+        <translation>Rows with neither rate nor period: %1 (lines %2); they take the rate of %3 records/s.</translation>
+    </message>
+    <message>
+        <source>Пропущено строк: %1.</source>
+        <translation>Rows skipped: %1.</translation>
+    </message>
+    <message>
+        <source>  строка %1: %2</source>
+        <translation>  line %1: %2</translation>
+    </message>
+    <message>
+        <source>  … и ещё %1.</source>
+        <translation>  … and %1 more.</translation>
+    </message>
+    <message>
+        <source>Импорт отклонён, ничего не изменено:</source>
+        <translation>The import is refused, nothing was changed:</translation>
+    </message>
+</context>
+<context>
+    <name>SignalListReader</name>
+    <message>
+        <source>Файл не найден.</source>
+        <translation>The file does not exist.</translation>
+    </message>
+    <message>
+        <source>Это не обычный файл (папка, канал или устройство).</source>
+        <translation>This is no regular file (a folder, a pipe or a device).</translation>
+    </message>
+    <message>
+        <source>Файл не открывается: %1.</source>
+        <translation>The file cannot be opened: %1.</translation>
+    </message>
+    <message>
+        <source>Это книга старого формата XLS: сохраните её как XLSX или CSV.</source>
+        <translation>This is a workbook in the old XLS format: save it as XLSX or CSV.</translation>
+    </message>
+</context>
+<context>
     <name>SizingSummary</name>
     <message>
         <source>Сумма результатов источников: база данных (DatabaseSizeEstimation, уже со служебными файлами), ещё раз служебные файлы (ServiceSizeEstimation) и Vmax — это не диск и не ОЗУ.</source>
-        <translation>The sum of the sources' results: the database (DatabaseSizeEstimation, service files included), the service files once more (ServiceSizeEstimation) and Vmax; it is neither the disk nor the RAM.</translation>
+        <translation>The sum of the sources&apos; results: the database (DatabaseSizeEstimation, service files included), the service files once more (ServiceSizeEstimation) and Vmax; it is neither the disk nor the RAM.</translation>
     </message>
     <message>
         <source>Сумма разделов и служебных данных источников (РАР + РХДАР + РФОИ + РСДАО): это диск; ОЗУ в него не входит.</source>
-        <translation>The sum of the sources' partitions and service data (PAR + PHDAR + RFOI + RSDAO): this is the disk; RAM is not included.</translation>
+        <translation>The sum of the sources&apos; partitions and service data (PAR + PHDAR + RFOI + RSDAO): this is the disk; RAM is not included.</translation>
     </message>
     <message>
         <source>Vmax всех источников и кэш max_size один раз на базу данных.</source>
@@ -1949,14 +2185,6 @@ Average number of characters in the string.</translation>
 Strings are stored in UTF-8 encoding, so each character takes 1 or 2 bytes:&lt;br&gt;
 • Latin characters, digits – 1 byte&lt;br&gt;
 • Cyrillic characters – 2 bytes.</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Открывать папку с отчётом&lt;/b&gt;&lt;br&gt;&lt;br&gt;После&amp;nbsp;сохранения&amp;nbsp;отчёта&amp;nbsp;автоматически&amp;nbsp;откроется&amp;nbsp;папка&lt;br&gt;в&amp;nbsp;файловом&amp;nbsp;менеджере,&amp;nbsp;где&amp;nbsp;расположен&amp;nbsp;сохранённый&amp;nbsp;файл.</source>
-        <translation>&lt;b&gt;Open Report Folder&lt;/b&gt;&lt;br&gt;&lt;br&gt;
-After&amp;nbsp;saving&amp;nbsp;the&amp;nbsp;report,&amp;nbsp;
-the&amp;nbsp;folder&amp;nbsp;containing&amp;nbsp;the&amp;nbsp;saved&lt;br&gt;
-file&amp;nbsp;will&amp;nbsp;automatically&amp;nbsp;open&amp;nbsp;in&amp;nbsp;the
-&amp;nbsp;file&amp;nbsp;manager.</translation>
     </message>
     <message>
         <source>&lt;b&gt;История&amp;nbsp;событий&lt;/b&gt;&lt;br&gt;☑:&amp;nbsp;Учитывать&amp;nbsp;сохранение&amp;nbsp;истории&amp;nbsp;событий.&lt;br&gt;☐:&amp;nbsp;Не&amp;nbsp;учитывать&amp;nbsp;сохранение&amp;nbsp;истории&amp;nbsp;событий.</source>
@@ -2121,6 +2349,77 @@ Including&amp;nbsp;timestamp&amp;nbsp;metadata.</translation>
     <message>
         <source>Проект: новый (Ctrl+N), открыть (Ctrl+O), сохранить (Ctrl+S), сохранить как (Ctrl+Shift+S)</source>
         <translation>Project: new (Ctrl+N), open (Ctrl+O), save (Ctrl+S), save as (Ctrl+Shift+S)</translation>
+    </message>
+</context>
+<context>
+    <name>XlsxWorkbook</name>
+    <message>
+        <source>Часть книги %1 не открывается (файл повреждён или зашифрован).</source>
+        <translation>The workbook part %1 cannot be opened (the file is damaged or encrypted).</translation>
+    </message>
+    <message>
+        <source>Часть книги %1 больше, чем указано в архиве: файл повреждён.</source>
+        <translation>The workbook part %1 is larger than the archive declares: the file is damaged.</translation>
+    </message>
+    <message>
+        <source>Часть книги %1 распаковывается в слишком большой объём: файл отклонён.</source>
+        <translation>The workbook part %1 unpacks to too much data: the file is refused.</translation>
+    </message>
+    <message>
+        <source>Часть книги %1 содержит объявление типа документа (DTD): такие файлы не читаются.</source>
+        <translation>The workbook part %1 holds a document type declaration (DTD): such files are not read.</translation>
+    </message>
+    <message>
+        <source>Часть книги %1 повреждена: %2 (строка %3).</source>
+        <translation>The workbook part %1 is damaged: %2 (line %3).</translation>
+    </message>
+    <message>
+        <source>Часть книги %1 обрывается раньше конца.</source>
+        <translation>The workbook part %1 breaks off before its end.</translation>
+    </message>
+    <message>
+        <source>Ячейка %1 в строке %2 листа повреждена.</source>
+        <translation>The cell %1 in row %2 of the sheet is damaged.</translation>
+    </message>
+    <message>
+        <source>Строка %1 листа шире %2 столбцов.</source>
+        <translation>Row %1 of the sheet is wider than %2 columns.</translation>
+    </message>
+    <message>
+        <source>Ячейка в строке %1 листа ссылается на строку %2, которой в книге нет.</source>
+        <translation>A cell in row %1 of the sheet refers to the string %2, which the workbook does not have.</translation>
+    </message>
+    <message>
+        <source>Файл не читается как книга XLSX: %1.</source>
+        <translation>The file cannot be read as an XLSX workbook: %1.</translation>
+    </message>
+    <message>
+        <source>В архиве слишком много частей (%1): файл отклонён.</source>
+        <translation>The archive has too many parts (%1): the file is refused.</translation>
+    </message>
+    <message>
+        <source>Книга XLSX повреждена: часть %1 не читается.</source>
+        <translation>The XLSX workbook is damaged: part %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>Часть архива %1 распаковывается в слишком большой объём: файл отклонён.</source>
+        <translation>The archive part %1 unpacks to too much data: the file is refused.</translation>
+    </message>
+    <message>
+        <source>Книга XLSX неполна: нет части %1.</source>
+        <translation>The XLSX workbook is incomplete: the part %1 is missing.</translation>
+    </message>
+    <message>
+        <source>В книге XLSX нет ни одного листа.</source>
+        <translation>The XLSX workbook has no sheet.</translation>
+    </message>
+    <message>
+        <source>Книга XLSX не открыта.</source>
+        <translation>The XLSX workbook is not open.</translation>
+    </message>
+    <message>
+        <source>В книге нет листа «%1». Листы: %2.</source>
+        <translation>The workbook has no sheet “%1”. Sheets: %2.</translation>
     </message>
 </context>
 </TS>

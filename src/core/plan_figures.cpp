@@ -64,12 +64,12 @@ void PlanFigures::read(const SizingModel& model)
 
 void PlanFigures::clearRun(StorageFormat format)
 {
-    formats_[static_cast<int>(format)] = FormatData();
+    formats_[storageFormatIndex(format)] = FormatData();
 }
 
 void PlanFigures::readRun(const CalculationRun& run, bool outdated)
 {
-    FormatData& entry = formats_[static_cast<int>(run.inputs.format)];
+    FormatData& entry = formats_[storageFormatIndex(run.inputs.format)];
     entry = FormatData();
     entry.present = true;
     entry.outdated = outdated;

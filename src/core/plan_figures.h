@@ -122,10 +122,10 @@ private:
         };
         QVector<TypeRow> types; // most values first
     };
-    const FormatData& data(StorageFormat format) const { return formats_[static_cast<int>(format)]; }
+    const FormatData& data(StorageFormat format) const { return formats_[storageFormatIndex(format)]; }
     QVector<QStringList> typeRows(Cells cells) const;
 
-    std::array<FormatData, 2> formats_;
+    PerFormat<FormatData> formats_;
     StorageFormat format_ = StorageFormat::Format4X;
     PlanSettings plan_;
     QDate today_ = QDate::currentDate();

@@ -14,18 +14,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
-#include <cstddef>
 #include <optional>
 
-// Index of a format in the arrays below (kStorageFormats order: 4X, 3X).
-constexpr std::size_t storageFormatIndex(StorageFormat format)
-{
-    return format == StorageFormat::Format4X ? 0 : 1;
-}
-
-// The settings a run reads, one per format; indexed by storageFormatIndex().
-using RunSettingsByFormat = std::array<RunSettings, 2>;
+// The settings a run reads, one per format.
+using RunSettingsByFormat = PerFormat<RunSettings>;
 
 // One format of a project.
 struct ProjectFormat {
@@ -45,7 +37,7 @@ struct ProjectFormat {
 // 1-based position in the list (not its number).
 struct ProjectView {
     StorageFormat tab = StorageFormat::Format4X;
-    std::array<int, 2> shownSource = {1, 1};
+    PerFormat<int> shownSource = {1, 1};
 
     int shown(StorageFormat format) const { return shownSource[storageFormatIndex(format)]; }
     bool operator==(const ProjectView& other) const { return tab == other.tab && shownSource == other.shownSource; }
@@ -57,7 +49,7 @@ struct ProjectDocument {
 
     // Empty when the project was given no name (the title then uses the file's base name).
     QString name;
-    std::array<ProjectFormat, 2> formats;
+    PerFormat<ProjectFormat> formats;
     ProjectView view;
     PlanSettings plan;
     // Key paths whose values the reader rounded to the field's precision, in file order.

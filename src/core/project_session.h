@@ -22,9 +22,6 @@ public:
     void reset(const ProjectDocument& newWindow);
     // The document now matches the file at path (opened or just saved).
     void setFile(const QString& path, const ProjectDocument& document);
-    // Keeps the file but counts changes from another document (e.g. the
-    // stored settings were kept instead of the project's).
-    void setBaseline(const ProjectDocument& document) { baseline_ = document; }
 
     // The inputs (both formats, their settings and the plan) differ from the
     // baseline. The view, the name and which formats the file held do not count.

@@ -1,12 +1,5 @@
 #include "core/sizing_model.h"
 
-namespace {
-std::size_t slot(StorageFormat format)
-{
-    return format == StorageFormat::Format4X ? 0 : 1;
-}
-} // namespace
-
 SizingModel::SizingModel(QObject* parent)
     : QObject(parent)
 {
@@ -18,12 +11,12 @@ SizingModel::~SizingModel() = default;
 
 SizingModel::FormatState& SizingModel::state(StorageFormat format)
 {
-    return states_[slot(format)];
+    return states_[storageFormatIndex(format)];
 }
 
 const SizingModel::FormatState& SizingModel::state(StorageFormat format) const
 {
-    return states_[slot(format)];
+    return states_[storageFormatIndex(format)];
 }
 
 const FormatInputs& SizingModel::inputs(StorageFormat format) const

@@ -7,7 +7,6 @@
 #include <QMetaType>
 #include <QObject>
 
-#include <array>
 #include <memory>
 
 // The inputs of both formats and each format's last successful run. Views
@@ -59,7 +58,7 @@ private:
     FormatState& state(StorageFormat format);
     const FormatState& state(StorageFormat format) const;
 
-    std::array<FormatState, 2> states_;
+    PerFormat<FormatState> states_;
     PlanSettings plan_;
 };
 

@@ -5,11 +5,11 @@
 #include "storage/private_files.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -21,6 +21,8 @@
 #include <map>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcHelp, "lumetra.help")
 
 // Version of the compiled-in help site; change it together with the site so
 // that the next start unpacks the new pages.
@@ -121,8 +123,8 @@ QString readSmallFile(int folder, const QByteArray& name)
     if (::fstatat(folder, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
         return QString();
     if (!S_ISREG(entry.st_mode)) {
-        qWarning().noquote() << "Help marker in the docs folder is not a regular file, unpacking the help again:"
-                             << QString::fromUtf8(name);
+        qCWarning(lcHelp).noquote() << "Help marker in the docs folder is not a regular file, unpacking the help again:"
+                                    << QString::fromUtf8(name);
         return QString();
     }
     Descriptor file(::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));

@@ -5,10 +5,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +16,8 @@
 // Log lines are in Russian, like the rest of the report output's.
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcReportFile, "lumetra.report.file")
 
 // The longest name a report gets: format, minute and the highest number.
 const QString kLongestReportName = QStringLiteral("/Reports/LumetraCalcReport_4X_yyyy_MM_dd_HH_mm_%1.pdf")
@@ -79,7 +81,7 @@ bool ReportFileGuard::isUsableTarget(const QString& filePath)
         ? ::stat(native.constData(), &target) == 0 && S_ISREG(target.st_mode)
         : S_ISREG(entry.st_mode);
     if (!usable)
-        qWarning().noquote() << "Путь отчета не является обычным файлом:" << filePath;
+        qCWarning(lcReportFile).noquote() << "Путь отчета не является обычным файлом:" << filePath;
     return usable;
 }
 
@@ -98,6 +100,6 @@ void ReportFileGuard::removeStaleParts(const QString& folderPath, int minimumAge
         if (part.isSymLink() || part.lastModified().toUTC() > cutOff)
             continue;
         if (::unlink(QFile::encodeName(part.absoluteFilePath()).constData()) == 0)
-            qInfo().noquote() << "Удален незавершенный файл прерванной печати:" << part.absoluteFilePath();
+            qCInfo(lcReportFile).noquote() << "Удален незавершенный файл прерванной печати:" << part.absoluteFilePath();
     }
 }

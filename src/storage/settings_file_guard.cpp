@@ -3,7 +3,6 @@
 #include "storage/private_files.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -261,10 +260,10 @@ QString prepareFile(const QString& path, QStringList* removedKeys)
         return path;
     case Kind::Folder:
         // Qt opens no folder as a file and so writes nothing there either.
-        qWarning().noquote() << "Settings file is a folder, using the defaults:" << path;
+        qCWarning(lcSettingsFile).noquote() << "Settings file is a folder, using the defaults:" << path;
         return path;
     case Kind::Unusable:
-        qWarning().noquote() << "Settings file is not a regular file, using the defaults:" << path;
+        qCWarning(lcSettingsFile).noquote() << "Settings file is not a regular file, using the defaults:" << path;
         return unusableName(path);
     case Kind::Regular:
         break;
@@ -277,12 +276,14 @@ QString prepareFile(const QString& path, QStringList* removedKeys)
     QString copyPath;
     if (!keepDamagedCopy(path, bytes, &copyPath) || !rewrite(path, cleaned, mode)) {
         // Nothing is lost: the file stays as it was and this run keeps the defaults.
-        qWarning().noquote() << "Settings file holds values the program never writes and cannot be repaired,"
-                                " using the defaults:" << path;
+        qCWarning(lcSettingsFile).noquote()
+            << "Settings file holds values the program never writes and cannot be repaired, using the defaults:"
+            << path;
         return unusableName(path);
     }
-    qWarning().noquote() << "Settings file held values the program never writes; the damaged file was kept as"
-                         << copyPath << "and these keys use their defaults:" << keys.join(QStringLiteral(", "));
+    qCWarning(lcSettingsFile).noquote()
+        << "Settings file held values the program never writes; the damaged file was kept as" << copyPath
+        << "and these keys use their defaults:" << keys.join(QStringLiteral(", "));
     *removedKeys = keys;
     return path;
 }
@@ -317,14 +318,14 @@ bool SettingsFileGuard::sync(QSettings& settings)
         }
         settings.sync();
     } catch (const std::exception& error) {
-        qWarning().noquote() << "Settings file cannot be written:" << name << error.what();
+        qCWarning(lcSettingsFile).noquote() << "Settings file cannot be written:" << name << error.what();
         return false;
     } catch (...) {
-        qWarning().noquote() << "Settings file cannot be written:" << name;
+        qCWarning(lcSettingsFile).noquote() << "Settings file cannot be written:" << name;
         return false;
     }
     if (settings.status() == QSettings::NoError)
         return true;
-    qWarning().noquote() << "Settings file was not written:" << name;
+    qCWarning(lcSettingsFile).noquote() << "Settings file was not written:" << name;
     return false;
 }

@@ -6,9 +6,9 @@
 #include "core/settings_table.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -16,6 +16,8 @@
 #include <limits>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSettings, "lumetra.settings")
 const QString kSavePathKey = settingPath(SettingKey::ReportsSavePath);
 const QString kAvgItemIdSizeKey = settingPath(SettingKey::AvgItemIdSize);
 const QString kKeySectionSizeKey = settingPath(SettingKey::KeySectionSize);
@@ -37,7 +39,7 @@ QVariant readValue(const QSettings& settings, const QString& key, const QVariant
     try {
         return settings.value(key, fallback);
     } catch (const std::exception& error) {
-        qWarning().noquote() << "Stored value cannot be read, using the default:" << key << error.what();
+        qCWarning(lcSettings).noquote() << "Stored value cannot be read, using the default:" << key << error.what();
         return fallback;
     }
 }
@@ -47,7 +49,7 @@ bool holdsKey(const QSettings& settings, const QString& key)
     try {
         return settings.contains(key);
     } catch (const std::exception& error) {
-        qWarning().noquote() << "Stored value cannot be read, using the default:" << key << error.what();
+        qCWarning(lcSettings).noquote() << "Stored value cannot be read, using the default:" << key << error.what();
         return false;
     }
 }
@@ -62,7 +64,7 @@ bool isRelativeBasePath(const QString& path)
 {
     if (path.isEmpty() || !QDir::isRelativePath(path))
         return false;
-    qWarning().noquote() << "Reports base path is relative, using the default folder:" << path;
+    qCWarning(lcSettings).noquote() << "Reports base path is relative, using the default folder:" << path;
     return true;
 }
 
@@ -83,7 +85,7 @@ int storedInt(const QSettings& settings, const QString& key)
         value = static_cast<qlonglong>(number);
     }
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-        qWarning().noquote() << "Stored value is out of range:" << key << value;
+        qCWarning(lcSettings).noquote() << "Stored value is out of range:" << key << value;
         return 0;
     }
     return static_cast<int>(value);
@@ -113,7 +115,7 @@ QMap<QString, double> storedBases(const QSettings& settings, const QString& form
             if (ok && std::isfinite(stored))
                 size = stored;
             else
-                qWarning().noquote() << "Stored record size is not a number, using the default:" << key;
+                qCWarning(lcSettings).noquote() << "Stored record size is not a number, using the default:" << key;
         }
         bases.insert(typeKey, size);
     }
@@ -156,11 +158,11 @@ bool SettingsManager::ensureReportDirectoryExists(const QString& path)
 {
     // An empty path would otherwise resolve to the working directory.
     if (path.isEmpty() || !PrivateFiles::ensureFolder(path)) {
-        qWarning().noquote() << tr("Ошибка при создании каталога отчетов: ") + path;
+        qCWarning(lcSettings).noquote() << tr("Ошибка при создании каталога отчетов: ") + path;
         return false;
     }
     if (!QFileInfo(path).isWritable()) {
-        qWarning().noquote() << tr("Каталог отчетов недоступен для записи: ") + path;
+        qCWarning(lcSettings).noquote() << tr("Каталог отчетов недоступен для записи: ") + path;
         return false;
     }
     return true;
@@ -169,13 +171,13 @@ bool SettingsManager::ensureReportDirectoryExists(const QString& path)
 bool SettingsManager::ensureReportsSubfolderExists(const QString& basePath)
 {
     if (!ensureReportDirectoryExists(basePath)) {
-        qWarning().noquote() << "Failed to create base directory:" << basePath;
+        qCWarning(lcSettings).noquote() << "Failed to create base directory:" << basePath;
         return false;
     }
     const QString reportsPath = basePath + kReportsSubfolder;
     const bool ok = ensureReportDirectoryExists(reportsPath);
     if (!ok)
-        qWarning().noquote() << "Failed to create Reports folder:" << reportsPath;
+        qCWarning(lcSettings).noquote() << "Failed to create Reports folder:" << reportsPath;
     return ok;
 }
 
@@ -220,7 +222,7 @@ QString SettingsManager::getReportsFullPath() const
 {
     QString basePath = getReportsSavePath();
     if (basePath.isEmpty()) {
-        qWarning() << "Reports base path is empty";
+        qCWarning(lcSettings) << "Reports base path is empty";
         basePath = getDefaultReportPath();
     } else if (isRelativeBasePath(basePath)) {
         basePath = getDefaultReportPath();
@@ -303,8 +305,8 @@ RunSettings SettingsManager::runSettingsFrom(const QSettings& settings, StorageF
         run.coefString = coefString;
     } else {
         // A hand-edited file may hold anything; 0 would make every string free.
-        qWarning().noquote() << "Stored string coefficient is out of range, using the default:"
-                             << settingPath(coefKey) << coefString;
+        qCWarning(lcSettings).noquote() << "Stored string coefficient is out of range, using the default:"
+                                        << settingPath(coefKey) << coefString;
         run.coefString = settingDefinition(coefKey).defaultValue;
     }
     run.keySectionSize = storedIntOrDefault(settings, SettingKey::KeySectionSize);
@@ -415,7 +417,7 @@ bool SettingsManager::storeChanges(const QMap<QString, QVariant>& changes, QStri
         error = PrivateFiles::probeFolderWrite(folder, room);
     }
     *reason = error != 0 ? fileErrorText(error) : tr("файл не удалось записать");
-    qWarning().noquote() << "Settings not saved:" << settingsFilePath() << *reason;
+    qCWarning(lcSettings).noquote() << "Settings not saved:" << settingsFilePath() << *reason;
     return false;
 }
 

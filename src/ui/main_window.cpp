@@ -21,12 +21,12 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
@@ -52,6 +52,8 @@
 #include <QWindow>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcWindow, "lumetra.window")
 
 // Shows the busy cursor for as long as it lives, also on an early return.
 class BusyCursor {
@@ -94,6 +96,9 @@ MainWindow::MainWindow(QWidget* parent)
     setupProjectActions();
     initializeSettings();
     loadQtCatalogue(!englishShown);
+    // Built in the current language: the Qt catalogue just installed changes
+    // none of the window's texts, and its event would retranslate them all again.
+    QCoreApplication::removePostedEvents(this, QEvent::LanguageChange);
 }
 
 MainWindow::~MainWindow()
@@ -183,20 +188,19 @@ void MainWindow::setupUI()
 
     tabWidget = new QTabWidget(centralWidget);
     model = new SizingModel(this);
-    connect(model, &SizingModel::inputsChanged, this, &MainWindow::showCurrentRun);
-    connect(model, &SizingModel::runFinished, this, &MainWindow::showCurrentRun);
-    connect(model, &SizingModel::runFailed, this, &MainWindow::showCurrentRun);
-    connect(model, &SizingModel::runsCleared, this, &MainWindow::showCurrentRun);
+    // The panel follows the model itself; the report button waits for a run that still holds.
+    connect(model, &SizingModel::inputsChanged, this, &MainWindow::updateReportButton);
+    connect(model, &SizingModel::runFinished, this, &MainWindow::updateReportButton);
+    connect(model, &SizingModel::runFailed, this, &MainWindow::updateReportButton);
+    connect(model, &SizingModel::runsCleared, this, &MainWindow::updateReportButton);
     connect(model, &SizingModel::runFinished, this, &MainWindow::updatePlanButton);
     connect(model, &SizingModel::runsCleared, this, &MainWindow::updatePlanButton);
 
     // The first page added is shown, and so polished, at once: it is added
     // empty and filled afterwards, so its rows are polished once, with the style sheet.
-    tab4X = new CalculationTab4X(settingsManager, tabWidget, model, CalculationTabBase::Build::Later);
+    tab4X = new CalculationTab4X(tabWidget, model, CalculationTabBase::Build::Later);
     tabWidget->addTab(tab4X, tr("4X Формат"));
     tab4X->buildContent();
-    connect(tab4X, &CalculationTabBase::calculationPerformed, this, &MainWindow::onCalculation);
-    connect(tab4X, &CalculationTabBase::detailedCalculationPerformed, this, &MainWindow::onDetailedCalculation);
 
     // The first frame shows the 4X tab; the 3X tab's rows wait for it (see eventFilter).
     tab3XPlaceholder = new QWidget(tabWidget);
@@ -208,9 +212,8 @@ void MainWindow::setupUI()
     // The tab content shrinks and scrolls on a small screen; the bar keeps its height.
     mainLayout->addWidget(tabWidget, 1);
 
-    reportSection = new ReportSection();
-    connect(reportSection, &ReportSection::generateDetailedReportRequested, this,
-            &MainWindow::onGenerateDetailedReport);
+    reportSection = new ReportSection(model);
+    reportSection->showFormat(currentFormat());
 
     auto* bottomLayout = new QHBoxLayout();
     bottomLayout->setContentsMargins(0, 0, 20, 0);
@@ -245,7 +248,7 @@ void MainWindow::createButtonBar(QHBoxLayout* layout)
         {"btnCalculate", "calc", QKeySequence(Qt::Key_F5), &MainWindow::btnCalculate,
          [this]() { onCalculateButtonClicked(); }},
         {"btnGenerateReport", "report", QKeySequence(Qt::CTRL | Qt::Key_P), &MainWindow::btnGenerateReport,
-         [this]() { reportSection->onGenerateDetailedReport(); }},
+         [this]() { onGenerateDetailedReport(); }},
         {"btnPlan", "plan", QKeySequence(Qt::CTRL | Qt::Key_G), &MainWindow::btnPlan, [this]() { onPlanButtonClicked(); }},
         {"btnSettings", "settings", QKeySequence(Qt::CTRL | Qt::Key_Comma), &MainWindow::btnSettings,
          [this]() { onSettingsButtonClicked(); }},
@@ -303,14 +306,14 @@ void MainWindow::retranslateProjectActions()
     actSaveProject->setText(tr("Сохранить"));
     actSaveProjectAs->setText(tr("Сохранить как…"));
     btnProject->setAccessibleName(tr("Проект"));
-    if (projectController_)
-        projectController_->retranslate();
 }
 
 ProjectController* MainWindow::projectController()
 {
-    if (!projectController_)
-        projectController_ = new ProjectController(this);
+    if (!projectController_) {
+        const ProjectMenuActions actions{actNewProject, actOpenProject, actSaveProject, actSaveProjectAs};
+        projectController_ = new ProjectController(model, settingsManager, *this, actions, this);
+    }
     return projectController_;
 }
 
@@ -387,25 +390,17 @@ void MainWindow::dropEvent(QDropEvent* event)
 
 void MainWindow::applyStoredSettings()
 {
-    applyBaseRecordSizes(tab4X, settingsManager->getBases4X());
-    tab4X->setCoefString(settingsManager->runSettings(StorageFormat::Format4X).coefString);
-    if (tab3X) {
-        applyBaseRecordSizes(tab3X, settingsManager->getBases3X());
-        tab3X->setCoefString(settingsManager->runSettings(StorageFormat::Format3X).coefString);
+    for (StorageFormat format : kStorageFormats) {
+        FormatInputs inputs = model->inputs(format);
+        inputs.settings = settingsManager->runSettings(format);
+        model->setInputs(inputs);
     }
 }
 
 void MainWindow::commitInputs()
 {
-    tab4X->commitInputs();
-    if (tab3X) {
-        tab3X->commitInputs();
-        return;
-    }
-    // What the tab would hand over: the model's inputs with the stored settings.
-    FormatInputs inputs = model->inputs(StorageFormat::Format3X);
-    inputs.settings = settingsManager->runSettings(StorageFormat::Format3X);
-    model->setInputs(inputs);
+    // The tabs hand every edit to the model at once; the run settings are the stored ones.
+    applyStoredSettings();
 }
 
 int MainWindow::shownSourcePosition(StorageFormat format) const
@@ -433,8 +428,13 @@ void MainWindow::showFormat(StorageFormat format)
 
 void MainWindow::clearResults()
 {
-    reportSection->clearResults();
     showCurrentRun();
+}
+
+void MainWindow::showProjectTitle(const QString& title, bool modified)
+{
+    setWindowTitle(title);
+    setWindowModified(modified);
 }
 
 QPushButton* MainWindow::createButton(const QString& objectName, const QString& iconName)
@@ -469,19 +469,6 @@ void MainWindow::updateBarTexts()
     }
 }
 
-void MainWindow::onCalculation(const std::vector<MemoryResult>& results)
-{
-    auto* tab = qobject_cast<CalculationTabBase*>(sender());
-    if (!tab)
-        return;
-    reportSection->displayResults(results, storageFormatName(tab->format()));
-}
-
-void MainWindow::onDetailedCalculation(const CalculationReport&)
-{
-    showCurrentRun();
-}
-
 std::optional<StorageFormat> MainWindow::currentFormat() const
 {
     if (const auto* tab = qobject_cast<const CalculationTabBase*>(tabWidget->currentWidget()))
@@ -508,19 +495,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::showCurrentRun()
 {
-    if (!btnGenerateReport)
-        return; // the tabs fill the model before the button bar exists
-    const std::optional<StorageFormat> format = currentFormat();
-    const CalculationRun* run = format ? model->lastRun(*format) : nullptr;
-    if (run) {
-        reportSection->displayDetailedResults(run->report);
-        if (model->lastAttemptFailed(*format))
-            reportSection->setRunState(ReportSection::RunState::Failed);
-        else if (model->isOutdated(*format))
-            reportSection->setRunState(ReportSection::RunState::Outdated);
-    } else {
-        reportSection->clearResults();
-    }
+    reportSection->showFormat(currentFormat());
     updateReportButton();
 }
 
@@ -578,11 +553,8 @@ void MainWindow::ensureTab3X()
 {
     if (tab3X)
         return;
-    // Takes over what the model holds, run settings included (commitInputs()
-    // keeps them as the stored ones); a project may have been opened meanwhile.
-    tab3X = new CalculationTab3X(settingsManager, nullptr, model);
-    connect(tab3X, &CalculationTabBase::calculationPerformed, this, &MainWindow::onCalculation);
-    connect(tab3X, &CalculationTabBase::detailedCalculationPerformed, this, &MainWindow::onDetailedCalculation);
+    // Takes over what the model holds; a project may have been opened meanwhile.
+    tab3X = new CalculationTab3X(nullptr, model);
     tab3X->showSourceAt(pendingShownSource3X);
 
     // Swapped in one step, also while the empty page is the one shown.
@@ -599,22 +571,22 @@ void MainWindow::ensureTab3X()
     placeholder->deleteLater();
 }
 
-void MainWindow::onGenerateDetailedReport(const CalculationReport& report)
+void MainWindow::onGenerateDetailedReport()
 {
+    const std::optional<StorageFormat> format = currentFormat();
     // A throw-away store reads the same shared settings cache as the window's,
     // so it sees a folder the dialog or another instance set just now.
     const QString folder = SettingsManager().getReportsFullPath();
     // Without a folder the name alone would land in the file system root;
     // an empty path lets the writer report the failure its usual way.
     const QString filePath =
-        folder.isEmpty() ? QString() : folder + getFileName(QString::fromStdString(report.version));
+        folder.isEmpty() || !format ? QString() : folder + getFileName(storageFormatName(*format));
 
-    // The run of the report's own format prints the inputs it used; edited
-    // or rejected inputs since then would contradict its figures.
-    const auto format = storageFormatFromName(QString::fromStdString(report.version));
+    // The shown format's run prints the inputs it used; edited or rejected
+    // inputs since then would contradict its figures.
     const CalculationRun* run = format ? model->lastRun(*format) : nullptr;
     if (!run || model->isOutdated(*format)) {
-        qWarning().noquote() << "Отчёт не создан: расчёт устарел или отсутствует";
+        qCWarning(lcWindow).noquote() << "Отчёт не создан: расчёт устарел или отсутствует";
         return;
     }
 
@@ -657,8 +629,13 @@ void MainWindow::onCalculateButtonClicked()
     auto* tab = qobject_cast<CalculationTabBase*>(tabWidget->currentWidget());
     if (!tab)
         return;
-    // Read afresh: the settings dialog may have changed it since the last run.
-    tab->setCoefString(settingsManager->runSettings(tab->format()).coefString);
+    // Read afresh: the store may have changed since the last run. The record
+    // sizes change through the settings dialog only, which applies them itself.
+    FormatInputs inputs = model->inputs(tab->format());
+    const QMap<QString, double> recordSizes = inputs.settings.recordSizes;
+    inputs.settings = settingsManager->runSettings(tab->format());
+    inputs.settings.recordSizes = recordSizes;
+    model->setInputs(inputs);
     tab->performCalculation();
 }
 
@@ -682,10 +659,10 @@ void MainWindow::setUrlOpener(UrlOpener opener)
 
 void MainWindow::onSettingsButtonClicked()
 {
-    // Runs modally inside its constructor; a confirmed save writes the store
-    // and both tabs' type tables in place, so nothing is left to do here.
-    SettingsDialog dialog(settingsManager, tab4X->getDataTypeConfig(), getTab3X()->getDataTypeConfig(), this);
-    // Changed settings make the last runs outdated.
+    SettingsDialog dialog(settingsManager, this);
+    dialog.exec();
+    // The dialog writes the store alone; the tabs take what it holds now, and
+    // changed settings make the last runs outdated.
     applyStoredSettings();
     commitInputs();
 }
@@ -701,48 +678,39 @@ void MainWindow::onLanguageButtonClicked()
         QCoreApplication::installTranslator(&translator);
     loadQtCatalogue(isEnglish);
 
-    retranslateUI();
+    // Every widget renews its texts in changeEvent(); the events the
+    // catalogues posted are delivered now, so the switch is complete on
+    // return, and the registered tooltips are renewed after them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     TooltipsManager::retranslateAllTooltipWidgets();
 
     englishShown = !isEnglish;
 }
 
-void MainWindow::retranslateUI()
+void MainWindow::changeEvent(QEvent* event)
 {
-    // A 3X tab built later comes up in the language of that moment.
-    if (tab3X)
-        tab3X->retranslateUI();
-    tab4X->retranslateUI();
-    tabWidget->setTabText(tabWidget->indexOf(tab4X), tr("4X Формат"));
-    tabWidget->setTabText(tabWidget->indexOf(tab3X ? tab3X : tab3XPlaceholder), tr("3X Формат"));
-    reportSection->retranslateUI();
-    btnChangeLanguage->setText(tr("ENG"));
-    // The reason the report button waits is in the old language too.
-    reportUnavailableReason.clear();
-    updateReportButton();
-    updateBarTexts();
-    retranslateProjectActions();
+    if (event->type() == QEvent::LanguageChange) {
+        // The 3X page may still be the empty one; a tab built later comes up
+        // in the language of that moment.
+        tabWidget->setTabText(tabWidget->indexOf(tab4X), tr("4X Формат"));
+        tabWidget->setTabText(tabWidget->indexOf(tab3X ? tab3X : tab3XPlaceholder), tr("3X Формат"));
+        btnChangeLanguage->setText(tr("ENG"));
+        // The reason the report button waits is in the old language too.
+        reportUnavailableReason.clear();
+        updateReportButton();
+        updateBarTexts();
+        retranslateProjectActions();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::initializeSettings()
 {
     settingsManager->initializeDefaults();
-    settingsManager->setDefaultBases4X(tab4X->getDataTypeConfig());
-    // The table itself: the 3X tab may not be built yet.
+    settingsManager->setDefaultBases4X(kDataTypeConfigs4X);
     settingsManager->setDefaultBases3X(kDataTypeConfigs3X);
     applyStoredSettings();
     commitInputs();
-}
-
-void MainWindow::applyBaseRecordSizes(CalculationTabBase* tab, const QMap<QString, double>& sizes)
-{
-    if (!tab)
-        return;
-    for (CalculationTabBase::DataTypeConfig& config : tab->getDataTypeConfig()) {
-        const auto stored = sizes.constFind(config.key);
-        if (stored != sizes.constEnd())
-            config.recordSize = stored.value();
-    }
 }
 
 QString MainWindow::getFileName(const QString& version) const

@@ -3,6 +3,7 @@
 #include "storage/help_extractor.h"
 #include "core/memory_calculator.h"
 #include "core/storage_format.h"
+#include "ui/project_host.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
@@ -39,7 +40,7 @@ class SizingModel;
 // The single window: one input tab per database format, the results panel
 // and the button bar, the language switch, and the glue that carries a
 // calculation from a tab to the panel and a finished report to a PDF file.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, private ProjectHost {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -75,9 +76,8 @@ public:
     ProjectController* projectController();
 
 public slots:
-    void onCalculation(const std::vector<MemoryResult>& results);
-    void onDetailedCalculation(const CalculationReport& report);
-    void onGenerateDetailedReport(const CalculationReport& report);
+    // Prints the shown format's last run, while its inputs still hold.
+    void onGenerateDetailedReport();
     void onCalculateButtonClicked();
     void onHelpButtonClicked();
     void onSettingsButtonClicked();
@@ -88,6 +88,8 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    // A language switch: the window's own texts; each widget renews its own.
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected:
@@ -97,7 +99,6 @@ protected:
 
 private:
     friend class TestMainWindow;
-    friend class ProjectController;
 
     void setupProjectActions();
     void retranslateProjectActions();
@@ -106,16 +107,16 @@ private:
     void onSaveProject();
     void onSaveProjectAs();
     void showProjectMenu();
-    // Puts the stored settings into both tabs (coefficient and record sizes).
-    void applyStoredSettings();
-    // Hands both formats' shown inputs and stored run settings to the model.
-    void commitInputs();
-    // A format's shown source (1-based); kept for a tab not built yet.
-    int shownSourcePosition(StorageFormat format) const;
-    void showSourceAt(StorageFormat format, int position);
-    void showFormat(StorageFormat format);
-    // Empties the results panel; the runs it showed are gone.
-    void clearResults();
+    // What the project commands use of the window (see ProjectHost).
+    QWidget* projectParent() override { return this; }
+    void applyStoredSettings() override;
+    void commitInputs() override;
+    // Kept for a tab not built yet.
+    int shownSourcePosition(StorageFormat format) const override;
+    void showSourceAt(StorageFormat format, int position) override;
+    void showFormat(StorageFormat format) override;
+    void clearResults() override;
+    void showProjectTitle(const QString& title, bool modified) override;
 
     // One button of the bar and the shortcut that presses it.
     struct BarButton {
@@ -132,9 +133,7 @@ private:
     void fitToScreen();
     void followScreen();
     void loadQtCatalogue(bool russian);
-    void retranslateUI();
     void initializeSettings();
-    void applyBaseRecordSizes(CalculationTabBase* tab, const QMap<QString, double>& sizes);
     // The panel shows the current tab's last run and whether it still holds.
     void showCurrentRun();
     // The report button prints the shown run only while its inputs still hold.
@@ -146,7 +145,7 @@ private:
     // Builds the 3X tab in place of its empty page, in the current language.
     void ensureTab3X();
     void onTabChanged();
-    std::optional<StorageFormat> currentFormat() const;
+    std::optional<StorageFormat> currentFormat() const override;
     QString getFileName(const QString& version) const;
 
     QTabWidget* tabWidget = nullptr;

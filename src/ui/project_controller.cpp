@@ -1,15 +1,13 @@
 #include "ui/project_controller.h"
 #include "core/version.h"
 
-#include "ui/tabs/calculation_tab_3x.h"
-#include "ui/tabs/calculation_tab_4x.h"
-#include "ui/main_window.h"
-#include "ui/widgets/report_section.h"
-#include "storage/settings_manager.h"
 #include "core/sizing_model.h"
+#include "storage/settings_manager.h"
+#include "ui/project_host.h"
 
 #include <QAction>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -18,7 +16,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTabWidget>
 #include <QVariant>
 
 Q_LOGGING_CATEGORY(lcProject, "lumetra.project.window")
@@ -65,33 +62,46 @@ void ProjectController::setFileChooser(FileChooser chooser)
     fileChooser() = std::move(chooser);
 }
 
-ProjectController::ProjectController(MainWindow* owner)
-    : QObject(owner)
-    , window(owner)
+ProjectController::ProjectController(SizingModel* sizingModel, std::shared_ptr<SettingsManager> settings,
+                                     ProjectHost& projectHost, const ProjectMenuActions& menuActions,
+                                     QObject* parent)
+    : QObject(parent)
+    , model(sizingModel)
+    , settingsManager(std::move(settings))
+    , host(projectHost)
+    , actions(menuActions)
     , session_(newWindowDocument())
 {
     // The title's mark follows every edit while a project is open.
-    connect(window->model, &SizingModel::inputsChanged, this, &ProjectController::updateTitle);
-    connect(window->model, &SizingModel::planSettingsChanged, this, &ProjectController::updateTitle);
+    connect(model, &SizingModel::inputsChanged, this, &ProjectController::updateTitle);
+    connect(model, &SizingModel::planSettingsChanged, this, &ProjectController::updateTitle);
 }
 
 QMenu* ProjectController::menu()
 {
     if (menu_)
         return menu_;
-    menu_ = new QMenu(window);
+    menu_ = new QMenu(host.projectParent());
     menu_->setObjectName(QStringLiteral("projectMenu"));
-    menu_->addAction(window->actNewProject);
-    menu_->addAction(window->actOpenProject);
+    menu_->addAction(actions.newProject);
+    menu_->addAction(actions.open);
     recentMenu = menu_->addMenu(QString());
     recentMenu->setObjectName(QStringLiteral("recentProjectsMenu"));
     connect(recentMenu, &QMenu::aboutToShow, this, &ProjectController::fillRecentMenu);
+    recentMenu->installEventFilter(this);
     menu_->addSeparator();
-    menu_->addAction(window->actSaveProject);
-    menu_->addAction(window->actSaveProjectAs);
+    menu_->addAction(actions.save);
+    menu_->addAction(actions.saveAs);
     retranslate();
     fillRecentMenu();
     return menu_;
+}
+
+bool ProjectController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == recentMenu && event->type() == QEvent::LanguageChange)
+        retranslate();
+    return QObject::eventFilter(watched, event);
 }
 
 void ProjectController::retranslate()
@@ -104,7 +114,7 @@ void ProjectController::retranslate()
 
 QStringList ProjectController::recentProjects() const
 {
-    QStringList paths = window->settingsManager->getValue(kRecentProjectsKey).toStringList();
+    QStringList paths = settingsManager->getValue(kRecentProjectsKey).toStringList();
     paths.removeAll(QString());
     return paths.mid(0, kMaxRecentProjects);
 }
@@ -114,14 +124,14 @@ void ProjectController::addRecent(const QString& path)
     QStringList paths = recentProjects();
     paths.removeAll(path);
     paths.prepend(path);
-    window->settingsManager->setValue(kRecentProjectsKey, QVariant(paths.mid(0, kMaxRecentProjects)));
+    settingsManager->setValue(kRecentProjectsKey, QVariant(paths.mid(0, kMaxRecentProjects)));
 }
 
 void ProjectController::removeRecent(const QString& path)
 {
     QStringList paths = recentProjects();
     if (paths.removeAll(path) > 0)
-        window->settingsManager->setValue(kRecentProjectsKey, QVariant(paths));
+        settingsManager->setValue(kRecentProjectsKey, QVariant(paths));
 }
 
 void ProjectController::fillRecentMenu()
@@ -149,7 +159,7 @@ RunSettingsByFormat ProjectController::storedSettings() const
 {
     RunSettingsByFormat stored;
     for (StorageFormat format : kStorageFormats)
-        stored[storageFormatIndex(format)] = window->settingsManager->runSettings(format);
+        stored[storageFormatIndex(format)] = settingsManager->runSettings(format);
     return stored;
 }
 
@@ -166,16 +176,16 @@ ProjectDocument ProjectController::currentDocument() const
 {
     // The shown source's fields reach the model on every edit; committing
     // once more costs nothing and covers a field still being typed into.
-    window->commitInputs();
+    host.commitInputs();
 
     ProjectDocument document;
     document.name = session_.hasFile() ? session_.baseline().name : QString();
     for (StorageFormat format : kStorageFormats) {
-        document.inputs(format) = window->model->inputs(format);
-        document.view.shownSource[storageFormatIndex(format)] = window->shownSourcePosition(format);
+        document.inputs(format) = model->inputs(format);
+        document.view.shownSource[storageFormatIndex(format)] = host.shownSourcePosition(format);
     }
-    document.view.tab = window->currentFormat().value_or(StorageFormat::Format4X);
-    document.plan = window->model->planSettings();
+    document.view.tab = host.currentFormat().value_or(StorageFormat::Format4X);
+    document.plan = model->planSettings();
     return document;
 }
 
@@ -193,8 +203,8 @@ void ProjectController::updateTitle()
     if (updatingTitle || applying)
         return;
     updatingTitle = true;
-    window->setWindowTitle(session_.windowTitle(kApplicationTitle));
-    window->setWindowModified(session_.hasFile() && isModified());
+    const bool modified = session_.hasFile() && isModified();
+    host.showProjectTitle(session_.windowTitle(kApplicationTitle), modified);
     updatingTitle = false;
 }
 
@@ -202,7 +212,7 @@ bool ProjectController::confirmUnsavedChanges()
 {
     if (!isModified())
         return true;
-    QMessageBox box(window);
+    QMessageBox box(host.projectParent());
     box.setIcon(QMessageBox::Question);
     box.setWindowTitle(tr("Несохранённые изменения"));
     box.setText(tr("Сохранить изменения в проекте «%1»?").arg(session_.displayName()));
@@ -234,7 +244,7 @@ bool ProjectController::open()
 {
     const QString start = session_.hasFile() ? QFileInfo(session_.path()).absolutePath()
                                              : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = chooseFile(window, FileDialogMode::Open, start);
+    const QString path = chooseFile(host.projectParent(), FileDialogMode::Open, start);
     return !path.isEmpty() && openFile(path);
 }
 
@@ -245,7 +255,7 @@ bool ProjectController::openFile(const QString& path)
     if (!result.ok()) {
         qCWarning(lcProject, "Проект не открыт: %s: %s", qUtf8Printable(absolute),
                   qUtf8Printable(result.error.text()));
-        QMessageBox::warning(window, tr("Проект не открыт"),
+        QMessageBox::warning(host.projectParent(), tr("Проект не открыт"),
                              tr("Не удалось открыть проект «%1».").arg(shownPath(absolute)) + QStringLiteral("\n\n")
                                  + result.error.text());
         if (!QFileInfo::exists(absolute))
@@ -264,7 +274,7 @@ bool ProjectController::openFile(const QString& path)
 
     if (!opened.roundedKeys.isEmpty()) {
         QMessageBox::information(
-            window, tr("Значения округлены"),
+            host.projectParent(), tr("Значения округлены"),
             tr("В проекте «%1» есть значения с большим числом знаков после запятой, чем у полей; они округлены:")
                     .arg(session_.displayName())
                 + QStringLiteral("\n") + opened.roundedKeys.join(QLatin1Char('\n')));
@@ -284,7 +294,7 @@ ProjectDocument ProjectController::settledSettings(const ProjectDocument& opened
     if (!differ)
         return shown;
 
-    QMessageBox box(window);
+    QMessageBox box(host.projectParent());
     box.setIcon(QMessageBox::Question);
     box.setWindowTitle(tr("Настройки проекта"));
     box.setText(tr("Настройки расчёта в проекте «%1» отличаются от сохранённых в программе.")
@@ -301,7 +311,7 @@ ProjectDocument ProjectController::settledSettings(const ProjectDocument& opened
         if (!opened.format(format).hasSettings)
             continue;
         if (box.clickedButton() == useProject)
-            window->settingsManager->setRunSettings(format, opened.inputs(format).settings);
+            settingsManager->setRunSettings(format, opened.inputs(format).settings);
         else
             shown.inputs(format).settings = stored[storageFormatIndex(format)];
     }
@@ -313,17 +323,17 @@ void ProjectController::apply(const ProjectDocument& document)
     // The tabs rebuild a run's settings from the store and their type
     // tables; bring those in line first, so that an edit keeps them.
     applying = true;
-    window->applyStoredSettings();
+    host.applyStoredSettings();
     for (StorageFormat format : kStorageFormats) {
         FormatInputs inputs = document.inputs(format);
-        inputs.settings = window->settingsManager->runSettings(format);
-        window->model->setInputs(inputs);
-        window->showSourceAt(format, document.view.shown(format));
+        inputs.settings = settingsManager->runSettings(format);
+        model->setInputs(inputs);
+        host.showSourceAt(format, document.view.shown(format));
     }
-    window->model->setPlanSettings(document.plan);
-    window->model->clearRuns();
-    window->showFormat(document.view.tab);
-    window->clearResults();
+    model->setPlanSettings(document.plan);
+    model->clearRuns();
+    host.showFormat(document.view.tab);
+    host.clearResults();
     applying = false;
 }
 
@@ -340,7 +350,7 @@ bool ProjectController::saveAs()
     if (start.isEmpty())
         start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/')
             + session_.displayName() + QLatin1Char('.') + ProjectFile::kFileExtension;
-    QString path = chooseFile(window, FileDialogMode::Save, start);
+    QString path = chooseFile(host.projectParent(), FileDialogMode::Save, start);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().compare(ProjectFile::kFileExtension, Qt::CaseInsensitive) != 0)
@@ -352,7 +362,7 @@ bool ProjectController::writeTo(const QString& path)
 {
     const ProjectDocument document = currentDocument();
     if (const std::optional<ProjectFileError> error = ProjectFile::writeFile(path, document)) {
-        QMessageBox::critical(window, tr("Проект не сохранён"),
+        QMessageBox::critical(host.projectParent(), tr("Проект не сохранён"),
                               tr("Не удалось сохранить проект «%1».").arg(shownPath(path)) + QStringLiteral("\n\n")
                                   + error->text());
         return false;

@@ -3,6 +3,8 @@
 // The window's project commands: new, open, open recent, save and save as,
 // the unsaved-changes question, the settings question and the list of recent
 // projects. The window creates it on first use, so start-up does not pay for it.
+// It reads and writes the model and the settings store and reaches the window
+// only through its ProjectHost.
 
 #include "core/project_file.h"
 #include "core/project_session.h"
@@ -12,10 +14,23 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
-class MainWindow;
+class ProjectHost;
+class QAction;
 class QMenu;
 class QWidget;
+class SettingsManager;
+class SizingModel;
+
+// The window's actions the project menu shows; the window owns them and
+// their shortcuts, which work before the menu is built.
+struct ProjectMenuActions {
+    QAction* newProject = nullptr;
+    QAction* open = nullptr;
+    QAction* save = nullptr;
+    QAction* saveAs = nullptr;
+};
 
 class ProjectController : public QObject {
     Q_OBJECT
@@ -28,7 +43,8 @@ public:
 
     static constexpr int kMaxRecentProjects = 8;
 
-    explicit ProjectController(MainWindow* window);
+    ProjectController(SizingModel* sizingModel, std::shared_ptr<SettingsManager> settings, ProjectHost& projectHost,
+                      const ProjectMenuActions& menuActions, QObject* parent = nullptr);
 
     const ProjectSession& session() const { return session_; }
     // The project button's menu, built on the first call.
@@ -51,9 +67,13 @@ public:
     bool isModified() const;
     // The window title and its unsaved-changes mark.
     void updateTitle();
-    void retranslate();
+
+protected:
+    // The recent projects' menu follows a language switch.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void retranslate();
     bool writeTo(const QString& path);
     void apply(const ProjectDocument& document);
     // Offers the project's settings where they differ from the stored ones;
@@ -65,7 +85,10 @@ private:
     void removeRecent(const QString& path);
     void fillRecentMenu();
 
-    MainWindow* window;
+    SizingModel* model;
+    std::shared_ptr<SettingsManager> settingsManager;
+    ProjectHost& host;
+    ProjectMenuActions actions;
     ProjectSession session_;
     QMenu* menu_ = nullptr;
     QMenu* recentMenu = nullptr;

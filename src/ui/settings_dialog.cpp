@@ -1,11 +1,12 @@
 #include "ui/settings_dialog.h"
 
+#include "core/data_type_table.h"
+#include "core/settings_table.h"
 #include "storage/report_file_guard.h"
 #include "storage/settings_manager.h"
-#include "core/settings_table.h"
+#include "ui/tabs/calculation_tab_base.h"
 #include "ui/widgets/tooltips_manager.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -21,11 +23,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSettingsDialog, "lumetra.settings.dialog")
+
 constexpr int kDialogWidth = 450;
 constexpr int kDialogHeight = 520;
 constexpr int kRowLabelWidth = 220;
@@ -72,12 +76,8 @@ const std::array<SettingsDialog::ButtonInfo, 3> SettingsDialog::buttons = {{
     {QT_TRANSLATE_NOOP("SettingsDialog", "Сбросить"), "btnResetSettings", &SettingsDialog::resetSettings},
 }};
 
-SettingsDialog::SettingsDialog(std::shared_ptr<SettingsManager> settings,
-                               std::vector<CalculationTabBase::DataTypeConfig>& configs4X,
-                               std::vector<CalculationTabBase::DataTypeConfig>& configs3X, QWidget* parent)
+SettingsDialog::SettingsDialog(std::shared_ptr<SettingsManager> settings, QWidget* parent)
     : QDialog(parent)
-    , dataTypeConfigs4X(configs4X)
-    , dataTypeConfigs3X(configs3X)
     , wheelFilter(new WheelEventFilter(this))
     , settingsManager(std::move(settings))
 {
@@ -89,7 +89,6 @@ SettingsDialog::SettingsDialog(std::shared_ptr<SettingsManager> settings,
 
     setFixedSize(kDialogWidth, kDialogHeight);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    exec();
 }
 
 void SettingsDialog::setFolderChooser(FolderChooser chooser)
@@ -110,13 +109,13 @@ void SettingsDialog::setupUI()
 
     const int keySectionSize = settingsManager->getKeySectionSize();
     const int coefString4X = settingsManager->getCoefString4x();
-    page4X = createFormatTab(dataTypeConfigs4X, spinBoxes4X, coefString4X, kKeySectionSizeKey,
+    page4X = createFormatTab(StorageFormat::Format4X, spinBoxes4X, coefString4X, kKeySectionSizeKey,
                              tr("Размер секции ключей \n"), keySectionSize, QStringLiteral("BodySize"));
     tabWidget->addTab(page4X, tr("4X Формат"));
 
     const int avgItemIdSize = settingsManager->getAvgItemIdSize();
     const int coefString3X = settingsManager->getCoefString3x();
-    page3X = createFormatTab(dataTypeConfigs3X, spinBoxes3X, coefString3X, kAvgItemIdSizeKey,
+    page3X = createFormatTab(StorageFormat::Format3X, spinBoxes3X, coefString3X, kAvgItemIdSizeKey,
                              tr("Средний размер идентификатора \n(AvgItemIdSize)"), avgItemIdSize,
                              QStringLiteral("RecordSize"));
     tabWidget->addTab(page3X, tr("3X Формат"));
@@ -137,8 +136,7 @@ void SettingsDialog::setupUI()
     mainLayout->addLayout(buttonLayout);
 }
 
-QWidget* SettingsDialog::createFormatTab(std::vector<CalculationTabBase::DataTypeConfig>& configs,
-                                         QMap<QString, QSpinBox*>& spinBoxes, int coefString,
+QWidget* SettingsDialog::createFormatTab(StorageFormat format, QMap<QString, QSpinBox*>& spinBoxes, int coefString,
                                          const QString& secondKey, const QString& secondLabel, int secondValue,
                                          const QString& sizeName)
 {
@@ -156,8 +154,12 @@ QWidget* SettingsDialog::createFormatTab(std::vector<CalculationTabBase::DataTyp
     auto* headerLabel = new QLabel(tr("<b>%1 по каждому типу данных - байт:</b>").arg(sizeName));
     form->addRow(TooltipsManager::createHeaderWithHelpIcon(headerLabel, sizeName.toStdString(), kHeaderWidth));
 
-    for (const CalculationTabBase::DataTypeConfig& config : configs) {
-        QSpinBox* spinBox = createSpinBox(config.key, kMinSettingSize, kMaxSettingSize, config.recordSize);
+    // The sizes the tabs calculate with: the stored ones over the registered defaults.
+    const QMap<QString, double> stored =
+        format == StorageFormat::Format4X ? settingsManager->getBases4X() : settingsManager->getBases3X();
+    for (const DataTypeConfig& config : dataTypeTable(format)) {
+        const double size = stored.value(config.key, config.recordSize);
+        QSpinBox* spinBox = createSpinBox(config.key, kMinSettingSize, kMaxSettingSize, size);
         spinBoxes.insert(config.key, spinBox);
         addSpinBoxRow(form, config.label, spinBox, std::string());
     }
@@ -283,8 +285,6 @@ bool SettingsDialog::applySettings()
     }
     if (reportPathEdit->text() != shownReportPath && !reportPathEdit->text().isEmpty())
         SettingsManager::ensureReportsSubfolderExists(reportPathEdit->text());
-    updateDataTypeConfigs(dataTypeConfigs4X, spinBoxes4X);
-    updateDataTypeConfigs(dataTypeConfigs3X, spinBoxes3X);
     return true;
 }
 
@@ -292,7 +292,7 @@ void SettingsDialog::resetPath()
 {
     const QString defaultPath = SettingsManager::getDefaultReportPath();
     if (!SettingsManager::ensureReportDirectoryExists(defaultPath)) {
-        qWarning().noquote() << tr("Ошибка при установлении пути к ") + defaultPath;
+        qCWarning(lcSettingsDialog).noquote() << tr("Ошибка при установлении пути к ") + defaultPath;
         return;
     }
     setReportPath(defaultPath);
@@ -368,18 +368,5 @@ void SettingsDialog::resetDataFormat(QMap<QString, QSpinBox*>& spinBoxes, Storag
         const auto found = defaults.constFind(it.key());
         if (found != defaults.cend())
             it.value()->setValue(truncatedToRange(found.value(), it.value()->minimum(), it.value()->maximum()));
-    }
-}
-
-void SettingsDialog::updateDataTypeConfigs(std::vector<CalculationTabBase::DataTypeConfig>& configs,
-                                           const QMap<QString, QSpinBox*>& spinBoxes)
-{
-    // Only what the user changed: an untouched field may show a clamped value.
-    for (CalculationTabBase::DataTypeConfig& config : configs) {
-        const QSpinBox* spinBox = spinBoxes.value(config.key, nullptr);
-        const auto shown = std::find_if(shownValues.cbegin(), shownValues.cend(),
-                                        [spinBox](const ShownValue& value) { return value.spinBox == spinBox; });
-        if (spinBox && shown != shownValues.cend() && spinBox->value() != shown->shown)
-            config.recordSize = static_cast<double>(spinBox->value());
     }
 }

@@ -2,8 +2,6 @@
 
 #include "core/storage_format.h"
 
-#include "ui/tabs/calculation_tab_base.h"
-
 #include <QDialog>
 #include <QMap>
 #include <QList>
@@ -14,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 class QFormLayout;
 class QLineEdit;
@@ -22,13 +19,13 @@ class QSpinBox;
 class QTabWidget;
 class QWidget;
 class SettingsManager;
+class WheelEventFilter;
 
 // The modal settings window: per format the UTF-8 coefficient, the key
 // section size (4X) or identifier size (3X) and the record size of every
-// data type, plus the reports base folder. Nothing is stored until the user
-// saves and confirms; a confirmed save writes the store and the two tabs'
-// data-type tables in place. The constructor runs the dialog and returns
-// only when it has been closed.
+// data type, plus the reports base folder. It shows and writes the settings
+// store alone: nothing is stored until the user saves and confirms, and the
+// caller, after exec(), re-reads the store into whatever shows the settings.
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -36,10 +33,7 @@ public:
     using FolderChooser =
         std::function<QString(QWidget* parent, const QString& title, const QString& startFolder)>;
 
-    SettingsDialog(std::shared_ptr<SettingsManager> settings,
-                   std::vector<CalculationTabBase::DataTypeConfig>& configs4X,
-                   std::vector<CalculationTabBase::DataTypeConfig>& configs3X,
-                   QWidget* parent = nullptr);
+    explicit SettingsDialog(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr);
 
     // Replaces the folder chooser of every dialog opened afterwards; an empty
     // function restores the standard folder dialog.
@@ -63,17 +57,15 @@ private:
     static const std::array<ButtonInfo, 3> buttons;
 
     void setupUI();
-    QWidget* createFormatTab(std::vector<CalculationTabBase::DataTypeConfig>& configs,
-                             QMap<QString, QSpinBox*>& spinBoxes, int coefString, const QString& secondKey,
-                             const QString& secondLabel, int secondValue, const QString& sizeName);
+    QWidget* createFormatTab(StorageFormat format, QMap<QString, QSpinBox*>& spinBoxes, int coefString,
+                             const QString& secondKey, const QString& secondLabel, int secondValue,
+                             const QString& sizeName);
     QWidget* createReportsTab();
     void addSpinBoxRow(QFormLayout* form, const QString& text, QSpinBox* spinBox, const std::string& tooltipKey);
     QSpinBox* createSpinBox(const QString& rowKey, int min, int max, double value);
     void setReportPath(const QString& path);
 
     void resetDataFormat(QMap<QString, QSpinBox*>& spinBoxes, StorageFormat format, const QString& secondKey);
-    void updateDataTypeConfigs(std::vector<CalculationTabBase::DataTypeConfig>& configs,
-                               const QMap<QString, QSpinBox*>& spinBoxes);
 
     static FolderChooser& folderChooser();
 
@@ -90,8 +82,6 @@ private:
     QList<ShownValue> shownValues;
     QString shownReportPath;
 
-    std::vector<CalculationTabBase::DataTypeConfig>& dataTypeConfigs4X;
-    std::vector<CalculationTabBase::DataTypeConfig>& dataTypeConfigs3X;
     QMap<QString, QSpinBox*> spinBoxes4X;
     QMap<QString, QSpinBox*> spinBoxes3X;
     QTabWidget* tabWidget = nullptr;

@@ -9,14 +9,16 @@
 # What each library may include; its own folder is always allowed.
 set(may_include_core    "")
 set(may_include_storage "core")
+set(may_include_signals "core")
 set(may_include_report  "storage;core")
-set(may_include_cli     "report;storage;core")
-set(may_include_ui      "report;storage;core")
-set(may_include_app     "ui;cli;report;storage;core")
+set(may_include_cli     "signals;report;storage;core")
+set(may_include_ui      "signals;report;storage;core")
+set(may_include_app     "ui;cli;signals;report;storage;core")
 
 # The Qt modules whose headers each library may include.
 set(qt_modules_core    "QtCore")
 set(qt_modules_storage "QtCore")
+set(qt_modules_signals "QtCore")
 # The report prints through QPdfWriter: no widgets, no printer support.
 set(qt_modules_report  "QtCore;QtGui")
 set(qt_modules_cli     "QtCore;QtGui;QtWidgets")
@@ -33,7 +35,7 @@ if(NOT SOURCE_ROOT OR NOT QT_INCLUDE_ROOT)
     message(FATAL_ERROR "SOURCE_ROOT and QT_INCLUDE_ROOT are required")
 endif()
 
-set(libraries core storage report cli ui app)
+set(libraries core storage signals report cli ui app)
 set(violations 0)
 file(GLOB library_folders LIST_DIRECTORIES true RELATIVE ${SOURCE_ROOT} ${SOURCE_ROOT}/*)
 foreach(folder IN LISTS library_folders)

@@ -2,8 +2,8 @@
 
 #include "ui/tabs/calculation_tab_3x.h"
 #include "ui/tabs/calculation_tab_4x.h"
+#include "ui/tab_view.h"
 #include "core/memory_calculator.h"
-#include "storage/settings_manager.h"
 #include "core/sizing_model.h"
 #include "ui/widgets/tooltips_manager.h"
 
@@ -23,39 +23,14 @@
 #include <memory>
 #include <stdexcept>
 
-Q_DECLARE_METATYPE(std::vector<MemoryResult>)
-Q_DECLARE_METATYPE(CalculationReport)
-
 namespace {
 
-// Opens the protected state of a format tab to the tests, and lets a test
-// hand the run a calculator of its own.
+// Lets a test hand the run a calculator of its own, and reach the paging
+// that no button can ask for.
 template <typename Tab>
 class Probe : public Tab {
 public:
-    explicit Probe(std::shared_ptr<SettingsManager> settings)
-        : Tab(std::move(settings), nullptr)
-    {
-    }
-
-    using CalculationTabBase::addButton;
-    using CalculationTabBase::alarmCheckBox;
-    using CalculationTabBase::alarmFrequencySpinBox;
-    using CalculationTabBase::alarmSizeSpinBox;
-    using CalculationTabBase::currentSourceIndex;
-    using CalculationTabBase::dataTypeWidgets;
     using CalculationTabBase::loadSourceData;
-    using CalculationTabBase::maxSources;
-    using CalculationTabBase::nextButton;
-    using CalculationTabBase::prevButton;
-    using CalculationTabBase::redundancySpinBox;
-    using CalculationTabBase::removeAllButton;
-    using CalculationTabBase::removeButton;
-    using CalculationTabBase::sourceCountLabel;
-    using CalculationTabBase::sourceGroupBox;
-    using CalculationTabBase::sourceList;
-    using CalculationTabBase::titleLabel;
-    using CalculationTabBase::wheelFilter;
 
     const MemoryCalculator* calculatorOverride = nullptr;
 
@@ -65,6 +40,15 @@ protected:
         return calculatorOverride ? calculatorOverride : Tab::getCalculator();
     }
 };
+
+// Changes the run settings the tab's model holds, as the window does with the stored ones.
+template <typename Edit>
+void editRunSettings(CalculationTabBase& tab, Edit edit)
+{
+    FormatInputs inputs = tab.getModel()->inputs(tab.format());
+    edit(inputs.settings);
+    tab.getModel()->setInputs(inputs);
+}
 
 // A calculator that fails with whatever the test asks for.
 class FailingCalculator : public MemoryCalculator {
@@ -120,15 +104,6 @@ QString enabledButtons(QPushButton* prev, QPushButton* next, QPushButton* add, Q
     return names.join(',');
 }
 
-template <typename Tab>
-QList<int> sourceNumbers(const Probe<Tab>& tab)
-{
-    QList<int> numbers;
-    for (const auto& source : tab.sourceList)
-        numbers << source.number;
-    return numbers;
-}
-
 QString describeEntry(const DataTypeInfo& entry)
 {
     return QStringLiteral("%1|%2|%3|%4|%5")
@@ -155,18 +130,18 @@ class TestCalculationTabBase : public QObject {
     Q_OBJECT
 
 private:
-    std::shared_ptr<SettingsManager> settings;
-
-    // Runs body with a fresh tab of the given format ("4X" or "3X").
+    // Runs body with a fresh tab of the given format ("4X" or "3X") and its widgets.
     template <typename Body>
     void withTab(const QString& format, Body&& body)
     {
         if (format == "4X") {
-            Probe<CalculationTab4X> tab(settings);
-            body(tab);
+            Probe<CalculationTab4X> tab;
+            TabView view(tab);
+            body(tab, view);
         } else {
-            Probe<CalculationTab3X> tab(settings);
-            body(tab);
+            Probe<CalculationTab3X> tab;
+            TabView view(tab);
+            body(tab, view);
         }
     }
 
@@ -180,10 +155,7 @@ private:
 private slots:
     void initTestCase()
     {
-        qRegisterMetaType<std::vector<MemoryResult>>();
-        qRegisterMetaType<CalculationReport>();
-        settings = std::make_shared<SettingsManager>();
-        settings->initializeDefaults();
+        qRegisterMetaType<StorageFormat>();
     }
 
     void init() { LumetraTest::ModalAnswerer::instance().reset(); }
@@ -192,25 +164,24 @@ private slots:
     void newTab()
     {
         QFETCH(QString, format);
-        withTab(format, [&](auto& tab) {
-            QCOMPARE(tab.sourceCountLabel->text(), QStringLiteral("Источник 1 из 1"));
-            QCOMPARE(tab.sourceGroupBox->title(), QStringLiteral("Источник 1"));
-            QCOMPARE(enabledButtons(tab.prevButton, tab.nextButton, tab.addButton, tab.removeButton,
-                                    tab.removeAllButton),
+        withTab(format, [&](auto&, TabView& view) {
+            QCOMPARE(view.sourceCount->text(), QStringLiteral("Источник 1 из 1"));
+            QCOMPARE(view.sourceGroup->title(), QStringLiteral("Источник 1"));
+            QCOMPARE(enabledButtons(view.prev, view.next, view.add, view.remove, view.removeAll),
                      QStringLiteral("add"));
-            QCOMPARE(tab.sourceList.size(), 1);
-            QCOMPARE(tab.currentSourceIndex, 0);
-            QCOMPARE(tab.sourceList.first().number, 1);
+            QCOMPARE(view.sources().size(), 1);
+            QCOMPARE(view.shownIndex(), 0);
+            QCOMPARE(view.sources().first().number, 1);
 
             // A new source holds 1000 "int8" signals at 100 records/s and nothing else.
-            const auto& values = tab.sourceList.first().dataTypes;
+            const auto& values = view.sources().first().dataTypes;
             QCOMPARE(values.size(), 6);
             for (auto it = values.cbegin(); it != values.cend(); ++it) {
                 QCOMPARE(it->count, it.key() == "int8" ? 1000 : 0);
                 QCOMPARE(it->frequency, it.key() == "int8" ? 100.0 : 1.0);
             }
-            QCOMPARE(tab.dataTypeWidgets.value("int8").countSpinBox->value(), 1000);
-            QCOMPARE(tab.dataTypeWidgets.value("int8").frequencySpinBox->value(), 100.0);
+            QCOMPARE(view.count("int8")->value(), 1000);
+            QCOMPARE(view.frequency("int8")->value(), 100.0);
         });
     }
 
@@ -219,9 +190,8 @@ private slots:
     void navigationButtons()
     {
         QFETCH(QString, format);
-        withTab(format, [&](auto& tab) {
-            const QList<QPushButton*> buttons = {tab.prevButton, tab.nextButton, tab.addButton, tab.removeButton,
-                                                 tab.removeAllButton};
+        withTab(format, [&](auto&, TabView& view) {
+            const QList<QPushButton*> buttons = {view.prev, view.next, view.add, view.remove, view.removeAll};
             const QStringList names = {"prev", "next", "add", "delete", "delete"};
             const std::string keys[] = {"btnPreviousSource", "btnNextSource", "btnAddSource", "btnRemoveSource",
                                         "btnRemoveSources"};
@@ -234,8 +204,8 @@ private slots:
                 QVERIFY(!buttons[i]->icon().isNull());
             }
             // The count label sits left of the buttons in the same row.
-            auto* row = tab.sourceCountLabel->parentWidget();
-            QCOMPARE(tab.prevButton->parentWidget(), row);
+            auto* row = view.sourceCount->parentWidget();
+            QCOMPARE(view.prev->parentWidget(), row);
         });
     }
 
@@ -301,11 +271,11 @@ private slots:
         QFETCH(QList<int>, numbers);
         QFETCH(QString, enabled);
 
-        withTab(format, [&](auto& tab) {
+        withTab(format, [&](auto& tab, TabView& view) {
             int confirmations = 0;
             for (const QString& action : actions) {
                 if (action == "add") {
-                    tab.addButton->click();
+                    view.add->click();
                 } else if (action == "remove") {
                     tab.removeSourceGroup();
                 } else if (action == "prev") {
@@ -319,11 +289,10 @@ private slots:
                 }
             }
 
-            QCOMPARE(tab.sourceCountLabel->text(), countLabel);
-            QCOMPARE(tab.sourceGroupBox->title(), groupTitle);
-            QCOMPARE(sourceNumbers(tab), numbers);
-            QCOMPARE(enabledButtons(tab.prevButton, tab.nextButton, tab.addButton, tab.removeButton,
-                                    tab.removeAllButton),
+            QCOMPARE(view.sourceCount->text(), countLabel);
+            QCOMPARE(view.sourceGroup->title(), groupTitle);
+            QCOMPARE(view.sourceNumbers(), numbers);
+            QCOMPARE(enabledButtons(view.prev, view.next, view.add, view.remove, view.removeAll),
                      enabled);
 
             const auto& records = LumetraTest::ModalAnswerer::instance().records();
@@ -341,7 +310,8 @@ private slots:
 
     void removeAllEscapeKeepsSources()
     {
-        Probe<CalculationTab4X> tab(settings);
+        Probe<CalculationTab4X> tab;
+        TabView view(tab);
         tab.addSourceGroup();
         tab.addSourceGroup();
         bool answered = false;
@@ -351,50 +321,53 @@ private slots:
         });
         tab.removeAllSources();
         QVERIFY(answered);
-        QCOMPARE(sourceNumbers(tab), QList<int>({1, 2, 3}));
+        QCOMPARE(view.sourceNumbers(), QList<int>({1, 2, 3}));
     }
 
     // Every edit reaches the model at once, so remove-all keeps what the
     // user typed into source 1 even without paging.
     void removeAllKeepsEditsOfFirstSource()
     {
-        Probe<CalculationTab3X> tab(settings);
+        Probe<CalculationTab3X> tab;
+        TabView view(tab);
         tab.addSourceGroup();
         tab.showPreviousSource();
-        tab.dataTypeWidgets.value("int8").countSpinBox->setValue(55);
+        view.count("int8")->setValue(55);
         LumetraTest::ModalAnswerer::instance().expectMessageBox("Да");
         tab.removeAllSources();
-        QCOMPARE(tab.dataTypeWidgets.value("int8").countSpinBox->value(), 55);
-        QCOMPARE(tab.sourceList.first().dataTypes.value("int8").count, 55);
+        QCOMPARE(view.count("int8")->value(), 55);
+        QCOMPARE(view.sources().first().dataTypes.value("int8").count, 55);
         QCOMPARE(tab.getModel()->inputs(StorageFormat::Format3X).sources.size(), 1);
         QCOMPARE(tab.getModel()->inputs(StorageFormat::Format3X).sources.first().dataTypes.value("int8").count, 55);
     }
 
     void sourceLimit()
     {
-        Probe<CalculationTab4X> tab(settings);
-        QCOMPARE(tab.maxSources, 40);
+        Probe<CalculationTab4X> tab;
+        TabView view(tab);
+        QCOMPARE(InputRanges::kMaxSources, 40);
         for (int i = 0; i < 39; ++i)
             tab.addSourceGroup();
-        QCOMPARE(tab.sourceList.size(), 40);
-        QVERIFY(!tab.addButton->isEnabled());
-        QCOMPARE(tab.sourceCountLabel->text(), QStringLiteral("Источник 40 из 40"));
+        QCOMPARE(view.sources().size(), 40);
+        QVERIFY(!view.add->isEnabled());
+        QCOMPARE(view.sourceCount->text(), QStringLiteral("Источник 40 из 40"));
 
         tab.addSourceGroup();
-        QCOMPARE(tab.sourceList.size(), 40);
-        QCOMPARE(tab.sourceList.last().number, 40);
-        QCOMPARE(tab.sourceGroupBox->title(), QStringLiteral("Источник 40"));
+        QCOMPARE(view.sources().size(), 40);
+        QCOMPARE(view.sources().last().number, 40);
+        QCOMPARE(view.sourceGroup->title(), QStringLiteral("Источник 40"));
 
         // Room again after a removal; numbering continues where it was.
         tab.removeSourceGroup();
-        QVERIFY(tab.addButton->isEnabled());
+        QVERIFY(view.add->isEnabled());
         tab.addSourceGroup();
-        QCOMPARE(tab.sourceList.last().number, 41);
+        QCOMPARE(view.sources().last().number, 41);
     }
 
     void loadMissingSourceIsLogged()
     {
-        Probe<CalculationTab3X> tab(settings);
+        Probe<CalculationTab3X> tab;
+        TabView view(tab);
         tab.addSourceGroup();
         const QRegularExpression warning(
             QStringLiteral("^Попытка загрузить несуществующий источник с индексом: (5|-1)$"));
@@ -402,65 +375,65 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, warning);
         tab.loadSourceData(5);
         tab.loadSourceData(-1);
-        QCOMPARE(tab.currentSourceIndex, 1);
-        QCOMPARE(tab.sourceCountLabel->text(), QStringLiteral("Источник 2 из 2"));
+        QCOMPARE(view.shownIndex(), 1);
+        QCOMPARE(view.sourceCount->text(), QStringLiteral("Источник 2 из 2"));
     }
 
     void valuesSurvivePaging_data() { addFormatRows(); }
     void valuesSurvivePaging()
     {
         QFETCH(QString, format);
-        withTab(format, [&](auto& tab) {
-            auto& rows = tab.dataTypeWidgets;
-            rows.value("string").countSpinBox->setValue(5);
-            rows.value("string").lengthSpinBox->setValue(33);
-            rows.value("int8").frequencySpinBox->setValue(12.5);
-            tab.redundancySpinBox->setValue(4);
-            tab.alarmCheckBox->setChecked(true);
-            tab.alarmFrequencySpinBox->setValue(7.5);
-            tab.alarmSizeSpinBox->setValue(250.0);
+        withTab(format, [&](auto& tab, TabView& view) {
+            view.count("string")->setValue(5);
+            view.length("string")->setValue(33);
+            view.frequency("int8")->setValue(12.5);
+            view.redundancy->setValue(4);
+            view.alarms->setChecked(true);
+            view.alarmFrequency->setValue(7.5);
+            view.alarmSize->setValue(250.0);
 
             tab.addSourceGroup();
             // The new source starts from the table defaults, with alarm history off.
-            QCOMPARE(rows.value("string").countSpinBox->value(), 0);
-            QCOMPARE(rows.value("int8").frequencySpinBox->value(), 100.0);
-            QCOMPARE(tab.redundancySpinBox->value(), 1);
-            QVERIFY(!tab.alarmCheckBox->isChecked());
-            QVERIFY(!tab.alarmFrequencySpinBox->isEnabled());
-            rows.value("bool").countSpinBox->setValue(9);
+            QCOMPARE(view.count("string")->value(), 0);
+            QCOMPARE(view.frequency("int8")->value(), 100.0);
+            QCOMPARE(view.redundancy->value(), 1);
+            QVERIFY(!view.alarms->isChecked());
+            QVERIFY(!view.alarmFrequency->isEnabled());
+            view.count("bool")->setValue(9);
 
             tab.showPreviousSource();
-            QCOMPARE(rows.value("string").countSpinBox->value(), 5);
-            QCOMPARE(rows.value("string").lengthSpinBox->value(), 33);
-            QCOMPARE(rows.value("int8").frequencySpinBox->value(), 12.5);
-            QCOMPARE(rows.value("bool").countSpinBox->value(), 0);
-            QCOMPARE(tab.redundancySpinBox->value(), 4);
-            QVERIFY(tab.alarmCheckBox->isChecked());
-            QVERIFY(tab.alarmFrequencySpinBox->isEnabled());
-            QVERIFY(tab.alarmSizeSpinBox->isEnabled());
-            QCOMPARE(tab.alarmFrequencySpinBox->value(), 7.5);
-            QCOMPARE(tab.alarmSizeSpinBox->value(), 250.0);
+            QCOMPARE(view.count("string")->value(), 5);
+            QCOMPARE(view.length("string")->value(), 33);
+            QCOMPARE(view.frequency("int8")->value(), 12.5);
+            QCOMPARE(view.count("bool")->value(), 0);
+            QCOMPARE(view.redundancy->value(), 4);
+            QVERIFY(view.alarms->isChecked());
+            QVERIFY(view.alarmFrequency->isEnabled());
+            QVERIFY(view.alarmSize->isEnabled());
+            QCOMPARE(view.alarmFrequency->value(), 7.5);
+            QCOMPARE(view.alarmSize->value(), 250.0);
 
-            const auto& stored = tab.sourceList.at(0);
+            const auto& stored = view.sources().at(0);
             QCOMPARE(stored.dataTypes.value("string").count, 5);
             QCOMPARE(stored.dataTypes.value("string").stringLength, 33);
             QCOMPARE(stored.alarmFrequency, 7.5);
             QCOMPARE(stored.alarmSize, 250.0);
 
             tab.showNextSource();
-            QCOMPARE(rows.value("bool").countSpinBox->value(), 9);
+            QCOMPARE(view.count("bool")->value(), 9);
         });
     }
 
     void removedValuesAreGone()
     {
-        Probe<CalculationTab3X> tab(settings);
+        Probe<CalculationTab3X> tab;
+        TabView view(tab);
         tab.addSourceGroup();
-        tab.dataTypeWidgets.value("bool").countSpinBox->setValue(77);
+        view.count("bool")->setValue(77);
         tab.removeSourceGroup();
         tab.addSourceGroup();
-        QCOMPARE(tab.dataTypeWidgets.value("bool").countSpinBox->value(), 0);
-        for (const auto& source : tab.sourceList)
+        QCOMPARE(view.count("bool")->value(), 0);
+        for (const auto& source : view.sources())
             QCOMPARE(source.dataTypes.value("bool").count, 0);
     }
 
@@ -470,38 +443,38 @@ private slots:
     void alarmValuesSurviveHistoryOff()
     {
         QFETCH(QString, format);
-        withTab(format, [&](auto& tab) {
-            tab.alarmCheckBox->setChecked(true);
-            QVERIFY(tab.alarmFrequencySpinBox->isEnabled());
-            QVERIFY(tab.alarmSizeSpinBox->isEnabled());
-            tab.alarmFrequencySpinBox->setValue(3.0);
-            tab.alarmSizeSpinBox->setValue(250.0);
-            tab.alarmCheckBox->setChecked(false);
-            QVERIFY(!tab.alarmFrequencySpinBox->isEnabled());
-            QVERIFY(!tab.alarmSizeSpinBox->isEnabled());
+        withTab(format, [&](auto& tab, TabView& view) {
+            view.alarms->setChecked(true);
+            QVERIFY(view.alarmFrequency->isEnabled());
+            QVERIFY(view.alarmSize->isEnabled());
+            view.alarmFrequency->setValue(3.0);
+            view.alarmSize->setValue(250.0);
+            view.alarms->setChecked(false);
+            QVERIFY(!view.alarmFrequency->isEnabled());
+            QVERIFY(!view.alarmSize->isEnabled());
 
             tab.addSourceGroup();
             tab.showPreviousSource();
-            const auto& stored = tab.sourceList.at(0);
+            const auto& stored = view.sources().at(0);
             QVERIFY(!stored.alarmsEnabled);
             QCOMPARE(stored.alarmFrequency, 3.0);
             QCOMPARE(stored.alarmSize, 250.0);
-            QCOMPARE(tab.alarmFrequencySpinBox->value(), 3.0);
-            QCOMPARE(tab.alarmSizeSpinBox->value(), 250.0);
-            QVERIFY(!tab.alarmFrequencySpinBox->isEnabled());
-            QVERIFY(!tab.alarmSizeSpinBox->isEnabled());
+            QCOMPARE(view.alarmFrequency->value(), 3.0);
+            QCOMPARE(view.alarmSize->value(), 250.0);
+            QVERIFY(!view.alarmFrequency->isEnabled());
+            QVERIFY(!view.alarmSize->isEnabled());
 
-            QSignalSpy reportSpy(&tab, &CalculationTabBase::detailedCalculationPerformed);
+            QSignalSpy runs(tab.getModel(), &SizingModel::runFinished);
             tab.performCalculation();
-            QCOMPARE(reportSpy.count(), 1);
-            const auto report = reportSpy.at(0).at(0).template value<CalculationReport>();
+            QCOMPARE(runs.count(), 1);
+            const CalculationReport& report = tab.getModel()->lastRun(tab.format())->report;
             QVERIFY(!report.sources.front().alarmsEnabled);
             QCOMPARE(report.sources.front().alarmFrequency, 0.0);
             QCOMPARE(report.sources.front().avgAlarmDataSize, 0.0);
 
-            tab.alarmCheckBox->setChecked(true);
-            QCOMPARE(tab.alarmFrequencySpinBox->value(), 3.0);
-            QCOMPARE(tab.alarmSizeSpinBox->value(), 250.0);
+            view.alarms->setChecked(true);
+            QCOMPARE(view.alarmFrequency->value(), 3.0);
+            QCOMPARE(view.alarmSize->value(), 250.0);
         });
     }
 
@@ -522,25 +495,29 @@ private slots:
         QFETCH(int, maxStringLength);
         QFETCH(int, defaultStringLength);
         QFETCH(int, inputCount);
-        withTab(format, [&](auto& tab) {
-            QCOMPARE(tab.dataTypeWidgets.keys(), QStringList({"bool", "int1", "int2", "int4", "int8", "string"}));
-            for (auto it = tab.dataTypeWidgets.cbegin(); it != tab.dataTypeWidgets.cend(); ++it) {
-                QCOMPARE(it->countSpinBox->minimum(), 0);
-                QCOMPARE(it->countSpinBox->maximum(), 10000000);
-                QCOMPARE(it->frequencySpinBox->minimum(), 0.0001);
-                QCOMPARE(it->frequencySpinBox->maximum(), 1000.0);
-                QCOMPARE(it->frequencySpinBox->decimals(), 4);
-                QCOMPARE(it->lengthSpinBox != nullptr, it.key() == "string");
+        withTab(format, [&](auto& tab, TabView& view) {
+            QStringList keys;
+            for (const QSpinBox* count : tab.template findChildren<QSpinBox*>(QRegularExpression("^count_")))
+                keys << count->objectName().mid(6);
+            keys.sort();
+            QCOMPARE(keys, QStringList({"bool", "int1", "int2", "int4", "int8", "string"}));
+            for (const QString& key : qAsConst(keys)) {
+                QCOMPARE(view.count(key)->minimum(), 0);
+                QCOMPARE(view.count(key)->maximum(), 10000000);
+                QCOMPARE(view.frequency(key)->minimum(), 0.0001);
+                QCOMPARE(view.frequency(key)->maximum(), 1000.0);
+                QCOMPARE(view.frequency(key)->decimals(), 4);
+                QCOMPARE(tab.template findChild<QSpinBox*>("length_" + key) != nullptr, key == "string");
             }
-            QSpinBox* length = tab.dataTypeWidgets.value("string").lengthSpinBox;
+            QSpinBox* length = view.length("string");
             QCOMPARE(length->minimum(), 1);
             QCOMPARE(length->maximum(), maxStringLength);
             QCOMPARE(length->value(), defaultStringLength);
 
-            QCOMPARE(tab.redundancySpinBox->minimum(), 1);
-            QCOMPARE(tab.redundancySpinBox->maximum(), 10);
-            for (QDoubleSpinBox* alarm : {tab.alarmFrequencySpinBox, tab.alarmSizeSpinBox}) {
-                const bool frequency = alarm == tab.alarmFrequencySpinBox;
+            QCOMPARE(view.redundancy->minimum(), 1);
+            QCOMPARE(view.redundancy->maximum(), 10);
+            for (QDoubleSpinBox* alarm : {view.alarmFrequency, view.alarmSize}) {
+                const bool frequency = alarm == view.alarmFrequency;
                 QCOMPARE(alarm->minimum(), frequency ? 0.0001 : 1.0);
                 QCOMPARE(alarm->maximum(), 10000.0);
                 QCOMPARE(alarm->decimals(), frequency ? 4 : 2);
@@ -566,12 +543,12 @@ private slots:
     void wheelLeavesValuesAlone()
     {
         QFETCH(QString, format);
-        withTab(format, [&](auto& tab) {
+        withTab(format, [&](auto& tab, TabView& view) {
             tab.resize(860, 900);
             tab.show();
             QVERIFY(QTest::qWaitForWindowExposed(&tab));
-            tab.alarmCheckBox->setChecked(true);
-            tab.redundancySpinBox->setEnabled(true);
+            view.alarms->setChecked(true);
+            view.redundancy->setEnabled(true);
 
             const auto spinBoxes = tab.template findChildren<QAbstractSpinBox*>();
             for (QAbstractSpinBox* box : spinBoxes) {
@@ -587,8 +564,8 @@ private slots:
 
             // The same event does change an input without the filter, so the
             // checks above are not vacuous.
-            QSpinBox* count = tab.dataTypeWidgets.value("bool").countSpinBox;
-            count->removeEventFilter(tab.wheelFilter);
+            QSpinBox* count = view.count("bool");
+            count->removeEventFilter(tab.template findChild<WheelEventFilter*>());
             sendWheel(count);
             QCOMPARE(count->value(), 1);
         });
@@ -661,26 +638,26 @@ private slots:
         QFETCH(double, avgRecordSize);
         QFETCH(QStringList, entries);
 
-        withTab(format, [&](auto& tab) {
+        withTab(format, [&](auto& tab, TabView&) {
             if (intervalIndex >= 0) {
                 auto* combo = tab.template findChild<QComboBox*>();
                 QVERIFY(combo);
                 combo->setCurrentIndex(intervalIndex);
             }
-            tab.setCoefString(coef);
-            if (int8RecordSize > 0) {
-                for (auto& config : tab.getDataTypeConfig()) {
-                    if (config.key == "int8")
-                        config.recordSize = int8RecordSize;
-                }
-            }
+            editRunSettings(tab, [&](RunSettings& settings) {
+                settings.coefString = coef;
+                if (int8RecordSize > 0)
+                    settings.recordSizes["int8"] = int8RecordSize;
+            });
 
-            CalculationTabBase::SourceData source;
+            SourceInputs source;
             source.number = 7;
             for (const RowValues& row : rows)
                 source.dataTypes.insert(row.key, {row.count, row.frequency, row.stringLength});
 
-            const auto [metrics, dataTypes] = tab.calculateSourceMetricsAndReportData(source);
+            // The interval and the settings as the tab left them in the model.
+            const FormatInputs& inputs = tab.getModel()->inputs(tab.format());
+            const auto [metrics, dataTypes] = SizingCalculation::sourceMetrics(inputs, source);
             QCOMPARE(metrics.totalSignals, totalSignals);
             QCOMPARE(metrics.totalRecordSize, totalRecordSize);
             QCOMPARE(metrics.totalFrequency, totalFrequency);
@@ -692,35 +669,24 @@ private slots:
                 QCOMPARE(entry.sourceIndex, 7);
             }
             QCOMPARE(described, entries);
-
-            const auto plain = tab.calculateSourceMetrics(source);
-            QCOMPARE(plain.totalSignals, metrics.totalSignals);
-            QCOMPARE(plain.totalRecordSize, metrics.totalRecordSize);
-            QCOMPARE(plain.totalFrequency, metrics.totalFrequency);
-            QCOMPARE(plain.avgRecordSize, metrics.avgRecordSize);
         });
     }
 
-    void runEmitsReport_data() { addFormatRows(); }
-    void runEmitsReport()
+    // A run reaches the model, which announces it once for the tab's format.
+    void runReachesTheModel_data() { addFormatRows(); }
+    void runReachesTheModel()
     {
         QFETCH(QString, format);
-        withTab(format, [&](auto& tab) {
-            QStringList order;
-            QObject::connect(&tab, &CalculationTabBase::calculationPerformed, &tab,
-                             [&order](const std::vector<MemoryResult>&) { order << "results"; });
-            QObject::connect(&tab, &CalculationTabBase::detailedCalculationPerformed, &tab,
-                             [&order](const CalculationReport&) { order << "report"; });
-            QSignalSpy resultsSpy(&tab, &CalculationTabBase::calculationPerformed);
-            QSignalSpy reportSpy(&tab, &CalculationTabBase::detailedCalculationPerformed);
+        withTab(format, [&](auto& tab, TabView&) {
+            QSignalSpy runs(tab.getModel(), &SizingModel::runFinished);
 
             tab.performCalculation();
 
-            QCOMPARE(order, QStringList({"results", "report"}));
-            QCOMPARE(resultsSpy.count(), 1);
-            QCOMPARE(reportSpy.count(), 1);
-            const auto results = resultsSpy.at(0).at(0).template value<std::vector<MemoryResult>>();
-            const auto report = reportSpy.at(0).at(0).template value<CalculationReport>();
+            QCOMPARE(runs.count(), 1);
+            QCOMPARE(runs.at(0).at(0).template value<StorageFormat>(), tab.format());
+            const CalculationRun* run = tab.getModel()->lastRun(tab.format());
+            QVERIFY(run);
+            const CalculationReport& report = run->report;
 
             QCOMPARE(QString::fromStdString(report.version), format);
             QCOMPARE(report.sources.size(), std::size_t(1));
@@ -732,13 +698,10 @@ private slots:
             QVERIFY(!report.steps.empty());
             QVERIFY(!report.results.empty());
 
-            QCOMPARE(results.size(), report.results.size());
             double sum = 0.0;
-            for (std::size_t i = 0; i < results.size(); ++i) {
-                QCOMPARE(results[i].name, report.results[i].name);
-                QCOMPARE(results[i].value, report.results[i].value);
-                QCOMPARE(results[i].sourceIndex, 1);
-                sum += results[i].value;
+            for (const MemoryResult& result : report.results) {
+                QCOMPARE(result.sourceIndex, 1);
+                sum += result.value;
             }
             QVERIFY(std::abs(report.totalSize - sum) <= 1e-9 * std::max(1.0, sum));
             QVERIFY(LumetraTest::ModalAnswerer::instance().records().isEmpty());
@@ -749,17 +712,17 @@ private slots:
     void runAfterRemoval()
     {
         QFETCH(QString, format);
-        withTab(format, [&](auto& tab) {
+        withTab(format, [&](auto& tab, TabView& view) {
             tab.addSourceGroup();
             tab.addSourceGroup();
             tab.showPreviousSource();
             tab.removeSourceGroup();
-            QCOMPARE(sourceNumbers(tab), QList<int>({1, 3}));
+            QCOMPARE(view.sourceNumbers(), QList<int>({1, 3}));
 
-            QSignalSpy reportSpy(&tab, &CalculationTabBase::detailedCalculationPerformed);
+            QSignalSpy runs(tab.getModel(), &SizingModel::runFinished);
             tab.performCalculation();
-            QCOMPARE(reportSpy.count(), 1);
-            const auto report = reportSpy.at(0).at(0).template value<CalculationReport>();
+            QCOMPARE(runs.count(), 1);
+            const CalculationReport& report = tab.getModel()->lastRun(tab.format())->report;
 
             QCOMPARE(report.sources.size(), std::size_t(2));
             QCOMPARE(report.sources[0].sourceIndex, 1);
@@ -779,19 +742,19 @@ private slots:
     void runUsesUnpagedValues()
     {
         QFETCH(QString, format);
-        withTab(format, [&](auto& tab) {
+        withTab(format, [&](auto& tab, TabView& view) {
             tab.addSourceGroup();
-            tab.dataTypeWidgets.value("int8").countSpinBox->setValue(500);
-            tab.dataTypeWidgets.value("bool").countSpinBox->setValue(20);
+            view.count("int8")->setValue(500);
+            view.count("bool")->setValue(20);
 
-            QSignalSpy reportSpy(&tab, &CalculationTabBase::detailedCalculationPerformed);
+            QSignalSpy runs(tab.getModel(), &SizingModel::runFinished);
             tab.performCalculation();
-            QCOMPARE(reportSpy.count(), 1);
-            const auto report = reportSpy.at(0).at(0).template value<CalculationReport>();
+            QCOMPARE(runs.count(), 1);
+            const CalculationReport& report = tab.getModel()->lastRun(tab.format())->report;
             QCOMPARE(report.sources[0].itemCount, 1000);
             QCOMPARE(report.sources[1].itemCount, 520);
             QCOMPARE(report.dataTypes.size(), std::size_t(3));
-            QCOMPARE(tab.sourceList.at(1).dataTypes.value("int8").count, 500);
+            QCOMPARE(view.sources().at(1).dataTypes.value("int8").count, 500);
         });
     }
 
@@ -838,25 +801,26 @@ private slots:
         FailingCalculator throwsStd(FailingCalculator::Failure::StdException);
         FailingCalculator throwsOther(FailingCalculator::Failure::Unknown);
 
-        withTab(format, [&](auto& tab) {
+        withTab(format, [&](auto& tab, TabView& view) {
             tab.addSourceGroup();
             tab.addSourceGroup();
             tab.showPreviousSource();
             if (failure == "zeroCounts") {
-                tab.dataTypeWidgets.value("int8").countSpinBox->setValue(0);
+                view.count("int8")->setValue(0);
             } else if (failure == "stdException") {
                 tab.calculatorOverride = &throwsStd;
             } else if (failure == "unknown") {
                 tab.calculatorOverride = &throwsOther;
             } else if (failure == "hugeRecordSize") {
-                for (auto& config : tab.getDataTypeConfig())
-                    config.recordSize = 1e308;
+                editRunSettings(tab, [](RunSettings& settings) {
+                    for (const DataTypeConfig& config : dataTypeTable(StorageFormat::Format4X))
+                        settings.recordSizes[config.key] = 1e308;
+                });
             }
             // Typed but not paged: the run stores it before it fails.
-            tab.dataTypeWidgets.value("string").lengthSpinBox->setValue(7);
+            view.length("string")->setValue(7);
 
-            QSignalSpy resultsSpy(&tab, &CalculationTabBase::calculationPerformed);
-            QSignalSpy reportSpy(&tab, &CalculationTabBase::detailedCalculationPerformed);
+            QSignalSpy runs(tab.getModel(), &SizingModel::runFinished);
             QTest::ignoreMessage(QtCriticalMsg,
                                  QRegularExpression("^" + QRegularExpression::escape(log) + "$"));
             LumetraTest::ModalAnswerer::instance().expectMessageBox();
@@ -870,12 +834,12 @@ private slots:
             QCOMPARE(records[0].icon, QMessageBox::Critical);
             QCOMPARE(records[0].buttons, QStringList({"OK"}));
             QVERIFY(records[0].hadParent);
-            QCOMPARE(resultsSpy.count(), 0);
-            QCOMPARE(reportSpy.count(), 0);
+            QCOMPARE(runs.count(), 0);
+            QVERIFY(!tab.getModel()->lastRun(tab.format()));
 
-            QCOMPARE(tab.sourceList.size(), 3);
-            QCOMPARE(tab.sourceList.at(1).dataTypes.value("string").stringLength, 7);
-            QCOMPARE(tab.sourceCountLabel->text(), QStringLiteral("Источник 2 из 3"));
+            QCOMPARE(view.sources().size(), 3);
+            QCOMPARE(view.sources().at(1).dataTypes.value("string").stringLength, 7);
+            QCOMPARE(view.sourceCount->text(), QStringLiteral("Источник 2 из 3"));
         });
     }
 };

@@ -2,9 +2,9 @@
 
 #include "ui/tabs/calculation_tab_3x.h"
 #include "ui/tabs/calculation_tab_4x.h"
+#include "ui/tab_view.h"
 #include "core/memory_calculator.h"
 #include "ui/widgets/range_spin_box.h"
-#include "storage/settings_manager.h"
 #include "core/sizing_model.h"
 
 #include <functional>
@@ -30,58 +30,46 @@
 #include <memory>
 #include <stdexcept>
 
-Q_DECLARE_METATYPE(CalculationReport)
-
 namespace {
 
-class Probe4X : public CalculationTab4X {
-public:
-    explicit Probe4X(std::shared_ptr<SettingsManager> settings)
-        : CalculationTab4X(std::move(settings), nullptr)
-    {
-    }
-    using CalculationTab4X::chunkSizeSpinBox;
-    using CalculationTab4X::createDatabaseConfig;
-    using CalculationTab4X::createSourceConfig;
-    using CalculationTab4X::maxCacheSizeSpinBox;
-    using CalculationTab4X::recordIntervalComboBox;
-    using CalculationTab4X::storageDepthSpinBox;
-    using CalculationTabBase::alarmCheckBox;
-    using CalculationTabBase::alarmFrequencySpinBox;
-    using CalculationTabBase::alarmSizeSpinBox;
-    using CalculationTabBase::dataTypeWidgets;
-    using CalculationTabBase::redundancySpinBox;
-    using CalculationTabBase::sourceCountLabel;
-    using CalculationTabBase::sourceGroupBox;
-    using CalculationTabBase::sourceList;
-    using CalculationTabBase::sourceSectionLabel;
-    using CalculationTabBase::titleLabel;
-};
+const FormatInputs& inputsOf(const CalculationTabBase& tab)
+{
+    return tab.getModel()->inputs(tab.format());
+}
 
-class Probe3X : public CalculationTab3X {
-public:
-    explicit Probe3X(std::shared_ptr<SettingsManager> settings)
-        : CalculationTab3X(std::move(settings), nullptr)
-    {
-    }
-    using CalculationTab3X::activeStorageDepthSpinBox;
-    using CalculationTab3X::compressRatioSpinBox;
-    using CalculationTab3X::createDatabaseConfig;
-    using CalculationTab3X::createSourceConfig;
-    using CalculationTab3X::durationSpinBox;
-    using CalculationTab3X::storageDepthSpinBox;
-    using CalculationTab3X::storageTimeSpinBox;
-    using CalculationTabBase::alarmCheckBox;
-    using CalculationTabBase::alarmFrequencySpinBox;
-    using CalculationTabBase::alarmSizeSpinBox;
-    using CalculationTabBase::dataTypeWidgets;
-    using CalculationTabBase::redundancySpinBox;
-    using CalculationTabBase::sourceCountLabel;
-    using CalculationTabBase::sourceGroupBox;
-    using CalculationTabBase::sourceList;
-    using CalculationTabBase::sourceSectionLabel;
-    using CalculationTabBase::titleLabel;
-};
+// The records a run builds from the tab's inputs.
+DatabaseConfig databaseConfigOf(const CalculationTabBase& tab)
+{
+    return SizingCalculation::databaseConfig(inputsOf(tab));
+}
+
+SourceConfig sourceConfigOf(const CalculationTabBase& tab, int index)
+{
+    const FormatInputs& inputs = inputsOf(tab);
+    const SourceInputs& source = inputs.sources.at(index);
+    return SizingCalculation::sourceConfig(inputs, source, SizingCalculation::sourceMetrics(inputs, source).first);
+}
+
+// The average record size of a source: with no signals, the format's default record.
+double averageRecordSize(const CalculationTabBase& tab, const SourceInputs& source)
+{
+    return SizingCalculation::sourceMetrics(inputsOf(tab), source).first.avgRecordSize;
+}
+
+// The service overhead the interval list shows.
+int shownOverhead(const TabView& view)
+{
+    return view.find<QComboBox>(QStringLiteral("recordInterval"))->currentData().toInt();
+}
+
+// Changes the run settings the tab's model holds, as the window does with the stored ones.
+template <typename Edit>
+void editRunSettings(CalculationTabBase& tab, Edit edit)
+{
+    FormatInputs inputs = tab.getModel()->inputs(tab.format());
+    edit(inputs.settings);
+    tab.getModel()->setInputs(inputs);
+}
 
 // Stands in for the English catalogue: answers only the texts it was given.
 class MapTranslator : public QTranslator {
@@ -190,20 +178,18 @@ class TestCalculationTabs : public QObject {
     Q_OBJECT
 
 private:
-    std::shared_ptr<SettingsManager> settings;
-
     // Runs a calculation expected to fail and returns the box's text.
     QString failingRunText(CalculationTabBase& tab)
     {
-        QSignalSpy reportSpy(&tab, &CalculationTabBase::detailedCalculationPerformed);
+        QSignalSpy runs(tab.getModel(), &SizingModel::runFinished);
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Ошибка валидации в CalculationTab3X::"
                                                                "performCalculation\\(\\): "));
         const int boxesBefore = LumetraTest::ModalAnswerer::instance().records().size();
         LumetraTest::ModalAnswerer::instance().expectMessageBox("OK");
         tab.performCalculation();
         const auto& records = LumetraTest::ModalAnswerer::instance().records();
-        if (records.size() != boxesBefore + 1 || reportSpy.count() != 0)
-            return QStringLiteral("<no single validation box, %1 reports>").arg(reportSpy.count());
+        if (records.size() != boxesBefore + 1 || runs.count() != 0)
+            return QStringLiteral("<no single validation box, %1 reports>").arg(runs.count());
         if (records.last().title != QStringLiteral("Ошибка валидации"))
             return QStringLiteral("<title %1>").arg(records.last().title);
         return records.last().text;
@@ -239,8 +225,8 @@ private:
     std::unique_ptr<CalculationTabBase> makeTab(const QString& format) const
     {
         if (format == "4X")
-            return std::make_unique<CalculationTab4X>(settings);
-        return std::make_unique<CalculationTab3X>(settings);
+            return std::make_unique<CalculationTab4X>();
+        return std::make_unique<CalculationTab3X>();
     }
 
     static QString sourceCountText(const QWidget& tab)
@@ -262,17 +248,15 @@ private:
     static bool runSucceeds(CalculationTabBase& tab)
     {
         const int boxesBefore = LumetraTest::ModalAnswerer::instance().records().size();
-        QSignalSpy reportSpy(&tab, &CalculationTabBase::detailedCalculationPerformed);
+        QSignalSpy runs(tab.getModel(), &SizingModel::runFinished);
         tab.performCalculation();
-        return reportSpy.count() == 1 && LumetraTest::ModalAnswerer::instance().records().size() == boxesBefore;
+        return runs.count() == 1 && LumetraTest::ModalAnswerer::instance().records().size() == boxesBefore;
     }
 
 private slots:
     void initTestCase()
     {
-        qRegisterMetaType<CalculationReport>();
-        settings = std::make_shared<SettingsManager>();
-        settings->initializeDefaults();
+        qRegisterMetaType<StorageFormat>();
     }
 
     void init() { LumetraTest::ModalAnswerer::instance().reset(); }
@@ -280,7 +264,7 @@ private slots:
     // Inputs set in the model from elsewhere (a project file) show in the tab.
     void tabShowsInputsSetInTheModel()
     {
-        CalculationTab4X tab(settings);
+        CalculationTab4X tab;
         SizingModel* model = tab.getModel();
         FormatInputs inputs = model->inputs(StorageFormat::Format4X);
         inputs.database4X.storageDepth = 77;
@@ -291,7 +275,7 @@ private slots:
         model->setInputs(inputs);
 
         QCOMPARE(tab.findChild<QSpinBox*>("storageDepth")->value(), 77);
-        QCOMPARE(tab.getServiceOverhead(), 5);
+        QCOMPARE(shownOverhead(TabView(tab)), 5);
         auto* next = tab.findChild<QPushButton*>("next");
         QVERIFY(next && next->isEnabled());
         next->click();
@@ -325,9 +309,9 @@ private slots:
         QFETCH(QStringList, names);
         std::unique_ptr<CalculationTabBase> tab;
         if (format == QLatin1String("4X"))
-            tab = std::make_unique<CalculationTab4X>(settings);
+            tab = std::make_unique<CalculationTab4X>();
         else
-            tab = std::make_unique<CalculationTab3X>(settings);
+            tab = std::make_unique<CalculationTab3X>();
         for (const QString& name : names) {
             QWidget* input = tab->findChild<QWidget*>(name);
             QVERIFY2(input, qPrintable(name));
@@ -349,11 +333,13 @@ private slots:
 
     void titles()
     {
-        Probe4X tab4(settings);
-        Probe3X tab3(settings);
-        QCOMPARE(tab4.titleLabel->text(), QStringLiteral("Оценка объема базы данных версии 4x"));
-        QCOMPARE(tab3.titleLabel->text(), QStringLiteral("Оценка объема базы данных версии 3x"));
-        QCOMPARE(tab4.titleLabel->styleSheet(), QStringLiteral("font-weight: bold; font-size: 16px; margin: 5px;"));
+        CalculationTab4X tab4;
+        TabView view4(tab4);
+        CalculationTab3X tab3;
+        TabView view3(tab3);
+        QCOMPARE(view4.title->text(), QStringLiteral("Оценка объема базы данных версии 4x"));
+        QCOMPARE(view3.title->text(), QStringLiteral("Оценка объема базы данных версии 3x"));
+        QCOMPARE(view4.title->styleSheet(), QStringLiteral("font-weight: bold; font-size: 16px; margin: 5px;"));
     }
 
     void formRows_data()
@@ -378,20 +364,10 @@ private slots:
     {
         QFETCH(QString, format);
         QFETCH(QStringList, rows);
-        std::unique_ptr<CalculationTabBase> tab;
-        QLabel* sectionLabel = nullptr;
-        QGroupBox* group = nullptr;
-        if (format == "4X") {
-            auto* probe = new Probe4X(settings);
-            sectionLabel = probe->sourceSectionLabel;
-            group = probe->sourceGroupBox;
-            tab.reset(probe);
-        } else {
-            auto* probe = new Probe3X(settings);
-            sectionLabel = probe->sourceSectionLabel;
-            group = probe->sourceGroupBox;
-            tab.reset(probe);
-        }
+        const std::unique_ptr<CalculationTabBase> tab = makeTab(format);
+        const TabView view(*tab);
+        QLabel* sectionLabel = view.sourceSection;
+        QGroupBox* group = view.sourceGroup;
         auto* form = qobject_cast<QFormLayout*>(sectionLabel->parentWidget()->layout());
         QVERIFY(form);
         QCOMPARE(form->verticalSpacing(), 7);
@@ -418,8 +394,8 @@ private slots:
 
     void databaseConfigDefaults()
     {
-        Probe4X tab4(settings);
-        const DatabaseConfig config4 = tab4.getDatabaseConfig();
+        CalculationTab4X tab4;
+        const DatabaseConfig config4 = databaseConfigOf(tab4);
         QCOMPARE(config4.storageDepth, 1000);
         QCOMPARE(config4.activeStorageDepth, 3);
         QCOMPARE(config4.compressRatio, 1.0);
@@ -430,8 +406,8 @@ private slots:
         QCOMPARE(config4.keySectionSize, 32768);
         QCOMPARE(config4.maxSize, 128);
 
-        Probe3X tab3(settings);
-        const DatabaseConfig config3 = tab3.getDatabaseConfig();
+        CalculationTab3X tab3;
+        const DatabaseConfig config3 = databaseConfigOf(tab3);
         QCOMPARE(config3.storageDepth, 1000);
         QCOMPARE(config3.activeStorageDepth, 3);
         QCOMPARE(config3.compressRatio, 1.0);
@@ -443,26 +419,31 @@ private slots:
         QCOMPARE(config3.maxSize, 128);
     }
 
-    // Widget values and the settings are read whenever the record is built.
+    // Widget values and the model's settings are read whenever the record is built.
     void databaseConfigFollowsInputs()
     {
-        Probe4X tab4(settings);
-        Probe3X tab3(settings);
-        tab4.chunkSizeSpinBox->setValue(64);
-        tab4.storageDepthSpinBox->setValue(500);
-        tab4.maxCacheSizeSpinBox->setValue(256);
-        tab3.storageDepthSpinBox->setValue(200);
-        tab3.activeStorageDepthSpinBox->setValue(10);
-        tab3.compressRatioSpinBox->setValue(2.5);
-        tab3.storageTimeSpinBox->setValue(3600);
-        tab3.durationSpinBox->setValue(60);
-        settings->setKeySectionSize(1000);
-        settings->setAvgItemIdSize(36);
+        CalculationTab4X tab4;
+        TabView view4(tab4);
+        CalculationTab3X tab3;
+        TabView view3(tab3);
+        view4.find<QSpinBox>("chunkSize")->setValue(64);
+        view4.find<QSpinBox>("storageDepth")->setValue(500);
+        view4.find<QSpinBox>("maxCacheSize")->setValue(256);
+        view3.find<QSpinBox>("storageDepth")->setValue(200);
+        view3.find<QSpinBox>("activeStorageDepth")->setValue(10);
+        view3.find<QDoubleSpinBox>("compressRatio")->setValue(2.5);
+        view3.find<QSpinBox>("storageTime")->setValue(3600);
+        view3.find<QSpinBox>("duration")->setValue(60);
+        // The window puts the stored sizes into the model.
+        const auto storedSizes = [](RunSettings& settings) {
+            settings.keySectionSize = 1000;
+            settings.avgItemIdSize = 36;
+        };
+        editRunSettings(tab4, storedSizes);
+        editRunSettings(tab3, storedSizes);
 
-        const DatabaseConfig config4 = tab4.getDatabaseConfig();
-        const DatabaseConfig config3 = tab3.getDatabaseConfig();
-        settings->setKeySectionSize(32768);
-        settings->setAvgItemIdSize(40);
+        const DatabaseConfig config4 = databaseConfigOf(tab4);
+        const DatabaseConfig config3 = databaseConfigOf(tab3);
 
         QCOMPARE(config4.chunkSize, 64);
         QCOMPARE(config4.storageDepth, 500);
@@ -481,20 +462,25 @@ private slots:
 
     void parameterInputs()
     {
-        Probe4X tab4(settings);
-        for (QSpinBox* box : {tab4.chunkSizeSpinBox, tab4.storageDepthSpinBox, tab4.maxCacheSizeSpinBox}) {
+        CalculationTab4X tab4;
+        const TabView view4(tab4);
+        auto* depth4X = view4.find<QSpinBox>("storageDepth");
+        for (QSpinBox* box : {view4.find<QSpinBox>("chunkSize"), depth4X, view4.find<QSpinBox>("maxCacheSize")}) {
             // A 4X archive keeps at least its active depth of 3 days.
-            QCOMPARE(box->minimum(), box == tab4.storageDepthSpinBox ? 3 : 1);
+            QCOMPARE(box->minimum(), box == depth4X ? 3 : 1);
             QCOMPARE(box->maximum(), 10000);
         }
-        Probe3X tab3(settings);
-        QCOMPARE(tab3.storageDepthSpinBox->maximum(), 10000);
-        QCOMPARE(tab3.activeStorageDepthSpinBox->minimum(), 1);
-        QCOMPARE(tab3.activeStorageDepthSpinBox->maximum(), 1000);
-        QCOMPARE(tab3.compressRatioSpinBox->minimum(), 0.1);
-        QCOMPARE(tab3.compressRatioSpinBox->maximum(), 10.0);
-        QCOMPARE(tab3.compressRatioSpinBox->decimals(), 1);
-        for (QSpinBox* box : {tab3.storageTimeSpinBox, tab3.durationSpinBox}) {
+        CalculationTab3X tab3;
+        const TabView view3(tab3);
+        auto* activeDepth = view3.find<QSpinBox>("activeStorageDepth");
+        auto* compressRatio = view3.find<QDoubleSpinBox>("compressRatio");
+        QCOMPARE(view3.find<QSpinBox>("storageDepth")->maximum(), 10000);
+        QCOMPARE(activeDepth->minimum(), 1);
+        QCOMPARE(activeDepth->maximum(), 1000);
+        QCOMPARE(compressRatio->minimum(), 0.1);
+        QCOMPARE(compressRatio->maximum(), 10.0);
+        QCOMPARE(compressRatio->decimals(), 1);
+        for (QSpinBox* box : {view3.find<QSpinBox>("storageTime"), view3.find<QSpinBox>("duration")}) {
             QCOMPARE(box->minimum(), 1);
             QCOMPARE(box->maximum(), 1000000000);
         }
@@ -502,9 +488,8 @@ private slots:
 
     void firstSourceRecord4X()
     {
-        Probe4X tab(settings);
-        const auto metrics = tab.calculateSourceMetrics(tab.sourceList.first());
-        const SourceConfig config = tab.createSourceConfig(metrics, tab.sourceList.first());
+        CalculationTab4X tab;
+        const SourceConfig config = sourceConfigOf(tab, 0);
         QCOMPARE(config.itemCount, 1000);
         QCOMPARE(config.redundancyScaleFactor, 1);
         QCOMPARE(config.piecesPerSecond, 100000.0);
@@ -529,10 +514,10 @@ private slots:
     {
         QFETCH(int, storageTime);
         QFETCH(qint64, uncompressedSize);
-        Probe3X tab(settings);
-        tab.storageTimeSpinBox->setValue(storageTime);
-        const auto metrics = tab.calculateSourceMetrics(tab.sourceList.first());
-        const SourceConfig config = tab.createSourceConfig(metrics, tab.sourceList.first());
+        CalculationTab3X tab;
+        TabView view(tab);
+        view.find<QSpinBox>("storageTime")->setValue(storageTime);
+        const SourceConfig config = sourceConfigOf(tab, 0);
         QCOMPARE(config.itemCount, 1000);
         QCOMPARE(config.redundancyScaleFactor, 1);
         QCOMPARE(config.piecesPerSecond, 100000.0);
@@ -547,15 +532,16 @@ private slots:
 
     void alarmsReachTheRecord()
     {
-        Probe3X tab(settings);
-        tab.alarmCheckBox->setChecked(true);
-        tab.alarmFrequencySpinBox->setValue(2.5);
-        tab.alarmSizeSpinBox->setValue(300.0);
-        tab.setCoefString(2);
-        QSignalSpy reportSpy(&tab, &CalculationTabBase::detailedCalculationPerformed);
+        CalculationTab3X tab;
+        TabView view(tab);
+        view.alarms->setChecked(true);
+        view.alarmFrequency->setValue(2.5);
+        view.alarmSize->setValue(300.0);
+        editRunSettings(tab, [](RunSettings& settings) { settings.coefString = 2; });
+        QSignalSpy runs(tab.getModel(), &SizingModel::runFinished);
         tab.performCalculation();
-        QCOMPARE(reportSpy.count(), 1);
-        const auto report = reportSpy.at(0).at(0).value<CalculationReport>();
+        QCOMPARE(runs.count(), 1);
+        const CalculationReport& report = tab.getModel()->lastRun(StorageFormat::Format3X)->report;
         QCOMPARE(report.sources.front().alarmsEnabled, true);
         QCOMPARE(report.sources.front().alarmFrequency, 2.5);
         QCOMPARE(report.sources.front().avgAlarmDataSize, 300.0);
@@ -564,28 +550,30 @@ private slots:
 
     void redundancy()
     {
-        Probe3X tab3(settings);
-        QVERIFY(tab3.redundancySpinBox->isEnabled());
-        tab3.redundancySpinBox->setValue(3);
+        CalculationTab3X tab3;
+        TabView view3(tab3);
+        QVERIFY(view3.redundancy->isEnabled());
+        view3.redundancy->setValue(3);
         tab3.addSourceGroup();
-        QCOMPARE(tab3.redundancySpinBox->value(), 1);
-        QSignalSpy spy3(&tab3, &CalculationTabBase::detailedCalculationPerformed);
+        QCOMPARE(view3.redundancy->value(), 1);
+        QSignalSpy spy3(tab3.getModel(), &SizingModel::runFinished);
         tab3.performCalculation();
         QCOMPARE(spy3.count(), 1);
-        const auto report3 = spy3.at(0).at(0).value<CalculationReport>();
+        const CalculationReport& report3 = tab3.getModel()->lastRun(StorageFormat::Format3X)->report;
         QCOMPARE(report3.sources[0].redundancyScaleFactor, 3);
         QCOMPARE(report3.sources[1].redundancyScaleFactor, 1);
 
         // 4X ignores whatever a source holds.
-        Probe4X tab4(settings);
-        QVERIFY(!tab4.redundancySpinBox->isEnabled());
-        QCOMPARE(tab4.redundancySpinBox->value(), 1);
-        tab4.redundancySpinBox->setValue(3);
-        QSignalSpy spy4(&tab4, &CalculationTabBase::detailedCalculationPerformed);
+        CalculationTab4X tab4;
+        TabView view4(tab4);
+        QVERIFY(!view4.redundancy->isEnabled());
+        QCOMPARE(view4.redundancy->value(), 1);
+        view4.redundancy->setValue(3);
+        QSignalSpy spy4(tab4.getModel(), &SizingModel::runFinished);
         tab4.performCalculation();
         QCOMPARE(spy4.count(), 1);
-        QCOMPARE(tab4.sourceList.first().redundancy, 3);
-        QCOMPARE(spy4.at(0).at(0).value<CalculationReport>().sources[0].redundancyScaleFactor, 1);
+        QCOMPARE(view4.sources().first().redundancy, 3);
+        QCOMPARE(tab4.getModel()->lastRun(StorageFormat::Format4X)->report.sources[0].redundancyScaleFactor, 1);
     }
 
     void serviceOverhead_data()
@@ -603,26 +591,28 @@ private slots:
         QFETCH(int, index);
         QFETCH(int, overhead);
         QFETCH(double, defaultRecordSize);
-        Probe4X tab(settings);
-        tab.recordIntervalComboBox->setCurrentIndex(index);
-        QCOMPARE(tab.getServiceOverhead(), overhead);
-        QCOMPARE(tab.getDefaultRecordSize(), defaultRecordSize);
+        CalculationTab4X tab;
+        TabView view(tab);
+        view.find<QComboBox>("recordInterval")->setCurrentIndex(index);
+        QCOMPARE(shownOverhead(view), overhead);
+        QCOMPARE(::serviceOverhead(inputsOf(tab).database4X.recordInterval), overhead);
+        QCOMPARE(averageRecordSize(tab, SourceInputs()), defaultRecordSize);
         // The overhead goes into every record of the next calculation.
-        QCOMPARE(tab.calculateSourceMetrics(tab.sourceList.first()).avgRecordSize, 13.0 + overhead);
+        QCOMPARE(averageRecordSize(tab, view.sources().first()), 13.0 + overhead);
     }
 
     void threeXHasNoOverhead()
     {
-        Probe3X tab(settings);
-        QCOMPARE(tab.getServiceOverhead(), 0);
-        QCOMPARE(tab.getDefaultRecordSize(), 25.0);
-        QCOMPARE(tab.getStorageTimeWithoutCompression(), 0.0);
+        CalculationTab3X tab;
+        QCOMPARE(SizingCalculation::calculate(inputsOf(tab)).serviceOverhead, 0);
+        QCOMPARE(averageRecordSize(tab, SourceInputs()), 25.0);
     }
 
     void intervalComboBox()
     {
-        Probe4X tab(settings);
-        QComboBox* combo = tab.recordIntervalComboBox;
+        CalculationTab4X tab;
+        TabView view(tab);
+        QComboBox* combo = view.find<QComboBox>("recordInterval");
         QCOMPARE(comboTexts(combo), QStringList({"< ~250 мс", "< ~1 мин", "< ~4.5 ч", "> ~4.5 ч"}));
         for (int i = 0; i < combo->count(); ++i)
             QCOMPARE(combo->itemData(i, Qt::UserRole).toInt(), i + 2);
@@ -634,18 +624,21 @@ private slots:
 
     void retranslation()
     {
-        Probe4X tab4(settings);
-        Probe3X tab3(settings);
+        CalculationTab4X tab4;
+        TabView view4(tab4);
+        CalculationTab3X tab3;
+        TabView view3(tab3);
+        QComboBox* interval = view4.find<QComboBox>("recordInterval");
         tab4.addSourceGroup();
         tab4.addSourceGroup();
         tab4.showPreviousSource();
-        tab4.recordIntervalComboBox->setCurrentIndex(2);
+        interval->setCurrentIndex(2);
 
         // Switching back and forth without a translator changes nothing.
         tab4.retranslateUI();
-        QCOMPARE(tab4.recordIntervalComboBox->currentIndex(), 2);
-        QCOMPARE(tab4.recordIntervalComboBox->currentText(), QStringLiteral("< ~4.5 ч"));
-        QCOMPARE(tab4.getServiceOverhead(), 4);
+        QCOMPARE(interval->currentIndex(), 2);
+        QCOMPARE(interval->currentText(), QStringLiteral("< ~4.5 ч"));
+        QCOMPARE(shownOverhead(view4), 4);
 
         MapTranslator english;
         english.add("CalculationTab4X", "Оценка объема базы данных версии 4x", "Database volume estimation for 4X version");
@@ -663,12 +656,12 @@ private slots:
         tab3.retranslateUI();
         QCoreApplication::removeTranslator(&english);
 
-        QCOMPARE(tab4.titleLabel->text(), QStringLiteral("Database volume estimation for 4X version"));
-        QCOMPARE(comboTexts(tab4.recordIntervalComboBox), QStringList({"< ~250mc", "< ~1 min", "< ~4.5 h", "> ~4.5 h"}));
-        QCOMPARE(tab4.recordIntervalComboBox->currentIndex(), 2);
-        QCOMPARE(tab4.getServiceOverhead(), 4);
-        QCOMPARE(tab4.sourceGroupBox->title(), QStringLiteral("Source 2"));
-        QCOMPARE(tab4.sourceCountLabel->text(), QStringLiteral("Source 2 of 3"));
+        QCOMPARE(view4.title->text(), QStringLiteral("Database volume estimation for 4X version"));
+        QCOMPARE(comboTexts(interval), QStringList({"< ~250mc", "< ~1 min", "< ~4.5 h", "> ~4.5 h"}));
+        QCOMPARE(interval->currentIndex(), 2);
+        QCOMPARE(shownOverhead(view4), 4);
+        QCOMPARE(view4.sourceGroup->title(), QStringLiteral("Source 2"));
+        QCOMPARE(view4.sourceCount->text(), QStringLiteral("Source 2 of 3"));
         QStringList labelTexts4;
         for (QLabel* label : tab4.findChildren<QLabel*>())
             labelTexts4 << label->text();
@@ -680,12 +673,12 @@ private slots:
         for (QLabel* label : tab3.findChildren<QLabel*>())
             labelTexts3 << label->text();
         QVERIFY(labelTexts3.contains("Storage time (T), sec:"));
-        QCOMPARE(tab3.sourceGroupBox->title(), QStringLiteral("Source 1"));
+        QCOMPARE(view3.sourceGroup->title(), QStringLiteral("Source 1"));
 
         // And back to Russian.
         tab4.retranslateUI();
-        QCOMPARE(tab4.recordIntervalComboBox->currentText(), QStringLiteral("< ~4.5 ч"));
-        QCOMPARE(tab4.sourceCountLabel->text(), QStringLiteral("Источник 2 из 3"));
+        QCOMPARE(interval->currentText(), QStringLiteral("< ~4.5 ч"));
+        QCOMPARE(view4.sourceCount->text(), QStringLiteral("Источник 2 из 3"));
     }
 
     void storageDepth4X_data()
@@ -703,11 +696,12 @@ private slots:
         QFETCH(int, storageDepth);
         QFETCH(bool, firstSourceEmpty);
         QFETCH(QString, message);
-        Probe4X tab(settings);
+        CalculationTab4X tab;
+        TabView view(tab);
         if (firstSourceEmpty)
-            tab.dataTypeWidgets.value("int8").countSpinBox->setValue(0);
+            view.count("int8")->setValue(0);
         tab.addSourceGroup();
-        tab.storageDepthSpinBox->setValue(storageDepth);
+        view.find<QSpinBox>("storageDepth")->setValue(storageDepth);
         if (message.isEmpty())
             QVERIFY(runSucceeds(tab));
         else
@@ -728,9 +722,10 @@ private slots:
         QFETCH(int, storageDepth);
         QFETCH(int, activeStorageDepth);
         QFETCH(bool, accepted);
-        Probe3X tab(settings);
-        tab.storageDepthSpinBox->setValue(storageDepth);
-        tab.activeStorageDepthSpinBox->setValue(activeStorageDepth);
+        CalculationTab3X tab;
+        TabView view(tab);
+        view.find<QSpinBox>("storageDepth")->setValue(storageDepth);
+        view.find<QSpinBox>("activeStorageDepth")->setValue(activeStorageDepth);
         if (accepted)
             QVERIFY(runSucceeds(tab));
         else
@@ -808,6 +803,31 @@ private slots:
         QVERIFY2(box->toolTip().startsWith(QStringLiteral("Допустимо: ")), qPrintable(box->toolTip()));
     }
 
+    // The window changes the model's run settings behind the tab (the
+    // settings dialog, a stored coefficient read at the click): what is being
+    // typed stays, with its notice. Inputs from elsewhere replace it.
+    void runSettingsLeaveTheTyping()
+    {
+        const std::unique_ptr<CalculationTabBase> tab = makeTab(QStringLiteral("4X"));
+        auto* count = tab->findChild<QSpinBox*>(QStringLiteral("count_int8"));
+        auto* depth = tab->findChild<QSpinBox*>(QStringLiteral("storageDepth"));
+        QVERIFY(count && depth);
+        typeInto(count, QStringLiteral("20000000"), false);
+        QCOMPARE(shownNotices(*tab).size(), 1);
+
+        editRunSettings(*tab, [](RunSettings& settings) { settings.coefString = 3; });
+        QCOMPARE(shownNotices(*tab).size(), 1);
+        QCOMPARE(count->value(), 2000000);
+        QCOMPARE(inputsOf(*tab).sources.first().dataTypes.value(QStringLiteral("int8")).count, 2000000);
+
+        FormatInputs opened = inputsOf(*tab);
+        opened.database4X.storageDepth = 42;
+        tab->getModel()->setInputs(opened);
+        QVERIFY(shownNotices(*tab).isEmpty());
+        QCOMPARE(depth->value(), 42);
+        QCOMPARE(count->value(), 2000000);
+    }
+
     // A rejected run names the source (and field) and shows that source.
     void rejectedRunNamesItsSource_data()
     {
@@ -857,7 +877,7 @@ private slots:
             tab->findChild<QSpinBox*>("activeStorageDepth")->setValue(3);
         }
 
-        QSignalSpy reportSpy(tab.get(), &CalculationTabBase::detailedCalculationPerformed);
+        QSignalSpy runs(tab->getModel(), &SizingModel::runFinished);
         QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("^Ошибка валидации в CalculationTab3X::"));
         LumetraTest::ModalAnswerer::instance().expectMessageBox("OK");
         tab->performCalculation();
@@ -865,7 +885,7 @@ private slots:
         QCOMPARE(records.size(), 1);
         QCOMPARE(records[0].title, QStringLiteral("Ошибка валидации"));
         QCOMPARE(records[0].informativeText, where);
-        QCOMPARE(reportSpy.count(), 0);
+        QCOMPARE(runs.count(), 0);
         QCOMPARE(sourceCountText(*tab), shownSource);
     }
 
@@ -873,26 +893,25 @@ private slots:
     // is refused instead of being converted.
     void uncompressedSizeOverflow()
     {
-        Probe3X tab(settings);
-        tab.storageTimeSpinBox->setValue(1000000000);
+        CalculationTab3X tab;
+        TabView view(tab);
+        view.find<QSpinBox>("storageTime")->setValue(1000000000);
         tab.addSourceGroup();
-        tab.dataTypeWidgets.value("string").countSpinBox->setValue(10000000);
-        tab.dataTypeWidgets.value("string").lengthSpinBox->setValue(1000);
+        view.count("string")->setValue(10000000);
+        view.length("string")->setValue(1000);
 
-        const auto metrics = tab.calculateSourceMetrics(tab.sourceList.first());
-        QCOMPARE(tab.createSourceConfig(metrics, tab.sourceList.first()).uncompressedSize,
-                 std::int64_t(25000000000000));
+        QCOMPARE(sourceConfigOf(tab, 0).uncompressedSize, std::int64_t(25000000000000));
 
         QCOMPARE(failingRunText(tab), kOverflowMessage);
         try {
-            tab.createSourceConfig(tab.calculateSourceMetrics(tab.sourceList.at(1)), tab.sourceList.at(1));
+            sourceConfigOf(tab, 1);
             QFAIL("no exception");
         } catch (const std::invalid_argument& e) {
             QCOMPARE(QString::fromUtf8(e.what()), kOverflowMessage);
         }
 
         // A slightly smaller storage time fits again.
-        tab.storageTimeSpinBox->setValue(900000000);
+        view.find<QSpinBox>("storageTime")->setValue(900000000);
         QVERIFY(runSucceeds(tab));
     }
 };

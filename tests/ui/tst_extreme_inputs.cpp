@@ -13,6 +13,7 @@
 #include "report/report_numbers.h"
 #include "ui/widgets/report_section.h"
 #include "storage/settings_manager.h"
+#include "core/sizing_model.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,6 +38,12 @@
 #include <vector>
 
 namespace {
+
+// The database record the tab's inputs give, as a run builds it.
+DatabaseConfig databaseConfigOf(const CalculationTabBase* tab)
+{
+    return SizingCalculation::databaseConfig(tab->getModel()->inputs(tab->format()));
+}
 
 using LumetraTest::settingsPath;
 
@@ -167,7 +174,7 @@ class TestExtremeInputs : public QObject {
     static double sourceRecordBytes(CalculationTabBase* tab, int stringLength, int coefString)
     {
         double total = 0.0;
-        for (const auto& config : tab->getDataTypeConfig()) {
+        for (const auto& config : tab->getModel()->inputs(tab->format()).dataTypes()) {
             const double recordSize = (config.isString ? stringLength * coefString : 0) + config.recordSize;
             total += recordSize * kMaxCount;
         }
@@ -194,8 +201,9 @@ class TestExtremeInputs : public QObject {
     {
         Run run;
         QObject context;
-        connect(tab, &CalculationTabBase::detailedCalculationPerformed, &context,
-                [&run](const CalculationReport& report) { run.reports.push_back(report); });
+        SizingModel* model = tab->getModel();
+        connect(model, &SizingModel::runFinished, &context,
+                [&run, model](StorageFormat format) { run.reports.push_back(model->lastRun(format)->report); });
         button("btnCalculate")->click();
         return run;
     }
@@ -248,7 +256,7 @@ class TestExtremeInputs : public QObject {
         QCOMPARE(panel, panelSummary(QString::fromStdString(report.version), report.totalSize));
         QVERIFY2(!mentionsNonFinite(panel), qPrintable(panel));
 
-        const QString html = ReportDocument().generateHTML(report, tab->getDatabaseConfig(), interval);
+        const QString html = ReportDocument().generateHTML(report, databaseConfigOf(tab), interval);
         QVERIFY(!html.isEmpty());
         QVERIFY2(!mentionsNonFinite(html), qPrintable(firstNonFinite(html)));
         // The signal totals of each source: six types at the largest count.
@@ -279,7 +287,7 @@ class TestExtremeInputs : public QObject {
         QVERIFY(text.indexOf(QStringLiteral("Источник 40")) < overall);
         if (is3X) {
             // The parameters as they were typed, not rounded to six digits.
-            const DatabaseConfig database = tab->getDatabaseConfig();
+            const DatabaseConfig database = databaseConfigOf(tab);
             // pdftotext gives the narrow group spaces as blanks.
             const auto printed = [](qint64 value) {
                 return ReportNumbers::tableCount(value).replace(QChar(0x202F), QLatin1Char(' '));
@@ -410,8 +418,8 @@ private slots:
         auto* interval = tab->findChild<QComboBox*>();
         QVERIFY(interval);
         interval->setCurrentIndex(interval->count() - 1);
-        QCOMPARE(tab->getServiceOverhead(), 5);
-        const DatabaseConfig database = tab->getDatabaseConfig();
+        QCOMPARE(serviceOverhead(tab->getModel()->inputs(StorageFormat::Format4X).database4X.recordInterval), 5);
+        const DatabaseConfig database = databaseConfigOf(tab);
         QCOMPARE(database.chunkSize, 10000);
         QCOMPARE(database.storageDepth, 10000);
         QCOMPARE(database.maxSize, 10000);
@@ -465,7 +473,7 @@ private slots:
         duration->setValue(duration->maximum());
         storageTime->setValue(storageTime->maximum());
 
-        DatabaseConfig database = tab->getDatabaseConfig();
+        DatabaseConfig database = databaseConfigOf(tab);
         QCOMPARE(database.storageDepth, 10000);
         QCOMPARE(database.activeStorageDepth, 1000);
         QCOMPARE(database.compressRatio, limits == Limits::Largest ? 10.0 : 0.1);
@@ -483,7 +491,7 @@ private slots:
         QCOMPARE(panelText(), QString());
 
         storageTime->setValue(largestT);
-        QCOMPARE(tab->getDatabaseConfig().storageTime, largestT);
+        QCOMPARE(databaseConfigOf(tab).storageTime, largestT);
         LumetraTest::ModalAnswerer::instance().reset();
         const Run run = calculate(tab);
         QVERIFY(LumetraTest::ModalAnswerer::instance().records().isEmpty());

@@ -11,6 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/widgets/report_section.h"
 #include "storage/settings_manager.h"
+#include "core/sizing_model.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,12 @@
 #include <vector>
 
 namespace {
+
+// The database record the tab's inputs give, as a run builds it.
+DatabaseConfig databaseConfigOf(const CalculationTabBase* tab)
+{
+    return SizingCalculation::databaseConfig(tab->getModel()->inputs(tab->format()));
+}
 
 using LumetraTest::settingsPath;
 
@@ -150,8 +157,9 @@ class TestFaultsSettingsFile : public QObject {
         tabs->setCurrentIndex(index);
         auto* tab = qobject_cast<CalculationTabBase*>(tabs->widget(index));
         QObject context;
-        connect(tab, &CalculationTabBase::detailedCalculationPerformed, &context,
-                [&reports](const CalculationReport& report) { reports.push_back(report); });
+        SizingModel* model = tab->getModel();
+        connect(model, &SizingModel::runFinished, &context,
+                [&reports, model](StorageFormat format) { reports.push_back(model->lastRun(format)->report); });
         button("btnCalculate")->click();
         return reports;
     }
@@ -292,8 +300,8 @@ private slots:
         QVERIFY(window->isVisible());
 
         // What the tabs took from the file.
-        QCOMPARE(window->getTab4X()->getDatabaseConfig().keySectionSize, keySectionSize);
-        QCOMPARE(window->getTab3X()->getDatabaseConfig().avgItemIdSize, double(avgItemIdSize));
+        QCOMPARE(databaseConfigOf(window->getTab4X()).keySectionSize, keySectionSize);
+        QCOMPARE(databaseConfigOf(window->getTab3X()).avgItemIdSize, double(avgItemIdSize));
 
         auto& answerer = LumetraTest::ModalAnswerer::instance();
         if (!rejection.isEmpty())
@@ -403,8 +411,8 @@ private slots:
                                  qPrintable("Каталог отчетов недоступен для записи: " + defaultBaseFolder()));
         createWindow();
         QVERIFY(window->isVisible());
-        QCOMPARE(window->getTab4X()->getDatabaseConfig().keySectionSize, keySectionSize);
-        QCOMPARE(window->getTab3X()->getDatabaseConfig().avgItemIdSize, double(avgItemIdSize));
+        QCOMPARE(databaseConfigOf(window->getTab4X()).keySectionSize, keySectionSize);
+        QCOMPARE(databaseConfigOf(window->getTab3X()).avgItemIdSize, double(avgItemIdSize));
 
         for (const QString& format : {QStringLiteral("4X"), QStringLiteral("3X")}) {
             const std::vector<CalculationReport> reports = calculate(format);
@@ -492,7 +500,7 @@ private slots:
 
         createWindow();
         QCOMPARE(SettingsManager().getReportsSavePath(), folder);
-        QCOMPARE(window->getTab4X()->getDatabaseConfig().keySectionSize, 65536);
+        QCOMPARE(databaseConfigOf(window->getTab4X()).keySectionSize, 65536);
         const QString path = reportFromTheWindow(QStringLiteral("4X"));
         QVERIFY2(path.startsWith(folder + QStringLiteral("/Reports/LumetraCalcReport_4X_")), qPrintable(path));
         QVERIFY(QFileInfo(path).isFile());

@@ -55,9 +55,9 @@ private slots:
         auto settings = std::make_shared<SettingsManager>();
         std::unique_ptr<CalculationTabBase> tab;
         if (format == QLatin1String("4X"))
-            tab = std::make_unique<CalculationTab4X>(settings);
+            tab = std::make_unique<CalculationTab4X>();
         else
-            tab = std::make_unique<CalculationTab3X>(settings);
+            tab = std::make_unique<CalculationTab3X>();
 
         if (auto* box = tab->findChild<QDoubleSpinBox*>(field)) {
             QCOMPARE(box->minimum(), range.minimum);

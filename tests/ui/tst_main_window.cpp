@@ -99,10 +99,11 @@ double engineTotal(const QString& format, const SourceConfig& source, const Data
 
 using SizeMap = QMap<QString, double>;
 
-// Copies of what a tab or the panel emitted; references die with the run.
+// Copies of the reports of a format's runs, and how often the panel's text
+// changed meanwhile.
 struct Captured {
     std::vector<CalculationReport> reports;
-    QStringList panelTextsAtResults;
+    int panelChanges = 0;
 };
 
 } // namespace
@@ -143,14 +144,17 @@ class TestMainWindow : public QObject {
         return qobject_cast<CalculationTabBase*>(tabs()->widget(index));
     }
 
-    // Records, per run of the tab, the report and what the panel showed when
-    // the result list arrived (the window's handlers were connected first).
+    // Records the report of every run of the tab's format, and every change of the panel's text.
     void capture(CalculationTabBase* tab, Captured& captured)
     {
-        connect(tab, &CalculationTabBase::calculationPerformed, window.get(),
-                [this, &captured](const std::vector<MemoryResult>&) { captured.panelTextsAtResults << panelText(); });
-        connect(tab, &CalculationTabBase::detailedCalculationPerformed, window.get(),
-                [&captured](const CalculationReport& report) { captured.reports.push_back(report); });
+        SizingModel* model = window->getModel();
+        const StorageFormat format = tab->format();
+        connect(model, &SizingModel::runFinished, window.get(), [model, format, &captured](StorageFormat finished) {
+            if (finished == format)
+                captured.reports.push_back(model->lastRun(format)->report);
+        });
+        connect(window->getReportSection()->findChild<QTextEdit*>(), &QTextEdit::textChanged, window.get(),
+                [&captured]() { ++captured.panelChanges; });
     }
 
     // Every text the window can show, with where it was found.
@@ -429,9 +433,6 @@ private slots:
         CalculationTabBase* tab = selectTab(format);
         Captured captured;
         capture(tab, captured);
-        std::vector<CalculationReport> requested;
-        connect(window->getReportSection(), &ReportSection::generateDetailedReportRequested, window.get(),
-                [&requested](const CalculationReport& report) { requested.push_back(report); });
 
         button("btnCalculate")->click();
 
@@ -440,7 +441,7 @@ private slots:
         QCOMPARE(QString::fromStdString(report.version), format);
         QCOMPARE(report.sources.size(), std::size_t(1));
         QCOMPARE(report.sources.front().coefString, expectedCoef);
-        QCOMPARE(tab->getCoefString(), expectedCoef);
+        QCOMPARE(window->getModel()->inputs(tab->format()).settings.coefString, expectedCoef);
 
         // The engine's figure for the records a new source must produce.
         const double expectedTotal = engineTotal(format, defaultSource(format, expectedCoef), defaultDatabase(format));
@@ -448,19 +449,52 @@ private slots:
         QCOMPARE(report.totalSize, expectedTotal);
         QCOMPARE(panelText(), summaryFor(format, expectedTotal));
 
-        // The result list was shown under the sending tab's format first.
-        QCOMPARE(captured.panelTextsAtResults.size(), 1);
-        QVERIFY2(captured.panelTextsAtResults.front().startsWith(format + " Calculation Results:\n\n"),
-                 qPrintable(captured.panelTextsAtResults.front()));
+        // One run writes the panel once.
+        QCOMPARE(captured.panelChanges, 1);
 
         QVERIFY(button("btnGenerateReport")->isEnabled());
-        // The report is written for real; close its success box.
+        // The report of the shown format's run is written for real; close its success box.
         LumetraTest::ModalAnswerer::instance().expectMessageBox(QStringLiteral("Ок"));
         button("btnGenerateReport")->click();
         QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
-        QCOMPARE(requested.size(), std::size_t(1));
-        QCOMPARE(requested.front().totalSize, expectedTotal);
-        QCOMPARE(QString::fromStdString(requested.front().version), format);
+        const auto& records = LumetraTest::ModalAnswerer::instance().records();
+        QCOMPARE(records.size(), 1);
+        QVERIFY2(records.front().text.contains(QStringLiteral("/LumetraCalcReport_") + format + QStringLiteral("_")),
+                 qPrintable(records.front().text));
+        QCOMPARE(captured.reports.size(), std::size_t(1));
+        QCOMPARE(captured.panelChanges, 1);
+    }
+
+    // Each run writes the panel once: a repeated one, one after an edit and
+    // a rejected one; switching tabs is no run.
+    void eachRunWritesThePanelOnce()
+    {
+        createWindow();
+        CalculationTabBase* tab = selectTab(QStringLiteral("4X"));
+        Captured captured;
+        capture(tab, captured);
+        auto* depth = tab->findChild<QSpinBox*>(QStringLiteral("storageDepth"));
+        QVERIFY(depth);
+
+        button("btnCalculate")->click();
+        QCOMPARE(captured.panelChanges, 1);
+        button("btnCalculate")->click();
+        QCOMPARE(captured.panelChanges, 2);
+        depth->setValue(500); // marks the shown figure as outdated: a change of its own
+        QCOMPARE(captured.panelChanges, 3);
+        depth->setValue(600); // still outdated: the field says the same
+        QCOMPARE(captured.panelChanges, 3);
+        button("btnCalculate")->click();
+        QCOMPARE(captured.panelChanges, 4);
+        QCOMPARE(panelText(), summaryFor("4X", captured.reports.back().totalSize));
+
+        for (QSpinBox* box : LumetraTest::countSpinBoxes(tab))
+            box->setValue(0);
+        QCOMPARE(captured.panelChanges, 5);
+        LumetraTest::ModalAnswerer::instance().expectMessageBox();
+        button("btnCalculate")->click();
+        QCOMPARE(captured.panelChanges, 6);
+        QCOMPARE(captured.reports.size(), std::size_t(3));
     }
 
     void coefficientIsReadAfreshEachTime()
@@ -508,9 +542,6 @@ private slots:
 
         Captured captured;
         capture(tab, captured);
-        std::vector<CalculationReport> requested;
-        connect(window->getReportSection(), &ReportSection::generateDetailedReportRequested, window.get(),
-                [&requested](const CalculationReport& report) { requested.push_back(report); });
 
         const QList<QSpinBox*> counts = LumetraTest::countSpinBoxes(tab);
         QCOMPARE(counts.size(), 6);
@@ -525,11 +556,11 @@ private slots:
         QCOMPARE(records.front().icon, QMessageBox::Critical);
 
         QVERIFY(captured.reports.empty());
-        QVERIFY(captured.panelTextsAtResults.isEmpty());
         QCOMPARE(panelText(), shown + QStringLiteral("  устарело — расчёт не выполнен"));
         // The rejected inputs must not reach a report; the button waits for a good run.
         QVERIFY(!button("btnGenerateReport")->isEnabled());
-        QVERIFY(requested.empty());
+        button("btnGenerateReport")->click();
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().records().size(), 1);
         for (QSpinBox* box : counts)
             box->setValue(1000);
         QVERIFY(!button("btnGenerateReport")->isEnabled());
@@ -537,10 +568,15 @@ private slots:
         QVERIFY(button("btnGenerateReport")->isEnabled());
     }
 
-    void resultsFromANonTabSenderAreIgnored()
+    // The panel and the report button show the shown tab's run only.
+    void runOfTheOtherFormatLeavesThePanelAlone()
     {
         createWindow();
-        window->onCalculation({{1, "Disk", 5.0}});
+        selectTab(QStringLiteral("4X"));
+        Captured captured;
+        capture(window->getTab4X(), captured);
+        window->getModel()->calculate(StorageFormat::Format3X);
+        QCOMPARE(captured.panelChanges, 0);
         QCOMPARE(panelText(), QString());
         QVERIFY(!button("btnGenerateReport")->isEnabled());
     }
@@ -648,22 +684,21 @@ private slots:
         }
         createWindow();
 
-        CalculationTabBase* changed = format == QLatin1String("4X")
-            ? static_cast<CalculationTabBase*>(window->getTab4X())
-            : static_cast<CalculationTabBase*>(window->getTab3X());
-        CalculationTabBase* other = format == QLatin1String("4X")
-            ? static_cast<CalculationTabBase*>(window->getTab3X())
-            : static_cast<CalculationTabBase*>(window->getTab4X());
+        // Both tabs built: each run reads its format's sizes from the model.
+        QVERIFY(window->getTab3X());
+        const StorageFormat changed = *storageFormatFromName(format);
+        const StorageFormat other =
+            changed == StorageFormat::Format4X ? StorageFormat::Format3X : StorageFormat::Format4X;
         const auto& builtIn = format == QLatin1String("4X") ? kDataTypeConfigs4X : kDataTypeConfigs3X;
         const auto& otherBuiltIn = format == QLatin1String("4X") ? kDataTypeConfigs3X : kDataTypeConfigs4X;
 
-        const auto& table = changed->getDataTypeConfig();
+        const auto table = window->getModel()->inputs(changed).dataTypes();
         QCOMPARE(table.size(), builtIn.size());
         for (std::size_t i = 0; i < table.size(); ++i) {
             const double expected = table[i].key == key ? double(stored) : builtIn[i].recordSize;
             QCOMPARE(table[i].recordSize, expected);
         }
-        const auto& otherTable = other->getDataTypeConfig();
+        const auto otherTable = window->getModel()->inputs(other).dataTypes();
         for (std::size_t i = 0; i < otherTable.size(); ++i)
             QCOMPARE(otherTable[i].recordSize, otherBuiltIn[i].recordSize);
 
@@ -693,7 +728,8 @@ private slots:
         QCOMPARE(report.totalSize, engineTotal("4X", source, defaultDatabase("4X")));
     }
 
-    void applyBaseRecordSizes_data()
+    // Stored sizes reach the model's run settings; a key of no type is ignored.
+    void storedSizesReachTheModel_data()
     {
         QTest::addColumn<SizeMap>("sizes");
 
@@ -704,21 +740,30 @@ private slots:
                                                            {"int2", 4.0}, {"int4", 5.0}, {"int8", 6.0}};
     }
 
-    void applyBaseRecordSizes()
+    void storedSizesReachTheModel()
     {
         QFETCH(SizeMap, sizes);
 
         createWindow();
-        const std::vector<CalculationTabBase::DataTypeConfig> before = window->getTab4X()->getDataTypeConfig();
-        window->applyBaseRecordSizes(window->getTab4X(), sizes);
-        window->applyBaseRecordSizes(nullptr, sizes);
-        const auto& after = window->getTab4X()->getDataTypeConfig();
+        SizingModel* model = window->getModel();
+        const std::vector<DataTypeConfig> before = model->inputs(StorageFormat::Format4X).dataTypes();
+        const std::vector<DataTypeConfig> before3X = model->inputs(StorageFormat::Format3X).dataTypes();
+        {
+            SettingsManager store;
+            for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+                store.setValue(QStringLiteral("Settings4X/") + it.key(), it.value());
+        }
+        window->applyStoredSettings();
+        const std::vector<DataTypeConfig> after = model->inputs(StorageFormat::Format4X).dataTypes();
         QCOMPARE(after.size(), before.size());
         for (std::size_t i = 0; i < after.size(); ++i) {
             QCOMPARE(after[i].key, before[i].key);
             QCOMPARE(after[i].recordSize, sizes.value(before[i].key, before[i].recordSize));
             QCOMPARE(after[i].label, before[i].label);
         }
+        const std::vector<DataTypeConfig> after3X = model->inputs(StorageFormat::Format3X).dataTypes();
+        for (std::size_t i = 0; i < after3X.size(); ++i)
+            QCOMPARE(after3X[i].recordSize, before3X[i].recordSize);
     }
 
     void reportFileName_data()

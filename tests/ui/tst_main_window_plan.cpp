@@ -61,13 +61,12 @@ private slots:
         window.findChild<QPushButton*>(QStringLiteral("btnPlan"))->click();
         auto* view = window.findChild<PlanView*>();
         QCOMPARE(view->windowTitle(), QStringLiteral("План"));
+        // No event loop in between: the switch is complete when the click returns.
         window.findChild<QPushButton*>(QStringLiteral("btnChangeLanguage"))->click();
-        QCoreApplication::sendPostedEvents();
         QCOMPARE(view->windowTitle(), QStringLiteral("Plan"));
         QCOMPARE(window.findChild<QPushButton*>(QStringLiteral("btnPlan"))->toolTip().left(13),
                  QStringLiteral("Open the plan"));
         window.findChild<QPushButton*>(QStringLiteral("btnChangeLanguage"))->click();
-        QCoreApplication::sendPostedEvents();
         QCOMPARE(view->windowTitle(), QStringLiteral("План"));
     }
 

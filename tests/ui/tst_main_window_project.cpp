@@ -81,9 +81,7 @@ struct ShownInputs {
 
 ShownInputs shownInputs(MainWindow& window)
 {
-    window.getTab4X()->commitInputs();
-    window.getTab3X()->commitInputs();
-    return {window.getTab4X()->currentInputs(), window.getTab3X()->currentInputs(),
+    return {window.getModel()->inputs(StorageFormat::Format4X), window.getModel()->inputs(StorageFormat::Format3X),
             window.findChild<QTabWidget*>()->currentIndex(), window.getTab4X()->shownSourcePosition(),
             window.getTab3X()->shownSourcePosition()};
 }
@@ -314,7 +312,7 @@ private slots:
         QCOMPARE(tab->findChild<QSpinBox*>(QStringLiteral("count_int4"))->value(),
                  inputs3X.sources.at(2).dataTypes.value(QStringLiteral("int4")).count);
         QCOMPARE(tab->findChild<QSpinBox*>(QStringLiteral("storageDepth"))->value(), 400);
-        QVERIFY(tab->currentInputs().sources == inputs3X.sources);
+        QVERIFY(window->getModel()->inputs(StorageFormat::Format3X).sources == inputs3X.sources);
         QCOMPARE(window->getModel()->inputs(StorageFormat::Format3X).settings, inputs3X.settings);
         QVERIFY(!window->isWindowModified());
     }

@@ -510,7 +510,7 @@ private slots:
         QVERIFY(!button("btnGenerateReport")->isEnabled());
         button("btnGenerateReport")->click();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Отчёт не создан"));
-        window->onGenerateDetailedReport(window->getModel()->lastRun(StorageFormat::Format3X)->report);
+        window->onGenerateDetailedReport();
         QVERIFY(reportFiles().isEmpty());
         QCOMPARE(LumetraTest::ModalAnswerer::instance().records().size(), 1);
     }

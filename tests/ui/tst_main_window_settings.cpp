@@ -9,6 +9,7 @@
 #include "ui/main_window.h"
 #include "ui/widgets/report_section.h"
 #include "storage/settings_manager.h"
+#include "core/sizing_model.h"
 
 #include <QDialog>
 #include <QDir>
@@ -160,7 +161,6 @@ class TestMainWindowSettings : public QObject {
     // What one click on the calculate button produced.
     struct Run {
         std::vector<CalculationReport> reports;
-        std::vector<std::vector<MemoryResult>> results;
     };
 
     // Selects the tab, adds string signals when asked (so that the string
@@ -175,10 +175,9 @@ class TestMainWindowSettings : public QObject {
                 counts.front()->setValue(50);
         }
         QObject context;
-        connect(tab, &CalculationTabBase::calculationPerformed, &context,
-                [&run](const std::vector<MemoryResult>& results) { run.results.push_back(results); });
-        connect(tab, &CalculationTabBase::detailedCalculationPerformed, &context,
-                [&run](const CalculationReport& report) { run.reports.push_back(report); });
+        SizingModel* model = window->getModel();
+        connect(model, &SizingModel::runFinished, &context,
+                [&run, model](StorageFormat format) { run.reports.push_back(model->lastRun(format)->report); });
         button("btnCalculate")->click();
         return run;
     }
@@ -288,15 +287,9 @@ private slots:
             QCOMPARE(records.front().icon, QMessageBox::Critical);
             QCOMPARE(records.front().text, rejection);
             QVERIFY(run.reports.empty());
-            QVERIFY(run.results.empty());
             QCOMPARE(panelText(), QString());
             QVERIFY(!button("btnGenerateReport")->isEnabled());
         }
-        for (const auto& results : run.results) {
-            for (const MemoryResult& result : results)
-                QVERIFY(std::isfinite(result.value));
-        }
-
         // The window never rewrites what the user wrote.
         window.reset();
         QSettings file(settingsPath(), QSettings::IniFormat);
@@ -478,7 +471,7 @@ private slots:
         QCOMPARE(answerer.records().front().title, QStringLiteral("Подтверждение сохранения"));
 
         auto int8Size = [this]() {
-            for (const auto& config : window->getTab4X()->getDataTypeConfig()) {
+            for (const auto& config : window->getModel()->inputs(StorageFormat::Format4X).dataTypes()) {
                 if (config.key == QLatin1String("int8"))
                     return config.recordSize;
             }
@@ -497,7 +490,7 @@ private slots:
         QCOMPARE(store.getCoefString4x(), 1);
         QCOMPARE(store.getCoefString3x(), 1);
         QCOMPARE(store.getReportsSavePath(), savePath);
-        for (const auto& config : window->getTab3X()->getDataTypeConfig()) {
+        for (const auto& config : window->getModel()->inputs(StorageFormat::Format3X).dataTypes()) {
             for (const auto& builtIn : kDataTypeConfigs3X) {
                 if (builtIn.key == config.key)
                     QCOMPARE(config.recordSize, builtIn.recordSize);
@@ -511,6 +504,45 @@ private slots:
         run = calculate(QStringLiteral("4X"), false);
         QCOMPARE(run.reports.size(), std::size_t(1));
         QCOMPARE(run.reports.front().dataTypes.front().recordSize, expectedInt8 + 3.0);
+    }
+
+    // The dialog shows and writes the store alone: a 3X size saved while the
+    // 3X tab may not be built yet reaches the model and the tab all the same.
+    void settingsReachThe3XTabWhenBuiltLater()
+    {
+        createWindow();
+        auto& answerer = LumetraTest::ModalAnswerer::instance();
+        answerer.expect(QStringLiteral("settings dialog"), [&](QWidget* widget) {
+            auto* dialogTabs = widget->findChild<QTabWidget*>();
+            QVERIFY(dialogTabs);
+            auto* int8 = dialogTabs->widget(1)->findChild<QSpinBox*>(QStringLiteral("int8"));
+            QVERIFY(int8);
+            QCOMPARE(int8->value(), 25);
+            int8->setValue(31);
+            for (QPushButton* candidate : widget->findChildren<QPushButton*>()) {
+                if (candidate->text() == QStringLiteral("Сохранить")) {
+                    LumetraTest::ModalAnswerer::instance().expectMessageBox(QStringLiteral("Да"));
+                    candidate->click();
+                }
+            }
+            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+                dialog->reject();
+        });
+        button("btnSettings")->click();
+        QCOMPARE(answerer.pendingCount(), 0);
+
+        QCOMPARE(window->getModel()->inputs(StorageFormat::Format3X).settings.recordSizes.value("int8"), 31.0);
+        QVERIFY(window->getTab3X());
+        bool found = false;
+        for (const auto& config : window->getModel()->inputs(StorageFormat::Format3X).dataTypes()) {
+            if (config.key == QLatin1String("int8")) {
+                QCOMPARE(config.recordSize, 31.0);
+                found = true;
+            }
+        }
+        QVERIFY(found);
+        // Building the tab hands its inputs to the model again.
+        QCOMPARE(window->getModel()->inputs(StorageFormat::Format3X).settings.recordSizes.value("int8"), 31.0);
     }
 };
 

@@ -75,9 +75,18 @@ private slots:
         QCOMPARE(box.toolTip(), QStringLiteral("Допустимо: 3 … 10\u00A0000"));
     }
 
+    void retranslateRenewsTheShownNotice_data()
+    {
+        QTest::addColumn<bool>("throughEvent");
+        QTest::newRow("called") << false;
+        // As the window's language switch delivers it.
+        QTest::newRow("language change event") << true;
+    }
+
     // A language switch renews a notice on screen and the fields' tooltips.
     void retranslateRenewsTheShownNotice()
     {
+        QFETCH(bool, throughEvent);
         RangeSpinBox box(InputRanges::kRedundancy);
         RangeNotice notice;
         notice.watch(&box);
@@ -89,7 +98,10 @@ private slots:
         QTranslator translator;
         QVERIFY(translator.load(":/resources/translations/memory_calculator_en.qm"));
         QCoreApplication::installTranslator(&translator);
-        notice.retranslate();
+        if (throughEvent)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        else
+            notice.retranslate();
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(notice.text(), QStringLiteral("Allowed: 1 … 10"));
         QCOMPARE(box.toolTip(), QStringLiteral("Allowed: 1 … 10"));

@@ -1,13 +1,16 @@
-// The results panel: summary and list texts, the stored report it hands back
-// and its re-rendering after a language switch.
+// The results panel: the summary of the shown format's last run, read from
+// the model, its muted state once the run no longer holds, and its
+// re-rendering after a language switch.
 
 #include "support/lumetra_test.h"
 
+#include "core/sizing_model.h"
 #include "ui/widgets/report_section.h"
 
 #include <QCoreApplication>
 #include <QTextEdit>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -22,6 +25,36 @@ CalculationReport reportWithTotal(double total, const std::string& version = "4X
     return report;
 }
 
+// An engine whose every run totals what the test asks for.
+class FixedTotalCalculator : public MemoryCalculator {
+public:
+    FixedTotalCalculator(double total, std::string version)
+        : total_(total)
+        , version_(std::move(version))
+    {
+    }
+
+    using MemoryCalculator::calculateWithReport;
+    void calculateWithReport(CalculationReport& report, const SourceConfig& source,
+                             const DatabaseConfig&) const override
+    {
+        report.results.emplace_back(source.sourceIndex, "Disk", total_);
+        report.totalSize = total_;
+    }
+    std::string getVersion() const override { return version_; }
+
+private:
+    double total_;
+    std::string version_;
+};
+
+// A run of the format in the model with the given total.
+void runWithTotal(SizingModel& model, StorageFormat format, double total)
+{
+    const FixedTotalCalculator engine(total, storageFormatName(format).toStdString());
+    model.calculate(format, &engine);
+}
+
 QTextEdit* displayOf(ReportSection& section)
 {
     auto* display = section.findChild<QTextEdit*>();
@@ -30,22 +63,9 @@ QTextEdit* displayOf(ReportSection& section)
     return display;
 }
 
-// Copies of everything the panel emitted, so no reference outlives the emission.
-struct EmittedReports {
-    std::vector<CalculationReport> reports;
-
-    void attach(ReportSection& section)
-    {
-        QObject::connect(&section, &ReportSection::generateDetailedReportRequested, &section,
-                         [this](const CalculationReport& report) { reports.push_back(report); });
-    }
-};
-
 const QString kBlueStyle = QStringLiteral("QTextEdit {color: #002346; opacity: 0; font-size: 14px; font-weight: bold;}");
 
 } // namespace
-
-Q_DECLARE_METATYPE(std::vector<MemoryResult>)
 
 class TestReportSection : public QObject {
     Q_OBJECT
@@ -58,7 +78,8 @@ private slots:
 
     void newPanelShowsPlaceholder()
     {
-        ReportSection section;
+        SizingModel model;
+        ReportSection section(&model);
         QTextEdit* display = displayOf(section);
         QVERIFY(display->toPlainText().isEmpty());
         QCOMPARE(display->placeholderText(), QStringLiteral("Общий объем:"));
@@ -68,6 +89,10 @@ private slots:
         QCOMPARE(display->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
         QCOMPARE(display->contextMenuPolicy(), Qt::NoContextMenu);
         // Until the first text only the application style sheet applies.
+        QVERIFY(display->styleSheet().isEmpty());
+        // A run of a format the panel does not show leaves it alone.
+        runWithTotal(model, StorageFormat::Format4X, 300.0);
+        QVERIFY(display->toPlainText().isEmpty());
         QVERIFY(display->styleSheet().isEmpty());
     }
 
@@ -98,8 +123,14 @@ private slots:
         QFETCH(double, total);
         QFETCH(QString, expected);
 
-        ReportSection section;
-        section.displayDetailedResults(reportWithTotal(total));
+        QCOMPARE(ReportSection::summaryText(reportWithTotal(total)), expected);
+        // The model refuses a run that is not finite; every other one reaches the panel.
+        if (!std::isfinite(total))
+            return;
+        SizingModel model;
+        ReportSection section(&model);
+        section.showFormat(StorageFormat::Format4X);
+        runWithTotal(model, StorageFormat::Format4X, total);
         QTextEdit* display = displayOf(section);
         QCOMPARE(display->toPlainText(), expected);
         QCOMPARE(display->styleSheet(), kBlueStyle);
@@ -110,111 +141,78 @@ private slots:
         // The summary is the report's total, not the sum of its results.
         CalculationReport report = reportWithTotal(10.0);
         report.results.emplace_back(1, "RAM", 5000.0);
-        ReportSection section;
-        section.displayDetailedResults(report);
-        QCOMPARE(displayOf(section)->toPlainText(), QStringLiteral("4X: 10.00 МБ"));
+        QCOMPARE(ReportSection::summaryText(report), QStringLiteral("4X: 10.00 МБ"));
+
+        SizingModel model;
+        FormatInputs two = model.inputs(StorageFormat::Format3X);
+        two.sources.append(SourceInputs::withDefaults(StorageFormat::Format3X, 2));
+        model.setInputs(two);
+        ReportSection section(&model);
+        section.showFormat(StorageFormat::Format3X);
+        runWithTotal(model, StorageFormat::Format3X, 10.0); // two results of 10 MB each
+        QCOMPARE(model.lastRun(StorageFormat::Format3X)->report.results.size(), std::size_t(2));
+        QCOMPARE(displayOf(section)->toPlainText(), QStringLiteral("3X: 10.00 МБ"));
     }
 
-    void resultListText_data()
+    // The panel shows the format it is told to, and follows that format's runs and edits.
+    void showsTheShownFormatsRun()
     {
-        QTest::addColumn<std::vector<MemoryResult>>("results");
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("expected");
-
-        QTest::newRow("empty 3X list")
-            << std::vector<MemoryResult>{} << QStringLiteral("3X")
-            << QStringLiteral("3X Calculation Results:\n\n\nTotal: 0 MB");
-        QTest::newRow("two results in order")
-            << std::vector<MemoryResult>{{1, "Disk", 12.5}, {1, "RAM", 0.25}} << QStringLiteral("4X")
-            << QStringLiteral("4X Calculation Results:\n\n• Disk: 12.5 MB\n• RAM: 0.25 MB\n\nTotal: 12.75 MB");
-        QTest::newRow("six significant digits")
-            << std::vector<MemoryResult>{{1, "Disk", 1234567.0}} << QStringLiteral("4X")
-            << QStringLiteral("4X Calculation Results:\n\n• Disk: 1.23457e+06 MB\n\nTotal: 1.23457e+06 MB");
-        QTest::newRow("sum of several sources")
-            << std::vector<MemoryResult>{{1, "Диск", 1.0 / 3.0}, {2, "Диск", 2.0 / 3.0}} << QStringLiteral("3X")
-            << QStringLiteral("3X Calculation Results:\n\n• Диск: 0.333333 MB\n• Диск: 0.666667 MB\n\nTotal: 1 MB");
-        QTest::newRow("percent signs in a name stay literal")
-            << std::vector<MemoryResult>{{1, "Load %2 %1", 3.0}} << QStringLiteral("4X")
-            << QStringLiteral("4X Calculation Results:\n\n• Load %2 %1: 3 MB\n\nTotal: 3 MB");
-    }
-
-    void resultListText()
-    {
-        QFETCH(std::vector<MemoryResult>, results);
-        QFETCH(QString, title);
-        QFETCH(QString, expected);
-
-        ReportSection section;
-        section.displayResults(results, title);
+        SizingModel model;
+        ReportSection section(&model);
         QTextEdit* display = displayOf(section);
-        QCOMPARE(display->toPlainText(), expected);
-        QCOMPARE(display->styleSheet(), kBlueStyle);
-        if (results.empty())
-            QCOMPARE(display->toPlainText().split('\n').size(), 4);
+        runWithTotal(model, StorageFormat::Format4X, 100.0);
+        runWithTotal(model, StorageFormat::Format3X, 2048.0);
+        QVERIFY(display->toPlainText().isEmpty());
+
+        section.showFormat(StorageFormat::Format3X);
+        QCOMPARE(display->toPlainText(), QStringLiteral("3X: 2048.00 МБ (~2.00 ГБ)"));
+        QCOMPARE(section.runState(), ReportSection::RunState::Current);
+        section.showFormat(StorageFormat::Format4X);
+        QCOMPARE(display->toPlainText(), QStringLiteral("4X: 100.00 МБ"));
+        section.showFormat(std::nullopt);
+        QVERIFY(display->toPlainText().isEmpty());
+        QCOMPARE(section.runState(), ReportSection::RunState::Current);
+
+        // An edit after the run mutes the figure; the next run shows it plain again.
+        section.showFormat(StorageFormat::Format4X);
+        FormatInputs edited = model.inputs(StorageFormat::Format4X);
+        edited.database4X.storageDepth = 10;
+        model.setInputs(edited);
+        QCOMPARE(section.runState(), ReportSection::RunState::Outdated);
+        QCOMPARE(display->toPlainText(), QStringLiteral("4X: 100.00 МБ  устарело — нажмите «Рассчитать»"));
+        runWithTotal(model, StorageFormat::Format4X, 200.0);
+        QCOMPARE(display->toPlainText(), QStringLiteral("4X: 200.00 МБ"));
+
+        // A rejected attempt keeps the last figure, muted.
+        edited.database4X.storageDepth = 20;
+        model.setInputs(edited);
+        const FixedTotalCalculator notFinite(std::numeric_limits<double>::infinity(), "4X");
+        QVERIFY_EXCEPTION_THROWN(model.calculate(StorageFormat::Format4X, &notFinite), CalculationError);
+        QCOMPARE(section.runState(), ReportSection::RunState::Failed);
+        QCOMPARE(display->toPlainText(), QStringLiteral("4X: 200.00 МБ  устарело — расчёт не выполнен"));
+
+        // Forgotten runs (a new or opened project) leave the panel empty.
+        model.clearRuns();
+        QVERIFY(display->toPlainText().isEmpty());
+        QCOMPARE(section.runState(), ReportSection::RunState::Current);
     }
 
-    void detailedResultReplacesListText()
+    void retranslateWithoutRun()
     {
-        ReportSection section;
-        section.displayResults({{1, "Disk", 5.0}}, QStringLiteral("4X"));
-        section.displayDetailedResults(reportWithTotal(5.0));
-        QCOMPARE(displayOf(section)->toPlainText(), QStringLiteral("4X: 5.00 МБ"));
-    }
-
-    void clickBeforeAnyReportEmitsNothing()
-    {
-        ReportSection section;
-        EmittedReports emitted;
-        emitted.attach(section);
-        section.displayResults({{1, "Disk", 5.0}}, QStringLiteral("4X"));
-        section.onGenerateDetailedReport();
-        QVERIFY(emitted.reports.empty());
-    }
-
-    void emitsTheLatestReportAsADeepCopy()
-    {
-        ReportSection section;
-        EmittedReports emitted;
-        emitted.attach(section);
-
-        CalculationReport first = reportWithTotal(100.0, "4X");
-        CalculationReport second = reportWithTotal(2048.0, "3X");
-        second.steps.emplace_back(1, "step", "A = 1", 1.0, "МБ", false);
-        section.displayDetailedResults(first);
-        section.displayDetailedResults(second);
-
-        // The panel must hold its own copy, not the caller's object.
-        second.totalSize = -1.0;
-        second.version = "changed";
-        second.steps.clear();
-
-        section.onGenerateDetailedReport();
-        section.onGenerateDetailedReport();
-        QCOMPARE(emitted.reports.size(), std::size_t(2));
-        for (const CalculationReport& report : emitted.reports) {
-            QCOMPARE(report.totalSize, 2048.0);
-            QCOMPARE(QString::fromStdString(report.version), QStringLiteral("3X"));
-            QCOMPARE(report.steps.size(), std::size_t(1));
-            QCOMPARE(QString::fromStdString(report.steps.front().formula), QStringLiteral("A = 1"));
-            QCOMPARE(report.results.size(), std::size_t(1));
-        }
-    }
-
-    void retranslateWithoutReport()
-    {
-        ReportSection section;
-        section.displayResults({{1, "Disk", 5.0}}, QStringLiteral("4X"));
-        const QString listText = displayOf(section)->toPlainText();
+        SizingModel model;
+        ReportSection section(&model);
+        section.showFormat(StorageFormat::Format4X);
         section.retranslateUI();
-        QCOMPARE(displayOf(section)->toPlainText(), listText);
+        QVERIFY(displayOf(section)->toPlainText().isEmpty());
         QCOMPARE(displayOf(section)->placeholderText(), QStringLiteral("Общий объем:"));
     }
 
-    void retranslateRendersStoredReport()
+    void retranslateRendersTheRun()
     {
-        ReportSection section;
-        section.displayDetailedResults(reportWithTotal(1536.0));
-        section.displayResults({{1, "Disk", 5.0}}, QStringLiteral("4X"));
+        SizingModel model;
+        ReportSection section(&model);
+        section.showFormat(StorageFormat::Format4X);
+        runWithTotal(model, StorageFormat::Format4X, 1536.0);
         section.retranslateUI();
         QCOMPARE(displayOf(section)->toPlainText(), QStringLiteral("4X: 1536.00 МБ (~1.50 ГБ)"));
     }
@@ -241,17 +239,23 @@ private slots:
         QFETCH(QString, english);
         QFETCH(QString, russian);
 
-        ReportSection section;
+        SizingModel model;
+        ReportSection section(&model);
+        section.showFormat(StorageFormat::Format4X);
         LumetraTest::EnglishCatalogue catalogue;
         QVERIFY(catalogue.isLoaded());
         section.retranslateUI();
         const QString placeholder = displayOf(section)->placeholderText();
-        section.displayDetailedResults(reportWithTotal(total));
-        const QString shownInEnglish = displayOf(section)->toPlainText();
+        const QString shownInEnglish = ReportSection::summaryText(reportWithTotal(total));
+        if (std::isfinite(total)) {
+            runWithTotal(model, StorageFormat::Format4X, total);
+            QCOMPARE(displayOf(section)->toPlainText(), shownInEnglish);
+        }
 
         catalogue.remove();
         section.retranslateUI();
-        const QString shownInRussian = displayOf(section)->toPlainText();
+        const QString shownInRussian = std::isfinite(total) ? displayOf(section)->toPlainText()
+                                                            : ReportSection::summaryText(reportWithTotal(total));
 
         QCOMPARE(placeholder, QStringLiteral("Total volume:"));
         QCOMPARE(shownInEnglish, english);

@@ -1,7 +1,6 @@
 #include "ui/settings_dialog.h"
 
-#include "ui/tabs/calculation_tab_3x.h"
-#include "ui/tabs/calculation_tab_4x.h"
+#include "core/data_type_table.h"
 #include "storage/settings_manager.h"
 #include "ui/widgets/tooltips_manager.h"
 
@@ -30,7 +29,6 @@
 #include <memory>
 #include <vector>
 
-using DataTypeConfig = CalculationTabBase::DataTypeConfig;
 using Table = std::vector<DataTypeConfig>;
 using Sizes = QMap<QString, int>;
 
@@ -210,7 +208,7 @@ private slots:
     void formatRows();
     void headersAndReportsRow();
 
-    void confirmedSaveWritesStoreAndTables();
+    void confirmedSaveWritesTheStore();
     void saveWithBlockedReportsFolderKeepsOtherValues();
     void saveWritesOnlyChangedValues_data();
     void saveWritesOnlyChangedValues();
@@ -236,8 +234,6 @@ private:
     int runDialog(const Body& body);
 
     std::shared_ptr<SettingsManager> settings;
-    Table tables4X;
-    Table tables3X;
     QList<ChooserCall> chooserCalls;
 };
 
@@ -256,8 +252,6 @@ void TestSettingsDialog::init()
     settings->initializeDefaults();
     settings->setDefaultBases4X(table4X());
     settings->setDefaultBases3X(table3X());
-    tables4X = table4X();
-    tables3X = table3X();
 
     chooserCalls.clear();
     SettingsDialog::setFolderChooser([](QWidget*, const QString&, const QString&) {
@@ -297,7 +291,8 @@ int TestSettingsDialog::runDialog(const Body& body)
                 dialog->reject();
         });
     });
-    SettingsDialog dialog(settings, tables4X, tables3X);
+    SettingsDialog dialog(settings);
+    dialog.exec();
     if (!handled)
         QTest::qFail("The settings dialog was not shown modally", __FILE__, __LINE__);
     return dialog.result();
@@ -362,8 +357,8 @@ void TestSettingsDialog::formatRows_data()
     QTest::addColumn<int>("value");
     QTest::addColumn<QString>("helpKey");
 
-    // Stored: key section 4096, coefficients 2 and 1, identifier size 48;
-    // the tables carry stored sizes 4X int4 = 11 and 3X bool = 30.
+    // Stored: key section 4096, coefficients 2 and 1, identifier size 48,
+    // the sizes 4X int4 = 11 and 3X bool = 30.
     QTest::newRow("4X coef") << 0 << "coef" << "Коэффициент UTF-8 для \nсигналов типа string" << 1 << 4 << 2
                              << "utf8Ratio";
     QTest::newRow("4X keySectionSize") << 0 << "keySectionSize" << "Размер секции ключей \n" << 1 << 1000000
@@ -397,8 +392,8 @@ void TestSettingsDialog::formatRows()
     settings->setCoefString4x(2);
     settings->setCoefString3x(1);
     settings->setAvgItemIdSize(48);
-    tables4X[4].recordSize = 11.0;
-    tables3X[1].recordSize = 30.0;
+    settings->setValue("Settings4X/int4", 11);
+    settings->setValue("Settings3X/bool", 30);
 
     runDialog([&](const DialogView& view) {
         QSpinBox* box = view.spin(tab, key);
@@ -504,7 +499,7 @@ void TestSettingsDialog::headersAndReportsRow()
     });
 }
 
-void TestSettingsDialog::confirmedSaveWritesStoreAndTables()
+void TestSettingsDialog::confirmedSaveWritesTheStore()
 {
     const QString chosen = scratchDir() + "/chosen";
     QVERIFY(QDir().mkpath(chosen));
@@ -522,7 +517,7 @@ void TestSettingsDialog::confirmedSaveWritesStoreAndTables()
 
         // Nothing is stored before the confirmation.
         QCOMPARE(settings->getKeySectionSize(), 32768);
-        QCOMPARE(tables4X[0].recordSize, 13.0);
+        QCOMPARE(settings->getBases4X().value("string"), 13.0);
 
         SettingsDialog* dialog = view.dialog;
         answerer.expect("confirmation", [dialog](QWidget* widget) {
@@ -552,15 +547,15 @@ void TestSettingsDialog::confirmedSaveWritesStoreAndTables()
     });
     QCOMPARE(result, int(QDialog::Accepted));
 
-    // The tables of the tabs hold the new sizes at once; nothing else changed.
-    const Table original4X = table4X();
-    for (size_t i = 0; i < tables4X.size(); ++i) {
-        QCOMPARE(tables4X[i].recordSize, double(new4X.value(tables4X[i].key)));
-        QCOMPARE(tables4X[i].label, original4X[i].label);
-        QCOMPARE(tables4X[i].defaultCount, original4X[i].defaultCount);
+    // The store the window re-reads after the dialog holds the new sizes at once.
+    const QMap<QString, double> stored4X = settings->getBases4X();
+    const QMap<QString, double> stored3X = settings->getBases3X();
+    for (const QString& key : kTypeKeys) {
+        QCOMPARE(stored4X.value(key), double(new4X.value(key)));
+        QCOMPARE(stored3X.value(key), double(new3X.value(key)));
     }
-    for (const DataTypeConfig& config : tables3X)
-        QCOMPARE(config.recordSize, double(new3X.value(config.key)));
+    QCOMPARE(settings->getKeySectionSize(), 4096);
+    QCOMPARE(settings->getAvgItemIdSize(), 50);
 
     // The file, as another reader sees it.
     {
@@ -627,7 +622,6 @@ void TestSettingsDialog::saveWithBlockedReportsFolderKeepsOtherValues()
     QCOMPARE(settings->getReportsSavePath(), before);
     QCOMPARE(settings->getKeySectionSize(), 1000);
     QCOMPARE(settings->getBases3X().value("string"), 30.0);
-    QCOMPARE(tables3X[0].recordSize, 30.0);
 }
 
 // Another instance, or a hand edit, writes the file while the dialog is
@@ -792,8 +786,8 @@ void TestSettingsDialog::leavingWithoutConfirmationChangesNothing()
     QCOMPARE(LumetraTest::readFile(settingsPath()), iniBefore);
     QCOMPARE(settings->getReportsSavePath(), pathBefore);
     QCOMPARE(settings->getKeySectionSize(), 32768);
-    QCOMPARE(recordSizes(tables4X), recordSizes(table4X()));
-    QCOMPARE(recordSizes(tables3X), recordSizes(table3X()));
+    QCOMPARE(settings->getBases4X(), recordSizes(table4X()));
+    QCOMPARE(settings->getBases3X(), recordSizes(table3X()));
     QVERIFY(!QFileInfo(picked + "/Reports").exists());
 }
 
@@ -825,9 +819,9 @@ void TestSettingsDialog::resetRestoresCurrentFormatTab()
         settings.reset();
         settings = std::make_shared<SettingsManager>();
     }
-    // Stored sizes already written into the tables differ from the defaults.
-    tables4X[0].recordSize = 17.0;
-    tables3X[0].recordSize = 27.0;
+    // Stored sizes differ from the defaults.
+    settings->setValue("Settings4X/string", 17);
+    settings->setValue("Settings3X/string", 27);
     const QString pathBefore = settings->getReportsSavePath();
     const QByteArray iniBefore = LumetraTest::readFile(settingsPath());
     const Sizes edited = sizes(50, 51, 52, 53, 54, 55);
@@ -853,8 +847,8 @@ void TestSettingsDialog::resetRestoresCurrentFormatTab()
         QCOMPARE(LumetraTest::readFile(settingsPath()), iniBefore);
         CLICK(view, QStringLiteral("Отмена"));
     });
-    QCOMPARE(tables4X[0].recordSize, 17.0);
-    QCOMPARE(tables3X[0].recordSize, 27.0);
+    QCOMPARE(settings->getBases4X().value("string"), 17.0);
+    QCOMPARE(settings->getBases3X().value("string"), 27.0);
     QCOMPARE(settings->getCoefString4x(), 1);
 }
 
@@ -999,8 +993,9 @@ void TestSettingsDialog::browseFolder()
 
 void TestSettingsDialog::fractionalRecordSizeIsTruncated()
 {
-    tables4X[0].recordSize = 13.7;
-    tables3X[3].recordSize = 19.99;
+    // As a hand-edited file may hold them.
+    settings->setValue("Settings4X/string", 13.7);
+    settings->setValue("Settings3X/int2", 19.99);
 
     runDialog([&](const DialogView& view) {
         QCOMPARE(view.spin(0, "string")->value(), 13);
@@ -1013,12 +1008,12 @@ void TestSettingsDialog::fractionalRecordSizeIsTruncated()
     });
     // Shown truncated, but saved only where the user changed the field:
     // a value changed and changed back is not a change.
-    QCOMPARE(tables4X[0].recordSize, 13.7);
-    QCOMPARE(tables3X[3].recordSize, 19.99);
-    QVERIFY(!openIni()->contains("Settings4X/string"));
-    QVERIFY(!openIni()->contains("Settings3X/int2"));
+    QCOMPARE(openIni()->value("Settings4X/string").toDouble(), 13.7);
+    QCOMPARE(openIni()->value("Settings3X/int2").toDouble(), 19.99);
+    QCOMPARE(settings->getBases4X().value("string"), 13.7);
+    QCOMPARE(settings->getBases3X().value("int2"), 19.99);
     QCOMPARE(openIni()->value("Settings4X/bool").toString(), QStringLiteral("6"));
-    QCOMPARE(tables4X[1].recordSize, 6.0);
+    QCOMPARE(settings->getBases4X().value("bool"), 6.0);
 }
 
 void TestSettingsDialog::twoDialogsInARowActIndependently()
@@ -1031,10 +1026,10 @@ void TestSettingsDialog::twoDialogsInARowActIndependently()
         CLICK(view, QStringLiteral("Сохранить"));
     });
     QCOMPARE(first, int(QDialog::Accepted));
-    QCOMPARE(tables4X[0].recordSize, 20.0);
+    QCOMPARE(settings->getBases4X().value("string"), 20.0);
 
     const int second = runDialog([&](const DialogView& view) {
-        // A new dialog starts from the tables as they are now.
+        // A new dialog starts from the store as it is now.
         QCOMPARE(view.spin(0, "string")->value(), 20);
         view.spin(1, "bool")->setValue(99);
         view.tabs->setCurrentIndex(0);
@@ -1047,8 +1042,8 @@ void TestSettingsDialog::twoDialogsInARowActIndependently()
     });
     QCOMPARE(second, int(QDialog::Accepted));
     QCOMPARE(answerer.records().size(), 2);
-    QCOMPARE(tables4X[0].recordSize, 13.0);
-    QCOMPARE(tables3X[1].recordSize, 99.0);
+    QCOMPARE(settings->getBases4X().value("string"), 13.0);
+    QCOMPARE(settings->getBases3X().value("bool"), 99.0);
     QCOMPARE(openIni()->value("Settings4X/string").toInt(), 13);
 }
 

@@ -19,7 +19,6 @@
 #include <memory>
 #include <vector>
 
-using DataTypeConfig = CalculationTabBase::DataTypeConfig;
 using Bases = QMap<QString, double>;
 
 Q_DECLARE_METATYPE(Bases)

@@ -4,70 +4,90 @@
 #include "ui/tabs/calculation_tab_3x.h"
 #include "ui/tabs/calculation_tab_4x.h"
 #include "support/lumetra_test.h"
-#include "storage/settings_manager.h"
 #include "core/sizing_inputs.h"
 #include "core/sizing_model.h"
 #include "core/sizing_summary.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <memory>
 
 Q_DECLARE_METATYPE(FormatInputs)
 
 namespace {
 
-// Reaches the source list of any tab through member pointers, which is legal
-// for protected members of a base.
-struct BaseAccess : CalculationTabBase {
-    static void fillSources(CalculationTabBase& tab, const FormatInputs& inputs);
-};
-
-// Puts inputs into a tab the way a user's entries end up there.
-class TabFiller4X : public CalculationTab4X {
-public:
-    explicit TabFiller4X(std::shared_ptr<SettingsManager> settings)
-        : CalculationTab4X(std::move(settings), nullptr)
-    {
-    }
-    void fill(const FormatInputs& inputs)
-    {
-        BaseAccess::fillSources(*this, inputs);
-        chunkSizeSpinBox->setValue(inputs.database4X.chunkSize);
-        storageDepthSpinBox->setValue(inputs.database4X.storageDepth);
-        maxCacheSizeSpinBox->setValue(inputs.database4X.maxCacheSize);
-        recordIntervalComboBox->setCurrentIndex(static_cast<int>(inputs.database4X.recordInterval));
-    }
-};
-
-class TabFiller3X : public CalculationTab3X {
-public:
-    explicit TabFiller3X(std::shared_ptr<SettingsManager> settings)
-        : CalculationTab3X(std::move(settings), nullptr)
-    {
-    }
-    void fill(const FormatInputs& inputs)
-    {
-        BaseAccess::fillSources(*this, inputs);
-        storageDepthSpinBox->setValue(inputs.database3X.storageDepth);
-        activeStorageDepthSpinBox->setValue(inputs.database3X.activeStorageDepth);
-        compressRatioSpinBox->setValue(inputs.database3X.compressRatio);
-        storageTimeSpinBox->setValue(inputs.database3X.storageTime);
-        durationSpinBox->setValue(inputs.database3X.duration);
-    }
-};
-
-void BaseAccess::fillSources(CalculationTabBase& tab, const FormatInputs& inputs)
+template <typename Box>
+Box* input(CalculationTabBase& tab, const QString& name)
 {
-    for (auto& config : tab.*(&BaseAccess::dataTypeConfigs))
-        config.recordSize = inputs.settings.recordSizes.value(config.key, config.recordSize);
-    tab.setCoefString(inputs.settings.coefString);
-    auto& sourceList = tab.*(&BaseAccess::sourceList);
-    sourceList = inputs.sources;
-    (tab.*(&BaseAccess::loadSourceData))(0);
+    auto* box = tab.findChild<Box*>(name);
+    if (!box)
+        qFatal("the tab has no input %s", qPrintable(name));
+    return box;
+}
+
+// Puts inputs into a tab the way a user enters them: sources added (and
+// removed, for gaps in the numbering), every field typed, the database
+// parameters set. The run settings are the model's, as the window keeps them.
+void fillTab(CalculationTabBase& tab, const FormatInputs& inputs)
+{
+    SizingModel* model = tab.getModel();
+    FormatInputs held = model->inputs(tab.format());
+    held.settings = inputs.settings;
+    model->setInputs(held);
+
+    QList<int> numbers;
+    for (const SourceInputs& source : inputs.sources)
+        numbers << source.number;
+    const int highest = *std::max_element(numbers.cbegin(), numbers.cend());
+    for (int number = 2; number <= highest; ++number)
+        input<QPushButton>(tab, QStringLiteral("add"))->click();
+    // From the top down, so that every lower number keeps its position.
+    auto* remove = tab.findChildren<QPushButton*>(QStringLiteral("delete")).value(0);
+    for (int number = highest; number >= 1; --number) {
+        if (!numbers.contains(number)) {
+            tab.showSourceAt(number);
+            remove->click();
+        }
+    }
+
+    for (int position = 1; position <= inputs.sources.size(); ++position) {
+        const SourceInputs& source = inputs.sources.at(position - 1);
+        tab.showSourceAt(position);
+        for (const DataTypeConfig& config : dataTypeTable(tab.format())) {
+            const DataTypeInput row = source.dataTypes.value(config.key);
+            input<QSpinBox>(tab, QStringLiteral("count_") + config.key)->setValue(row.count);
+            input<QDoubleSpinBox>(tab, QStringLiteral("frequency_") + config.key)->setValue(row.frequency);
+            if (config.isString)
+                input<QSpinBox>(tab, QStringLiteral("length_") + config.key)->setValue(row.stringLength);
+        }
+        input<QSpinBox>(tab, QStringLiteral("redundancy"))->setValue(source.redundancy);
+        // Kept while alarm history is off, so set either way.
+        input<QDoubleSpinBox>(tab, QStringLiteral("alarmFrequency"))->setValue(source.alarmFrequency);
+        input<QDoubleSpinBox>(tab, QStringLiteral("alarmSize"))->setValue(source.alarmSize);
+        input<QCheckBox>(tab, QStringLiteral("alarmsEnabled"))->setChecked(source.alarmsEnabled);
+    }
+
+    if (tab.format() == StorageFormat::Format4X) {
+        const Database4XInputs& database = inputs.database4X;
+        input<QSpinBox>(tab, QStringLiteral("chunkSize"))->setValue(database.chunkSize);
+        input<QSpinBox>(tab, QStringLiteral("storageDepth"))->setValue(database.storageDepth);
+        input<QSpinBox>(tab, QStringLiteral("maxCacheSize"))->setValue(database.maxCacheSize);
+        const int interval = static_cast<int>(database.recordInterval);
+        input<QComboBox>(tab, QStringLiteral("recordInterval"))->setCurrentIndex(interval);
+    } else {
+        const Database3XInputs& database = inputs.database3X;
+        input<QSpinBox>(tab, QStringLiteral("storageDepth"))->setValue(database.storageDepth);
+        input<QSpinBox>(tab, QStringLiteral("activeStorageDepth"))->setValue(database.activeStorageDepth);
+        input<QDoubleSpinBox>(tab, QStringLiteral("compressRatio"))->setValue(database.compressRatio);
+        input<QSpinBox>(tab, QStringLiteral("storageTime"))->setValue(database.storageTime);
+        input<QSpinBox>(tab, QStringLiteral("duration"))->setValue(database.duration);
+    }
 }
 
 QString describe(const CalculationReport& report)
@@ -155,28 +175,22 @@ private slots:
     void sameFiguresAsTheTabs()
     {
         QFETCH(FormatInputs, inputs);
-        auto settings = std::make_shared<SettingsManager>();
         CalculationReport fromTab;
         int reports = 0;
-        auto capture = [&](const CalculationReport& report) {
-            fromTab = report;
-            ++reports;
-        };
 
         std::unique_ptr<CalculationTabBase> tab;
-        if (inputs.format == StorageFormat::Format4X) {
-            auto filler = std::make_unique<TabFiller4X>(settings);
-            filler->fill(inputs);
-            tab = std::move(filler);
-        } else {
-            auto filler = std::make_unique<TabFiller3X>(settings);
-            filler->fill(inputs);
-            tab = std::move(filler);
-        }
-        // The tabs read these two from the store.
-        settings->setKeySectionSize(inputs.settings.keySectionSize);
-        settings->setAvgItemIdSize(inputs.settings.avgItemIdSize);
-        QObject::connect(tab.get(), &CalculationTabBase::detailedCalculationPerformed, tab.get(), capture);
+        if (inputs.format == StorageFormat::Format4X)
+            tab = std::make_unique<CalculationTab4X>();
+        else
+            tab = std::make_unique<CalculationTab3X>();
+        fillTab(*tab, inputs);
+        SizingModel* model = tab->getModel();
+        // What the user entered is what the model holds.
+        QVERIFY(model->inputs(inputs.format) == inputs);
+        QObject::connect(model, &SizingModel::runFinished, tab.get(), [&](StorageFormat format) {
+            fromTab = model->lastRun(format)->report;
+            ++reports;
+        });
         tab->performCalculation();
         QCOMPARE(reports, 1);
 

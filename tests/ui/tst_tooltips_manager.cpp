@@ -166,14 +166,14 @@ void TestTooltipsManager::catalogueHoldsTheExpectedKeys()
         "btnOk", "btnPreviousSource", "btnProject", "btnRemoveSource", "btnRemoveSources", "btnResetSettings",
         "btnSettings", "chunkSize", "compressRatio", "dataTypeAvgLengthColumn", "dataTypeCountColumn",
         "dataTypeFrequencyColumn", "dataTypeNameColumn", "duration", "keySectionSize", "maxCacheSize",
-        "openReportFolder", "piecesPerSecond", "recordFrequency", "redundancyScaleFactor", "storageDepth3X",
+        "piecesPerSecond", "recordFrequency", "redundancyScaleFactor", "storageDepth3X",
         "storageDepth4X", "storageTime", "utf8Ratio", "btnPlan", "planFormat", "planDiskCapacity",
         "planRamCapacity", "planKeepFree", "planExportPng", "planExportSvg", "planExportCsv", "planSummaryPdf",
         "planCopyFigures", "planClose", "btnCopySources",
     };
     std::sort(expected.begin(), expected.end());
     const std::vector<std::string> keys = TooltipsManager::keys();
-    QCOMPARE(keys.size(), std::size_t(51));
+    QCOMPARE(keys.size(), std::size_t(50));
     QVERIFY(keys == expected);
 
     // The translator matches by source text, so two keys sharing a Russian
@@ -237,12 +237,11 @@ void TestTooltipsManager::englishTexts_data()
         << QStringLiteral("<b>Event history</b><br><br>\n"
                           "☑: Consider saving event history.<br>\n"
                           "☐: Do not consider saving event history.");
-    QTest::newRow("line breaks inside phrases") << "openReportFolder"
-        << QStringLiteral("<b>Open Report Folder</b><br><br>\n"
-                          "After&nbsp;saving&nbsp;the&nbsp;report,&nbsp;\n"
-                          "the&nbsp;folder&nbsp;containing&nbsp;the&nbsp;saved<br>\n"
-                          "file&nbsp;will&nbsp;automatically&nbsp;open&nbsp;in&nbsp;the\n"
-                          "&nbsp;file&nbsp;manager.");
+    QTest::newRow("line break inside the title") << "chunkSize"
+        << QStringLiteral("<b>Size of data block accumulated in RAM<br>\n"
+                          "for&nbsp;disk&nbsp;write&nbsp;operation&nbsp;(chunk_size),&nbsp;MB</b><br><br>\n"
+                          "Specified in local.jsonc file as chunk_size parameter.<br>\n"
+                          "Default value: 128.");
     QTest::newRow("stray quote kept") << "recordFrequency"
         << QStringLiteral("<b>Approximate interval between records.</b><br><br>\"\n"
                           "Total reduction of service and index information,<br>\n"

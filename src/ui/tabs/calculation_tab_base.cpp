@@ -1,14 +1,13 @@
 #include "ui/tabs/calculation_tab_base.h"
 
-#include "ui/widgets/range_spin_box.h"
-#include "storage/settings_manager.h"
 #include "core/sizing_model.h"
 #include "ui/tabs/source_copy_action.h"
+#include "ui/widgets/range_spin_box.h"
 #include "ui/widgets/tooltips_manager.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDebug>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFont>
@@ -17,17 +16,21 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <stdexcept>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcTab, "lumetra.calculation.tab")
 
 // Every text that is set when a widget is built and again on a language switch.
 const char* const kSourceTitleText = QT_TRANSLATE_NOOP("CalculationTabBase", "Источник %1");
@@ -63,6 +66,13 @@ QString fieldName(const QLabel* label)
     if (text.endsWith(QLatin1Char(':')))
         text.chop(1);
     return text;
+}
+
+double spinBoxValue(const QAbstractSpinBox* box)
+{
+    if (const auto* doubleBox = qobject_cast<const QDoubleSpinBox*>(box))
+        return doubleBox->value();
+    return qobject_cast<const QSpinBox*>(box)->value();
 }
 
 // A section heading: plain text in the bold face. Rich text would render the
@@ -101,20 +111,26 @@ bool WheelEventFilter::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-CalculationTabBase::CalculationTabBase(std::shared_ptr<SettingsManager> settings, QWidget* parent,
-                                       SizingModel* sharedModel)
+CalculationTabBase::CalculationTabBase(const FormatTabLayout& tabLayout, QWidget* parent, SizingModel* sharedModel)
     : QWidget(parent)
-    , settingsManager(std::move(settings))
+    , formatLayout(tabLayout)
     , model(sharedModel ? sharedModel : new SizingModel(this))
+    , dataTypeConfigs(dataTypeTable(tabLayout.format))
     , wheelFilter(new WheelEventFilter(this))
 {
+    // A change of the run settings alone leaves the widgets as they are.
     connect(model, &SizingModel::inputsChanged, this, [this](StorageFormat changed) {
-        if (changed == format() && !committing)
+        if (changed == format() && !storing && contentBuilt && !showsModelInputs())
             showModelInputs();
     });
 }
 
 CalculationTabBase::~CalculationTabBase() = default;
+
+QString CalculationTabBase::translated(const char* text) const
+{
+    return QCoreApplication::translate(formatLayout.context, text);
+}
 
 // ---------------------------------------------------------------------------
 // Frame and source list
@@ -145,6 +161,15 @@ void CalculationTabBase::setupBaseUI()
     mainLayout->addWidget(scrollArea, 1);
 }
 
+void CalculationTabBase::setupUI(QFormLayout* form)
+{
+    titleLabel->setText(translated(formatLayout.title));
+    setupSourceNavigationUI(form);
+    createSourceUI(form);
+    addGeneralLabel(form);
+    setupDatabaseParameters(form);
+}
+
 void CalculationTabBase::buildContent()
 {
     if (contentBuilt)
@@ -153,18 +178,10 @@ void CalculationTabBase::buildContent()
     setupBaseUI();
 
     // What the model holds: its defaults, or a project opened before the tab was built.
-    const RunSettings& held = model->inputs(format()).settings;
-    coefString = held.coefString;
-    for (DataTypeConfig& config : dataTypeConfigs) {
-        const auto stored = held.recordSizes.constFind(config.key);
-        if (stored != held.recordSizes.constEnd())
-            config.recordSize = stored.value();
-    }
-    if (model->inputs(format()).sources.isEmpty())
+    if (sources().isEmpty())
         addSourceGroup();
     else
         showModelInputs();
-    commitInputs();
     updateButtonsState();
 }
 
@@ -252,28 +269,31 @@ void CalculationTabBase::setupAndRegisterButton(QPushButton*& button, QHBoxLayou
         layout->addWidget(button);
 }
 
+const QVector<SourceInputs>& CalculationTabBase::sources() const
+{
+    return model->inputs(format()).sources;
+}
+
 void CalculationTabBase::addSourceGroup()
 {
-    if (sourceList.size() >= maxSources)
+    if (sources().size() >= InputRanges::kMaxSources)
         return;
 
-    saveCurrentSourceData();
-
-    ++sourceCounter;
-    sourceList.append(SourceInputs::withDefaults(format(), sourceCounter));
-    loadSourceData(sourceList.size() - 1);
-    commitInputs();
+    FormatInputs inputs = model->inputs(format());
+    inputs.sources.append(SourceInputs::withDefaults(format(), ++sourceCounter));
+    storeInputs(inputs);
+    loadSourceData(sources().size() - 1);
 }
 
 void CalculationTabBase::removeSourceGroup()
 {
-    if (sourceList.size() <= 1 || currentSourceIndex < 0 || currentSourceIndex >= sourceList.size())
+    if (sources().size() <= 1 || shownIndex < 0 || shownIndex >= sources().size())
         return;
 
-    // The shown source goes with its unsaved edits; nothing is stored first.
-    sourceList.removeAt(currentSourceIndex);
-    loadSourceData(qMin(currentSourceIndex, sourceList.size() - 1));
-    commitInputs();
+    FormatInputs inputs = model->inputs(format());
+    inputs.sources.removeAt(shownIndex);
+    storeInputs(inputs);
+    loadSourceData(qMin(shownIndex, sources().size() - 1));
 }
 
 void CalculationTabBase::removeAllSources()
@@ -287,50 +307,44 @@ void CalculationTabBase::removeAllSources()
     box.setEscapeButton(noButton);
     box.exec();
 
-    if (box.clickedButton() != yesButton)
+    if (box.clickedButton() != yesButton || sources().isEmpty())
         return;
 
-    while (sourceList.size() > 1)
-        sourceList.removeLast();
+    FormatInputs inputs = model->inputs(format());
+    inputs.sources.resize(1);
+    inputs.sources.first().number = 1;
     sourceCounter = 1;
-    sourceList.first().number = 1;
+    storeInputs(inputs);
     loadSourceData(0);
-    commitInputs();
 }
 
 void CalculationTabBase::showNextSource()
 {
-    if (currentSourceIndex >= sourceList.size() - 1)
-        return;
-    saveCurrentSourceData();
-    loadSourceData(currentSourceIndex + 1);
+    if (shownIndex < sources().size() - 1)
+        loadSourceData(shownIndex + 1);
 }
 
 void CalculationTabBase::showPreviousSource()
 {
-    if (currentSourceIndex <= 0)
-        return;
-    saveCurrentSourceData();
-    loadSourceData(currentSourceIndex - 1);
+    if (shownIndex > 0)
+        loadSourceData(shownIndex - 1);
 }
 
 void CalculationTabBase::showSourceAt(int position)
 {
-    if (position < 1 || position > sourceList.size())
-        return;
-    saveCurrentSourceData();
-    loadSourceData(position - 1);
+    if (position >= 1 && position <= sources().size())
+        loadSourceData(position - 1);
 }
 
 void CalculationTabBase::loadSourceData(int index)
 {
-    if (index < 0 || index >= sourceList.size()) {
-        qWarning() << "Попытка загрузить несуществующий источник с индексом:" << index;
+    if (index < 0 || index >= sources().size()) {
+        qCWarning(lcTab) << "Попытка загрузить несуществующий источник с индексом:" << index;
         return;
     }
 
-    currentSourceIndex = index;
-    const SourceData& source = sourceList.at(index);
+    shownIndex = index;
+    const SourceInputs& source = sources().at(index);
     const bool wasUpdating = updatingWidgets;
     updatingWidgets = true;
 
@@ -340,7 +354,7 @@ void CalculationTabBase::loadSourceData(int index)
         redundancySpinBox->setValue(source.redundancy);
 
     for (const DataTypeConfig& config : dataTypeConfigs) {
-        const DataTypeWidgetsData values = source.dataTypes.value(config.key, DataTypeWidgetsData{});
+        const DataTypeInput values = source.dataTypes.value(config.key, DataTypeInput{});
         const DataTypeWidgets widgets = dataTypeWidgets.value(config.key);
         if (widgets.countSpinBox)
             widgets.countSpinBox->setValue(values.count);
@@ -366,64 +380,26 @@ void CalculationTabBase::loadSourceData(int index)
     updateButtonsState();
 }
 
-void CalculationTabBase::saveCurrentSourceData()
+void CalculationTabBase::editInputs(const std::function<void(FormatInputs&)>& edit)
 {
-    if (currentSourceIndex < 0 || currentSourceIndex >= sourceList.size())
+    if (updatingWidgets || storing || shownIndex < 0 || shownIndex >= sources().size())
         return;
-
-    SourceData& source = sourceList[currentSourceIndex];
-    if (redundancySpinBox)
-        source.redundancy = redundancySpinBox->value();
-
-    for (const DataTypeConfig& config : dataTypeConfigs) {
-        const DataTypeWidgets widgets = dataTypeWidgets.value(config.key);
-        DataTypeWidgetsData& values = source.dataTypes[config.key];
-        if (widgets.countSpinBox)
-            values.count = widgets.countSpinBox->value();
-        if (widgets.frequencySpinBox)
-            values.frequency = widgets.frequencySpinBox->value();
-        values.stringLength = (config.isString && widgets.lengthSpinBox) ? widgets.lengthSpinBox->value() : 0;
-    }
-
-    // Kept while alarm history is off, so that switching it on brings them
-    // back; the calculation itself uses 0 for them then.
-    source.alarmsEnabled = alarmCheckBox && alarmCheckBox->isChecked();
-    if (alarmFrequencySpinBox)
-        source.alarmFrequency = alarmFrequencySpinBox->value();
-    if (alarmSizeSpinBox)
-        source.alarmSize = alarmSizeSpinBox->value();
-}
-
-FormatInputs CalculationTabBase::currentInputs() const
-{
     FormatInputs inputs = model->inputs(format());
-    inputs.format = format();
-    inputs.sources = sourceList;
-    writeDatabaseInputs(inputs);
-    inputs.settings.coefString = coefString;
-    if (settingsManager) {
-        inputs.settings.keySectionSize = settingsManager->getKeySectionSize();
-        inputs.settings.avgItemIdSize = settingsManager->getAvgItemIdSize();
-    }
-    inputs.settings.recordSizes.clear();
-    for (const DataTypeConfig& config : dataTypeConfigs)
-        inputs.settings.recordSizes.insert(config.key, config.recordSize);
-    return inputs;
+    edit(inputs);
+    storeInputs(inputs);
 }
 
-void CalculationTabBase::commitInputs()
+void CalculationTabBase::editShownSource(const std::function<void(SourceInputs&)>& edit)
 {
-    committing = true;
-    saveCurrentSourceData();
-    model->setInputs(currentInputs());
-    committing = false;
+    editInputs([this, &edit](FormatInputs& inputs) { edit(inputs.sources[shownIndex]); });
 }
 
-void CalculationTabBase::onInputEdited()
+void CalculationTabBase::storeInputs(const FormatInputs& inputs)
 {
-    if (updatingWidgets || committing || currentSourceIndex < 0)
-        return;
-    commitInputs();
+    const bool wasStoring = storing;
+    storing = true;
+    model->setInputs(inputs);
+    storing = wasStoring;
 }
 
 void CalculationTabBase::showModelInputs()
@@ -433,51 +409,110 @@ void CalculationTabBase::showModelInputs()
         return;
     const bool wasUpdating = updatingWidgets;
     updatingWidgets = true;
-    sourceList = inputs.sources;
     sourceCounter = 0;
-    for (const SourceData& source : qAsConst(sourceList))
+    for (const SourceInputs& source : inputs.sources)
         sourceCounter = qMax(sourceCounter, source.number);
     showDatabaseInputs(inputs);
-    loadSourceData(qBound(0, currentSourceIndex, sourceList.size() - 1));
+    loadSourceData(qBound(0, shownIndex, inputs.sources.size() - 1));
     // Inputs from elsewhere (a project file) replace whatever was being typed.
     hideRangeNotices();
     updatingWidgets = wasUpdating;
 }
 
+bool CalculationTabBase::showsModelInputs() const
+{
+    const QVector<SourceInputs>& shown = sources();
+    if (shownIndex < 0 || shownIndex >= shown.size())
+        return false;
+    const SourceInputs& source = shown.at(shownIndex);
+    if (sourceCountLabel->text() != tr(kSourceCountText).arg(shownIndex + 1).arg(shown.size())
+        || sourceGroupBox->title() != tr(kSourceTitleText).arg(source.number))
+        return false;
+    if (redundancySpinBox->value() != source.redundancy || alarmCheckBox->isChecked() != source.alarmsEnabled
+        || alarmFrequencySpinBox->value() != source.alarmFrequency || alarmSizeSpinBox->value() != source.alarmSize)
+        return false;
+    for (const DataTypeConfig& config : dataTypeConfigs) {
+        const DataTypeInput values = source.dataTypes.value(config.key, DataTypeInput{});
+        const DataTypeWidgets widgets = dataTypeWidgets.value(config.key);
+        if (widgets.countSpinBox->value() != values.count || widgets.frequencySpinBox->value() != values.frequency
+            || (widgets.lengthSpinBox && widgets.lengthSpinBox->value() != values.stringLength))
+            return false;
+    }
+    const FormatInputs& inputs = model->inputs(format());
+    for (const ParameterRow& row : qAsConst(parameterRows)) {
+        const double value = row.parameter->read(inputs);
+        if (row.comboBox ? row.comboBox->currentData().toInt() != static_cast<int>(value)
+                         : spinBoxValue(row.spinBox) != value)
+            return false;
+    }
+    return true;
+}
+
+void CalculationTabBase::showDatabaseInputs(const FormatInputs& inputs)
+{
+    for (const ParameterRow& row : qAsConst(parameterRows)) {
+        const double value = row.parameter->read(inputs);
+        if (row.comboBox) {
+            const int index = row.comboBox->findData(static_cast<int>(value));
+            row.comboBox->setCurrentIndex(index >= 0 ? index : row.parameter->defaultChoice);
+        } else if (auto* intBox = qobject_cast<QSpinBox*>(row.spinBox)) {
+            intBox->setValue(static_cast<int>(value));
+        } else if (auto* doubleBox = qobject_cast<QDoubleSpinBox*>(row.spinBox)) {
+            doubleBox->setValue(value);
+        }
+    }
+}
+
 void CalculationTabBase::updateSourceDisplay()
 {
     if (sourceCountLabel)
-        sourceCountLabel->setText(tr(kSourceCountText).arg(currentSourceIndex + 1).arg(sourceList.size()));
+        sourceCountLabel->setText(tr(kSourceCountText).arg(shownIndex + 1).arg(sources().size()));
 }
 
 void CalculationTabBase::updateNavigationButtons()
 {
     if (prevButton)
-        prevButton->setEnabled(currentSourceIndex > 0);
+        prevButton->setEnabled(shownIndex > 0);
     if (nextButton)
-        nextButton->setEnabled(currentSourceIndex < sourceList.size() - 1);
+        nextButton->setEnabled(shownIndex < sources().size() - 1);
 }
 
 void CalculationTabBase::updateButtonsState()
 {
     updateNavigationButtons();
-    const bool several = sourceList.size() > 1;
+    const bool several = sources().size() > 1;
     if (removeButton)
         removeButton->setEnabled(several);
     if (removeAllButton)
         removeAllButton->setEnabled(several);
     if (addButton)
-        addButton->setEnabled(sourceList.size() < maxSources);
+        addButton->setEnabled(sources().size() < InputRanges::kMaxSources);
 }
 
 void CalculationTabBase::retranslateUI()
 {
+    if (titleLabel)
+        titleLabel->setText(translated(formatLayout.title));
+    for (const ParameterRow& row : qAsConst(parameterRows)) {
+        row.label->setText(translated(row.parameter->label));
+        if (row.comboBox) {
+            // Refilling passes through an empty list; that is no edit of the user's.
+            const bool wasUpdating = updatingWidgets;
+            updatingWidgets = true;
+            const int index = row.comboBox->currentIndex();
+            row.comboBox->clear();
+            fillChoices(row);
+            row.comboBox->setCurrentIndex(index);
+            updatingWidgets = wasUpdating;
+        }
+    }
+
     if (generalLabel)
         generalLabel->setText(tr(kGeneralText));
     if (sourceSectionLabel)
         sourceSectionLabel->setText(tr(kSourceSectionText));
-    if (sourceGroupBox && currentSourceIndex >= 0 && currentSourceIndex < sourceList.size())
-        sourceGroupBox->setTitle(tr(kSourceTitleText).arg(sourceList.at(currentSourceIndex).number));
+    if (sourceGroupBox && shownIndex >= 0 && shownIndex < sources().size())
+        sourceGroupBox->setTitle(tr(kSourceTitleText).arg(sources().at(shownIndex).number));
 
     const std::pair<QLabel*, const char*> labels[] = {
         {redundancyLabel, kRedundancyText},         {dataTypeSectionLabel, kDataTypeSectionText},
@@ -490,40 +525,14 @@ void CalculationTabBase::retranslateUI()
         if (label)
             label->setText(tr(text));
     }
-    for (RangeNotice* notice : qAsConst(rangeNotices))
-        notice->retranslate();
-
     updateSourceDisplay();
 }
 
-std::vector<CalculationTabBase::DataTypeConfig>& CalculationTabBase::getDataTypeConfig()
+void CalculationTabBase::changeEvent(QEvent* event)
 {
-    return dataTypeConfigs;
-}
-
-void CalculationTabBase::setCoefString(int coefString)
-{
-    this->coefString = coefString;
-}
-
-int CalculationTabBase::getCoefString() const
-{
-    return coefString;
-}
-
-int CalculationTabBase::getServiceOverhead() const
-{
-    return 0;
-}
-
-double CalculationTabBase::getStorageTimeWithoutCompression() const
-{
-    return 0.0;
-}
-
-double CalculationTabBase::getDefaultRecordSize() const
-{
-    return 9.0;
+    if (event->type() == QEvent::LanguageChange && contentBuilt)
+        retranslateUI();
+    QWidget::changeEvent(event);
 }
 
 const MemoryCalculator* CalculationTabBase::getCalculator() const
@@ -532,18 +541,10 @@ const MemoryCalculator* CalculationTabBase::getCalculator() const
 }
 
 // ---------------------------------------------------------------------------
-// Rows of the source group box
+// Rows of the source group box and the database parameters
 
-void CalculationTabBase::configureInput(QAbstractSpinBox* spinBox, const QString& suffix)
+void CalculationTabBase::configureInput(QAbstractSpinBox* spinBox)
 {
-    if (auto* intBox = qobject_cast<QSpinBox*>(spinBox)) {
-        intBox->setSuffix(suffix);
-        connect(intBox, qOverload<int>(&QSpinBox::valueChanged), this, &CalculationTabBase::onInputEdited);
-    } else if (auto* doubleBox = qobject_cast<QDoubleSpinBox*>(spinBox)) {
-        doubleBox->setSuffix(suffix);
-        connect(doubleBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
-                &CalculationTabBase::onInputEdited);
-    }
     spinBox->setFocusPolicy(Qt::StrongFocus);
     spinBox->installEventFilter(wheelFilter);
     spinBox->setContextMenuPolicy(Qt::NoContextMenu);
@@ -551,19 +552,23 @@ void CalculationTabBase::configureInput(QAbstractSpinBox* spinBox, const QString
     spinBox->setFixedWidth(kInputWidth);
 }
 
-RangeSpinBox* CalculationTabBase::createSpinBox(int value, const InputRange& range)
+RangeSpinBox* CalculationTabBase::createSpinBox(int value, const InputRange& range,
+                                                const std::function<void(double)>& edit)
 {
     auto* spinBox = new RangeSpinBox(range);
     spinBox->setValue(value);
-    configureInput(spinBox, QString());
+    connect(spinBox, qOverload<int>(&QSpinBox::valueChanged), this, [edit](int changed) { edit(changed); });
+    configureInput(spinBox);
     return spinBox;
 }
 
-RangeDoubleSpinBox* CalculationTabBase::createDoubleSpinBox(double value, const InputRange& range)
+RangeDoubleSpinBox* CalculationTabBase::createDoubleSpinBox(double value, const InputRange& range,
+                                                            const std::function<void(double)>& edit)
 {
     auto* spinBox = new RangeDoubleSpinBox(range);
     spinBox->setValue(value);
-    configureInput(spinBox, QString());
+    connect(spinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this, edit);
+    configureInput(spinBox);
     return spinBox;
 }
 
@@ -617,12 +622,15 @@ void CalculationTabBase::addGeneralLabel(QFormLayout* layout)
 
 void CalculationTabBase::setupRedundancySection(QFormLayout* layout)
 {
-    auto* redundancy = createSpinBox(1, InputRanges::kRedundancy);
+    auto* redundancy = createSpinBox(1, InputRanges::kRedundancy, [this](double value) {
+        editShownSource([value](SourceInputs& source) { source.redundancy = static_cast<int>(value); });
+    });
     redundancySpinBox = redundancy;
     redundancySpinBox->setObjectName(QStringLiteral("redundancy"));
     redundancyLabel = new QLabel(tr(kRedundancyText));
     addRangedParameter(layout, redundancyLabel, redundancy, "redundancyScaleFactor");
-    setEnabledRedundancy(redundancySpinBox);
+    // 4X keeps no redundant copies of a source.
+    redundancySpinBox->setEnabled(formatLayout.redundancy);
 }
 
 void CalculationTabBase::setupDataTypeHeaders(QFormLayout* layout)
@@ -657,9 +665,15 @@ void CalculationTabBase::setupDataTypeRows(QFormLayout* layout)
         notice->setObjectName(QStringLiteral("rangeNotice_") + config.key);
         notice->setAlignedUnderField(true);
 
+        const QString key = config.key;
         DataTypeWidgets widgets;
-        auto* count = createSpinBox(config.defaultCount, InputRanges::kSignalCount);
-        auto* frequency = createDoubleSpinBox(config.defaultFrequency, InputRanges::kDataTypeFrequency);
+        auto* count = createSpinBox(config.defaultCount, InputRanges::kSignalCount, [this, key](double value) {
+            editShownSource([&](SourceInputs& source) { source.dataTypes[key].count = static_cast<int>(value); });
+        });
+        auto* frequency =
+            createDoubleSpinBox(config.defaultFrequency, InputRanges::kDataTypeFrequency, [this, key](double value) {
+                editShownSource([&](SourceInputs& source) { source.dataTypes[key].frequency = value; });
+            });
         count->setObjectName(QStringLiteral("count_") + config.key);
         frequency->setObjectName(QStringLiteral("frequency_") + config.key);
         notice->watch(count);
@@ -669,7 +683,11 @@ void CalculationTabBase::setupDataTypeRows(QFormLayout* layout)
         row->addWidget(count);
         row->addWidget(frequency);
         if (config.isString) {
-            auto* length = createSpinBox(config.defaultLength, InputRanges::stringLength(format()));
+            auto* length =
+                createSpinBox(config.defaultLength, InputRanges::stringLength(format()), [this, key](double value) {
+                    editShownSource(
+                        [&](SourceInputs& source) { source.dataTypes[key].stringLength = static_cast<int>(value); });
+                });
             length->setObjectName(QStringLiteral("length_") + config.key);
             notice->watch(length);
             widgets.lengthSpinBox = length;
@@ -705,27 +723,74 @@ void CalculationTabBase::setupAlarmSection(QFormLayout* layout)
     alarmEnableLabel = new QLabel(tr(kAlarmEnableText));
     TooltipsManager::addParameterWithHelp(layout, alarmEnableLabel, alarmCheckBox, "alarmHistoryEnabled");
 
-    auto* alarmFrequency = createDoubleSpinBox(1.0, InputRanges::kAlarmFrequency);
+    auto* alarmFrequency = createDoubleSpinBox(1.0, InputRanges::kAlarmFrequency, [this](double value) {
+        editShownSource([value](SourceInputs& source) { source.alarmFrequency = value; });
+    });
     alarmFrequencySpinBox = alarmFrequency;
     alarmFrequencySpinBox->setObjectName(QStringLiteral("alarmFrequency"));
     alarmFrequencyLabel = new QLabel(tr(kAlarmFrequencyText));
     alarmFrequencySpinBox->setEnabled(false);
     addRangedParameter(layout, alarmFrequencyLabel, alarmFrequency, "avgAlarmFrequency");
 
-    auto* alarmSize = createDoubleSpinBox(100.0, InputRanges::kAlarmSize);
+    auto* alarmSize = createDoubleSpinBox(100.0, InputRanges::kAlarmSize, [this](double value) {
+        editShownSource([value](SourceInputs& source) { source.alarmSize = value; });
+    });
     alarmSizeSpinBox = alarmSize;
     alarmSizeSpinBox->setObjectName(QStringLiteral("alarmSize"));
     alarmSizeLabel = new QLabel(tr(kAlarmSizeText));
     alarmSizeSpinBox->setEnabled(false);
     addRangedParameter(layout, alarmSizeLabel, alarmSize, "avgAlarmSize");
 
+    // Kept while alarm history is off, so that switching it on brings them
+    // back; the calculation itself uses 0 for them then.
     connect(alarmCheckBox, &QCheckBox::toggled, this, [this](bool checked) {
-        if (alarmFrequencySpinBox)
-            alarmFrequencySpinBox->setEnabled(checked);
-        if (alarmSizeSpinBox)
-            alarmSizeSpinBox->setEnabled(checked);
-        onInputEdited();
+        alarmFrequencySpinBox->setEnabled(checked);
+        alarmSizeSpinBox->setEnabled(checked);
+        editShownSource([checked](SourceInputs& source) { source.alarmsEnabled = checked; });
     });
+}
+
+void CalculationTabBase::setupDatabaseParameters(QFormLayout* form)
+{
+    const FormatInputs& shown = model->inputs(format());
+    for (const DatabaseParameter& parameter : formatLayout.parameters) {
+        ParameterRow row{&parameter, new QLabel(translated(parameter.label)), nullptr, nullptr};
+        const auto edit = [this, &parameter](double value) {
+            editInputs([&](FormatInputs& inputs) { parameter.write(inputs, value); });
+        };
+        if (!parameter.range) {
+            row.comboBox = new QComboBox;
+            row.comboBox->setObjectName(QString::fromLatin1(parameter.objectName));
+            fillChoices(row);
+            row.comboBox->setCurrentIndex(parameter.defaultChoice);
+            row.comboBox->setFocusPolicy(Qt::StrongFocus);
+            row.comboBox->installEventFilter(wheelFilter);
+            row.comboBox->setFixedWidth(kInputWidth);
+            // The default delegate ignores the style sheet's item padding and colours.
+            row.comboBox->setItemDelegate(new QStyledItemDelegate(row.comboBox));
+            QComboBox* combo = row.comboBox;
+            connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                    [combo, edit]() { edit(combo->currentData().toInt()); });
+            TooltipsManager::addParameterWithHelp(form, row.label, combo, parameter.tooltipKey);
+        } else if (parameter.range->decimals == 0) {
+            auto* spinBox = createSpinBox(static_cast<int>(parameter.read(shown)), *parameter.range, edit);
+            spinBox->setObjectName(QString::fromLatin1(parameter.objectName));
+            addRangedParameter(form, row.label, spinBox, parameter.tooltipKey);
+            row.spinBox = spinBox;
+        } else {
+            auto* spinBox = createDoubleSpinBox(parameter.read(shown), *parameter.range, edit);
+            spinBox->setObjectName(QString::fromLatin1(parameter.objectName));
+            addRangedParameter(form, row.label, spinBox, parameter.tooltipKey);
+            row.spinBox = spinBox;
+        }
+        parameterRows.append(row);
+    }
+}
+
+void CalculationTabBase::fillChoices(const ParameterRow& row)
+{
+    for (const ParameterChoice& choice : row.parameter->choices)
+        row.comboBox->addItem(translated(choice.text), choice.value);
 }
 
 QLabel* CalculationTabBase::addHeaderWithTooltip(QHBoxLayout* layout, const char* text,
@@ -737,35 +802,6 @@ QLabel* CalculationTabBase::addHeaderWithTooltip(QHBoxLayout* layout, const char
 }
 
 // ---------------------------------------------------------------------------
-// Named steps of a run, each one call of the calculation on the shown inputs
-
-std::pair<CalculationTabBase::SourceMetrics, std::vector<DataTypeInfo>>
-CalculationTabBase::calculateSourceMetricsAndReportData(const SourceData& source) const
-{
-    return SizingCalculation::sourceMetrics(currentInputs(), source);
-}
-
-CalculationTabBase::SourceMetrics CalculationTabBase::calculateSourceMetrics(const SourceData& source) const
-{
-    return calculateSourceMetricsAndReportData(source).first;
-}
-
-SourceConfig CalculationTabBase::createSourceConfig(const SourceMetrics& metrics, const SourceData& source) const
-{
-    return SizingCalculation::sourceConfig(currentInputs(), source, metrics);
-}
-
-DatabaseConfig CalculationTabBase::createDatabaseConfig() const
-{
-    return SizingCalculation::databaseConfig(currentInputs());
-}
-
-DatabaseConfig CalculationTabBase::getDatabaseConfig() const
-{
-    return createDatabaseConfig();
-}
-
-// ---------------------------------------------------------------------------
 // Calculation run
 
 void CalculationTabBase::performCalculation()
@@ -773,23 +809,19 @@ void CalculationTabBase::performCalculation()
     // Both tabs log under the 3X tab's name: log watchers and the tests
     // match these lines as they always read.
     try {
-        commitInputs();
-        // A copy: a listener may start another run, which replaces the model's.
-        const CalculationReport report = model->calculate(format(), getCalculator()).report;
-        emit calculationPerformed(report.results);
-        emit detailedCalculationPerformed(report);
+        model->calculate(format(), getCalculator());
     } catch (const std::invalid_argument& e) {
-        qCritical().noquote() << "Ошибка валидации в CalculationTab3X::performCalculation():" << e.what();
+        qCCritical(lcTab).noquote() << "Ошибка валидации в CalculationTab3X::performCalculation():" << e.what();
         if (const auto* error = dynamic_cast<const CalculationError*>(&e))
             showCalculationError(*error);
         else
             QMessageBox::critical(this, tr("Ошибка валидации"), QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
-        qCritical().noquote() << "Непредвиденная ошибка в CalculationTab3X::performCalculation():" << e.what();
+        qCCritical(lcTab).noquote() << "Непредвиденная ошибка в CalculationTab3X::performCalculation():" << e.what();
         QMessageBox::critical(this, tr("Ошибка"),
                               tr("Произошла непредвиденная ошибка: ") + QString::fromUtf8(e.what()));
     } catch (...) {
-        qCritical() << "Неизвестная ошибка в CalculationTab3X::performCalculation().";
+        qCCritical(lcTab) << "Неизвестная ошибка в CalculationTab3X::performCalculation().";
         QMessageBox::critical(this, tr("Ошибка"), tr("Произошла неизвестная ошибка."));
     }
 }
@@ -808,14 +840,12 @@ void CalculationTabBase::showCalculationError(const CalculationError& error)
 {
     // Pages to the source first, so the box is read with that source on screen.
     int sourceIndex = -1;
-    for (int i = 0; i < sourceList.size(); ++i) {
-        if (sourceList.at(i).number == error.sourceNumber())
+    for (int i = 0; i < sources().size(); ++i) {
+        if (sources().at(i).number == error.sourceNumber())
             sourceIndex = i;
     }
-    if (sourceIndex >= 0 && sourceIndex != currentSourceIndex) {
-        saveCurrentSourceData();
+    if (sourceIndex >= 0 && sourceIndex != shownIndex)
         loadSourceData(sourceIndex);
-    }
 
     QWidget* input = inputOfField(error.field());
     QString name;

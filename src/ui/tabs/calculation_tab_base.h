@@ -2,7 +2,6 @@
 
 #include "core/data_type_table.h"
 #include "core/input_ranges.h"
-#include "core/memory_calculator.h"
 #include "core/sizing_inputs.h"
 #include "core/storage_format.h"
 
@@ -13,13 +12,14 @@
 #include <QVector>
 #include <QWidget>
 
-#include <memory>
+#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
+class MemoryCalculator;
 class QAbstractSpinBox;
 class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
 class QEvent;
 class QFormLayout;
@@ -31,7 +31,6 @@ class QSpinBox;
 class RangeDoubleSpinBox;
 class RangeNotice;
 class RangeSpinBox;
-class SettingsManager;
 class SizingModel;
 
 // Keeps the mouse wheel from changing input values while the user scrolls.
@@ -44,108 +43,113 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-// Abstract input tab: a view and editor of one format's inputs in the
-// SizingModel. It pages through the sources, pushes every edit into the model
-// and runs the format's calculation through it. Each storage format derives
-// its own tab from it.
+// One entry of a parameter offered as a list: its text and the value it stands for.
+struct ParameterChoice {
+    const char* text; // translated in the tab's context
+    int value;
+};
+
+// One database parameter of a format, described once: its input's object
+// name (also the field a rejected run names), row label and help, the range
+// of a number or the entries of a list, and the field of the inputs it edits.
+struct DatabaseParameter {
+    const char* objectName;
+    const char* label; // translated in the tab's context
+    const char* tooltipKey;
+    const InputRange* range; // null for a list
+    std::vector<ParameterChoice> choices; // a list's entries, in their order
+    int defaultChoice; // shown for a value no entry stands for
+    double (*read)(const FormatInputs& inputs);
+    void (*write)(FormatInputs& inputs, double value);
+};
+
+// What a format's tab shows beyond the rows every tab has.
+struct FormatTabLayout {
+    StorageFormat format;
+    const char* context; // the translation context of the texts below
+    const char* title;
+    bool redundancy; // whether the copies of a source count
+    std::vector<DatabaseParameter> parameters;
+};
+
+// An input tab: a view and editor of one format's inputs in the SizingModel.
+// It pages through the model's sources and writes every edit into the model
+// at once; the run settings are the model's too. Each storage format derives
+// its tab from it with its layout.
 class CalculationTabBase : public QWidget {
     Q_OBJECT
 public:
-    // One entry of a format's data-type table.
-    using DataTypeConfig = ::DataTypeConfig;
+    // When the rows are built: at once, or by buildContent() once the tab sits
+    // in its place (a page shown while full is polished once more, in the plain style).
+    enum class Build { Now, Later };
 
-    // Stored values of one data-type row of one source.
-    using DataTypeWidgetsData = ::DataTypeInput;
+    ~CalculationTabBase() override;
 
-    // One data source as the tab keeps it in memory.
-    using SourceData = ::SourceInputs;
+    // Builds the rows and shows the model's inputs; does nothing the second time.
+    void buildContent();
 
-    // Figures derived from one source's rows.
-    using SourceMetrics = ::SourceMetrics;
+    StorageFormat format() const { return formatLayout.format; }
+    SizingModel* getModel() const { return model; }
 
+    void retranslateUI();
+
+    // Calculates through the model, which announces the run; a rejection is
+    // shown in a critical box naming the source (and field) it concerns, and
+    // the tab pages to it.
+    void performCalculation();
+
+    // The shown source as its 1-based position in the list (a project keeps it).
+    int shownSourcePosition() const { return shownIndex + 1; }
+    // Shows the source at that position; positions outside the list are ignored.
+    void showSourceAt(int position);
+
+public slots:
+    void addSourceGroup();
+    void removeSourceGroup();
+    void removeAllSources();
+    void showPreviousSource();
+    void showNextSource();
+
+protected:
+    // A language switch renews the tab's texts (retranslateUI).
+    void changeEvent(QEvent* event) override;
+    // Without a model the tab keeps one of its own.
+    CalculationTabBase(const FormatTabLayout& layout, QWidget* parent, SizingModel* model);
+
+    // The format's calculator; tests hand in one of their own.
+    virtual const MemoryCalculator* getCalculator() const;
+    // Shows the source at that index of the model's list; an index outside it is logged.
+    void loadSourceData(int index);
+
+private:
     // The widgets of one data-type row; lengthSpinBox is null for non-string types.
     struct DataTypeWidgets {
         QSpinBox* countSpinBox = nullptr;
         QDoubleSpinBox* frequencySpinBox = nullptr;
         QSpinBox* lengthSpinBox = nullptr;
     };
+    // One database parameter as built: its label and its spin box or list.
+    struct ParameterRow {
+        const DatabaseParameter* parameter;
+        QLabel* label;
+        QAbstractSpinBox* spinBox; // null for a list
+        QComboBox* comboBox; // null for a number
+    };
 
-    // Without a model the tab keeps one of its own.
-    // When the rows are built: at once, or by buildContent() once the tab sits
-    // in its place (a page shown while full is polished once more, in the plain style).
-    enum class Build { Now, Later };
-
-    explicit CalculationTabBase(std::shared_ptr<SettingsManager> settings, QWidget* parent = nullptr,
-                                SizingModel* model = nullptr);
-    ~CalculationTabBase() override;
-
-    // Builds the rows and shows the model's inputs; does nothing the second time.
-    void buildContent();
-
-    virtual StorageFormat format() const = 0;
-    SizingModel* getModel() const { return model; }
-
-    virtual void retranslateUI();
-    // The database record the shown inputs would calculate with.
-    DatabaseConfig getDatabaseConfig() const;
-
-    // The shown inputs: every source, the database parameters and the run settings.
-    FormatInputs currentInputs() const;
-    // Stores the shown source and hands the inputs to the model.
-    void commitInputs();
-
-    // Calculates through the model; a rejection is shown in a critical box
-    // naming the source (and field) it concerns, and the tab pages to it.
-    void performCalculation();
-
-    // The shown source as its 1-based position in the list (a project keeps it).
-    int shownSourcePosition() const { return currentSourceIndex + 1; }
-    // Shows the source at that position; positions outside the list are ignored.
-    void showSourceAt(int position);
-
-    std::vector<DataTypeConfig>& getDataTypeConfig();
-    void setCoefString(int coefString);
-    int getCoefString() const;
-
-    virtual int getServiceOverhead() const;
-    virtual double getStorageTimeWithoutCompression() const;
-    virtual double getDefaultRecordSize() const;
-
-    SourceMetrics calculateSourceMetrics(const SourceData& source) const;
-    std::pair<SourceMetrics, std::vector<DataTypeInfo>> calculateSourceMetricsAndReportData(const SourceData& source) const;
-
-signals:
-    void calculationPerformed(const std::vector<MemoryResult>& results);
-    void detailedCalculationPerformed(const CalculationReport& report);
-
-public slots:
-    void removeSourceGroup();
-    void addSourceGroup();
-    void showPreviousSource();
-    void showNextSource();
-    void updateSourceDisplay();
-    void updateButtonsState();
-    void removeAllSources();
-
-protected:
-    virtual void setupUI(QFormLayout* layout) = 0;
-    // The database parameters between the widgets and the inputs.
-    virtual void writeDatabaseInputs(FormatInputs& inputs) const = 0;
-    virtual void showDatabaseInputs(const FormatInputs& inputs) = 0;
-    // The format's calculator; tests hand in one of their own.
-    virtual const MemoryCalculator* getCalculator() const;
-    virtual void setEnabledRedundancy(QSpinBox* box) = 0;
-
-    SourceConfig createSourceConfig(const SourceMetrics& metrics, const SourceData& source) const;
-    DatabaseConfig createDatabaseConfig() const;
-
-    // Pushes an edit into the model unless the tab itself is filling its widgets.
-    void onInputEdited();
+    const QVector<SourceInputs>& sources() const;
+    // Applies an edit of the user's to the model, unless the tab itself is filling its widgets.
+    void editInputs(const std::function<void(FormatInputs&)>& edit);
+    void editShownSource(const std::function<void(SourceInputs&)>& edit);
+    // Hands the inputs to the model without showing them back.
+    void storeInputs(const FormatInputs& inputs);
+    // Whether the widgets show the model's inputs (a change of the run settings alone keeps them).
+    bool showsModelInputs() const;
     // Shows what the model holds after someone else changed it.
     void showModelInputs();
+    void showDatabaseInputs(const FormatInputs& inputs);
 
     void setupBaseUI();
-    bool contentBuilt = false;
+    void setupUI(QFormLayout* layout);
     void setupSourceNavigationUI(QFormLayout* layout);
     void createSourceUI(QFormLayout* layout);
     void createSourceGroupBox(QFormLayout* layout);
@@ -153,17 +157,20 @@ protected:
                                         const QString& iconPath, int iconSize);
     void setupAndRegisterButton(QPushButton*& button, QHBoxLayout* layout, const QString& objectName,
                                 const std::string& tooltipKey, const QString& iconPath, int iconSize);
+    void setupDatabaseParameters(QFormLayout* layout);
+    void fillChoices(const ParameterRow& row);
 
+    void updateSourceDisplay();
+    void updateButtonsState();
     void updateNavigationButtons();
-    void loadSourceData(int index);
-    void saveCurrentSourceData();
 
     // Every input of a tab: strong focus, no wheel, no context menu, fixed width.
-    // Each edit reaches the model at once.
-    void configureInput(QAbstractSpinBox* spinBox, const QString& suffix);
+    void configureInput(QAbstractSpinBox* spinBox);
     // Fields take range and decimals from InputRanges, like the project file.
-    RangeSpinBox* createSpinBox(int value, const InputRange& range);
-    RangeDoubleSpinBox* createDoubleSpinBox(double value, const InputRange& range);
+    // Each edit of the user's goes to edit with the new value.
+    RangeSpinBox* createSpinBox(int value, const InputRange& range, const std::function<void(double)>& edit);
+    RangeDoubleSpinBox* createDoubleSpinBox(double value, const InputRange& range,
+                                            const std::function<void(double)>& edit);
     // A parameter row with its help button and the notice of the field's range.
     void addRangedParameter(QFormLayout* layout, QLabel* label, RangeSpinBox* field, const std::string& tooltipKey);
     void addRangedParameter(QFormLayout* layout, QLabel* label, RangeDoubleSpinBox* field,
@@ -179,17 +186,24 @@ protected:
     void setupDataTypeRows(QFormLayout* layout);
     void setupAlarmSection(QFormLayout* layout);
     QLabel* addHeaderWithTooltip(QHBoxLayout* layout, const char* text, const std::string& tooltipKey, int width);
+    QString translated(const char* text) const;
 
-    std::shared_ptr<SettingsManager> settingsManager;
+    const FormatTabLayout& formatLayout;
     SizingModel* model = nullptr;
+    // The format's data-type table: the rows of a source.
+    const std::vector<DataTypeConfig>& dataTypeConfigs;
+    bool contentBuilt = false;
     // True while the tab writes to its own widgets or to the model.
     bool updatingWidgets = false;
-    bool committing = false;
-    std::vector<DataTypeConfig> dataTypeConfigs;
-    QLabel* titleLabel = nullptr;
+    bool storing = false;
     WheelEventFilter* wheelFilter = nullptr;
 
+    // The highest number given to a source; numbers are not reused.
     int sourceCounter = 0;
+    int shownIndex = -1;
+
+    QLabel* titleLabel = nullptr;
+    QLabel* sourceSectionLabel = nullptr;
     QLabel* sourceCountLabel = nullptr;
     QPushButton* prevButton = nullptr;
     QPushButton* nextButton = nullptr;
@@ -197,18 +211,19 @@ protected:
     QPushButton* removeButton = nullptr;
     QPushButton* removeAllButton = nullptr;
     QPushButton* copySourcesButton = nullptr;
-    QVector<SourceData> sourceList;
-    int currentSourceIndex = -1;
+    QGroupBox* sourceGroupBox = nullptr;
 
     QSpinBox* redundancySpinBox = nullptr;
     QCheckBox* alarmCheckBox = nullptr;
     QDoubleSpinBox* alarmFrequencySpinBox = nullptr;
     QDoubleSpinBox* alarmSizeSpinBox = nullptr;
     QMap<QString, DataTypeWidgets> dataTypeWidgets;
+    QVector<ParameterRow> parameterRows;
     QVector<RangeNotice*> rangeNotices;
     // The row label of each parameter input: the name a rejected run gives it.
     QHash<const QWidget*, QLabel*> fieldLabels;
 
+    QLabel* generalLabel = nullptr;
     QLabel* redundancyLabel = nullptr;
     QLabel* dataTypeSectionLabel = nullptr;
     QLabel* alarmSectionLabel = nullptr;
@@ -219,10 +234,4 @@ protected:
     QLabel* countHeaderLabel = nullptr;
     QLabel* frequencyHeaderLabel = nullptr;
     QLabel* lengthHeaderLabel = nullptr;
-    QGroupBox* sourceGroupBox = nullptr;
-
-    int maxSources = 40;
-    int coefString = 1;
-    QLabel* sourceSectionLabel = nullptr;
-    QLabel* generalLabel = nullptr;
 };

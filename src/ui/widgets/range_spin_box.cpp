@@ -1,6 +1,7 @@
 #include "ui/widgets/range_spin_box.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QLoggingCategory>
 
@@ -163,6 +164,13 @@ void RangeNotice::showRange(const QAbstractSpinBox* box, const InputRange& range
         setIndent(qMax(0, box->x() - fields_.first().first->x()));
     setText(rangeNoticeText(range, shownDecimalPoint_));
     show();
+}
+
+void RangeNotice::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QLabel::changeEvent(event);
 }
 
 void RangeNotice::retranslate()

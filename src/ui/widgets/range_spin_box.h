@@ -72,10 +72,14 @@ public:
     // Watches a field; its tooltip names its range as well.
     void watch(RangeSpinBox* box);
     void watch(RangeDoubleSpinBox* box);
-    // After a language switch.
+    // The notice and its fields' tooltips in the current language.
     void retranslate();
     // A notice under a row of fields starts under the field it speaks of.
     void setAlignedUnderField(bool aligned) { alignedUnderField_ = aligned; }
+
+protected:
+    // A language switch renews the notice and its fields' tooltips (retranslate).
+    void changeEvent(QEvent* event) override;
 
 private:
     void watchTyping(QAbstractSpinBox* box, TypingWatch* typing, const InputRange& range);

@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPalette>
 #include <QSize>
 #include <QToolButton>
@@ -19,6 +19,8 @@ bool TooltipsManager::m_initialized = false;
 QMap<QPointer<QWidget>, std::string> TooltipsManager::registeredTooltipWidgets_;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcTooltips, "lumetra.tooltips")
 
 constexpr int kHelpIconSize = 20;
 constexpr int kHelpButtonSize = 25;
@@ -176,7 +178,7 @@ void TooltipsManager::applyTooltipStyle(const QString& styleSheet)
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app) {
-        qWarning() << "Стиль подсказок не применён: нет объекта QApplication";
+        qCWarning(lcTooltips) << "Стиль подсказок не применён: нет объекта QApplication";
         return;
     }
     const QString combined = app->styleSheet() + QLatin1Char('\n') + styleSheet;
@@ -275,10 +277,6 @@ void TooltipsManager::initializeRussianTooltips()
         "Строки&nbsp;сохраняются&nbsp;в&nbsp;кодировке&nbsp;UTF-8:<br>"
         "• латинские символы, цифры – 1 байт<br>"
         "• кириллические символы – 2 байта.");
-    m_tooltips["openReportFolder"] = QT_TRANSLATE_NOOP("TooltipsManager",
-        "<b>Открывать папку с отчётом</b><br><br>"
-        "После&nbsp;сохранения&nbsp;отчёта&nbsp;автоматически&nbsp;откроется&nbsp;папка<br>"
-        "в&nbsp;файловом&nbsp;менеджере,&nbsp;где&nbsp;расположен&nbsp;сохранённый&nbsp;файл.");
     m_tooltips["alarmHistoryEnabled"] = QT_TRANSLATE_NOOP("TooltipsManager",
         "<b>История&nbsp;событий</b><br>"
         "☑:&nbsp;Учитывать&nbsp;сохранение&nbsp;истории&nbsp;событий.<br>"
