@@ -1726,14 +1726,6 @@ Path: %2</translation>
         <translation>Total volume:</translation>
     </message>
     <message>
-        <source>МБ</source>
-        <translation>MB</translation>
-    </message>
-    <message>
-        <source>ГБ</source>
-        <translation>GB</translation>
-    </message>
-    <message>
         <source>устарело — расчёт не выполнен</source>
         <translation>outdated — calculation failed</translation>
     </message>
@@ -1742,8 +1734,36 @@ Path: %2</translation>
         <translation>outdated — press Calculate</translation>
     </message>
     <message>
-        <source>ТБ</source>
-        <translation>TB</translation>
+        <source>%1 — что нужно серверу</source>
+        <translation>%1 — what the server needs</translation>
+    </message>
+    <message>
+        <source>Диск сервера: %1</source>
+        <translation>Server disk: %1</translation>
+    </message>
+    <message>
+        <source>ОЗУ сервера: %1</source>
+        <translation>Server RAM: %1</translation>
+    </message>
+    <message>
+        <source>Общий объем: %1</source>
+        <translation>Total volume: %1</translation>
+    </message>
+    <message>
+        <source>Диск сервера для базы данных %1: %2</source>
+        <translation>Server disk for the %1 database: %2</translation>
+    </message>
+    <message>
+        <source>ОЗУ сервера для базы данных %1: %2</source>
+        <translation>Server RAM for the %1 database: %2</translation>
+    </message>
+    <message>
+        <source>«Общий объем» — итог расчёта %1, а не диск и не ОЗУ. %2</source>
+        <translation>"Total volume" is the %1 calculation's total, neither the disk nor the RAM. %2</translation>
+    </message>
+    <message>
+        <source>Диск и ОЗУ — то, что нужно серверу; размеры в двоичных МБ, округлены вверх до сотых.</source>
+        <translation>Disk and RAM are what the server needs; sizes in binary MB, rounded up to hundredths.</translation>
     </message>
 </context>
 <context>
@@ -2032,6 +2052,14 @@ string type signals</translation>
     <message>
         <source>Кэш рабочего множества (workset_cache_limit) всех источников.</source>
         <translation>The working-set cache (workset_cache_limit) of all sources.</translation>
+    </message>
+    <message>
+        <source>DatabaseSizeEstimation всех источников: данные и служебные файлы базы данных.</source>
+        <translation>DatabaseSizeEstimation of all sources: the database's data and service files.</translation>
+    </message>
+    <message>
+        <source>ОРБД всех источников: хранимые и служебные данные (РХД + РСД).</source>
+        <translation>ORBD of all sources: stored and service data (RHD + RSD).</translation>
     </message>
 </context>
 <context>

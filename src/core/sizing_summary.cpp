@@ -63,6 +63,15 @@ QString totalIncludes(StorageFormat format)
                                        "это диск; ОЗУ в него не входит.");
 }
 
+QString diskIncludes(StorageFormat format)
+{
+    if (format == StorageFormat::Format4X)
+        return QCoreApplication::translate("SizingSummary", "DatabaseSizeEstimation всех источников: данные и "
+                                                            "служебные файлы базы данных.");
+    return QCoreApplication::translate("SizingSummary", "ОРБД всех источников: хранимые и служебные данные "
+                                                        "(РХД + РСД).");
+}
+
 QString ramIncludes(StorageFormat format)
 {
     if (format == StorageFormat::Format4X)

@@ -48,6 +48,8 @@ namespace SizingSummaryText {
 // report: 4X counts the service files twice and adds Vmax to the disk; 3X is
 // the disk.
 QString totalIncludes(StorageFormat format);
+// How the format's server disk is made up, in one line.
+QString diskIncludes(StorageFormat format);
 // How the format's server RAM is made up, in one line.
 QString ramIncludes(StorageFormat format);
 

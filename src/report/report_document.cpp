@@ -387,7 +387,7 @@ QString ReportDocument::assembleDocument(const CalculationRun& run) const
         html += createServerTable(summary);
     }
     html += createHTMLFooter();
-    return html;
+    return HtmlText::keepDigitGroups(html);
 }
 
 QString ReportDocument::createSummary(const CalculationRun& run, const FormatSummary& summary) const

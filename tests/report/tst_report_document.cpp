@@ -1056,8 +1056,14 @@ private slots:
         document.setFailureHandler([&failures](const ReportFailure& failure) { failures << failure; });
 
         const QString before = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-        const QString html = document.generateHTML(report, database, threeX ? 0 : 2);
+        const QString generated = document.generateHTML(report, database, threeX ? 0 : 2);
         const QString after = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        // Grouped numbers come in spans that keep their narrow spaces; the
+        // checks below read the document without them.
+        const QRegularExpression groupSpan(QStringLiteral("<span style='white-space: pre;'>([^<]*)</span>"));
+        QVERIFY(generated.contains(groupSpan));
+        const QString html = QString(generated).replace(groupSpan, QStringLiteral("\\1"));
+        QVERIFY(!html.contains(QStringLiteral("white-space: pre")));
         QVERIFY(!html.isEmpty());
 
         // Frame, title, creation time and parameters, in this order.

@@ -82,16 +82,6 @@ QString pdfText(const QString& pdfPath)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QString panelSummary(const QString& format, double total)
-{
-    QString text = format + QStringLiteral(": ") + QString::number(total, 'f', 2) + QStringLiteral(" МБ");
-    if (total >= 1048576.0)
-        text += QStringLiteral(" (~") + QString::number(total / 1048576.0, 'f', 2) + QStringLiteral(" ТБ)");
-    else if (total >= 1024.0)
-        text += QStringLiteral(" (~") + QString::number(total / 1024.0, 'f', 2) + QStringLiteral(" ГБ)");
-    return text;
-}
-
 // The input of a labelled parameter row of a tab.
 template <typename Field>
 Field* fieldOf(QWidget* tab, const QString& labelText)
@@ -253,14 +243,16 @@ class TestExtremeInputs : public QObject {
         QVERIFY(qFuzzyCompare(report.totalSize, sum));
 
         const QString panel = panelText();
-        QCOMPARE(panel, panelSummary(QString::fromStdString(report.version), report.totalSize));
+        QVERIFY2(panel.startsWith(QString::fromStdString(report.version) + QStringLiteral(" — что нужно серверу\n")),
+                 qPrintable(panel));
+        QVERIFY2(panel.endsWith(QStringLiteral("\nОбщий объем: ") + FigureFormat::size(report.totalSize)), qPrintable(panel));
         QVERIFY2(!mentionsNonFinite(panel), qPrintable(panel));
 
         const QString html = ReportDocument().generateHTML(report, databaseConfigOf(tab), interval);
         QVERIFY(!html.isEmpty());
         QVERIFY2(!mentionsNonFinite(html), qPrintable(firstNonFinite(html)));
         // The signal totals of each source: six types at the largest count.
-        QCOMPARE(html.count(QStringLiteral("<strong>60\u202F000\u202F000</strong>")), kSources);
+        QCOMPARE(html.count(QStringLiteral("<strong><span style='white-space: pre;'>60\u202F000\u202F000</span></strong>")), kSources);
 
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
@@ -508,7 +500,7 @@ private slots:
         storageTime->setValue(largestT + 1);
         expectTooLarge(tab);
         // The earlier figures stay on screen, marked as outdated.
-        QCOMPARE(panelText(), shown + QStringLiteral("  устарело — расчёт не выполнен"));
+        QCOMPARE(panelText(), QStringLiteral("3X: устарело — расчёт не выполнен\n") + shown.section(QLatin1Char('\n'), 1));
     }
 };
 
