@@ -4,6 +4,8 @@
 
 #include "support/lumetra_test_core.h"
 
+#include "core/plan_figures.h"
+#include "core/sizing_summary.h"
 #include "report/html_text.h"
 #include "report/report_document.h"
 #include "report/report_numbers.h"
@@ -1188,6 +1190,82 @@ private slots:
                                     + sizeCell(report.totalSize)
                                     + QStringLiteral("</strong></td></tr></tbody></table>")));
         QVERIFY(failures.isEmpty());
+    }
+
+    // The first page answers: disk, RAM and the total with what it adds, the
+    // scale and settings of the run, the headroom once capacities are set,
+    // one table of the sources with the run's totals; the 4X working notes
+    // that the database needs its cache once.
+    void firstPageAnswers_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("4X") << QStringLiteral("4X");
+        QTest::newRow("3X") << QStringLiteral("3X");
+    }
+
+    void firstPageAnswers()
+    {
+        QFETCH(QString, version);
+        const StorageFormat format = *storageFormatFromName(version);
+        const bool is4X = format == StorageFormat::Format4X;
+        FormatInputs inputs = FormatInputs::defaults(format);
+        for (int number = 2; number <= 3; ++number)
+            inputs.sources.append(SourceInputs::withDefaults(format, number));
+        const CalculationRun run = SizingCalculation::calculate(inputs);
+        const FormatSummary summary = summarizeRun(run);
+        const QRegularExpression groupSpan(QStringLiteral("<span style='white-space: pre;'>([^<]*)</span>"));
+        const auto documentOf = [&groupSpan](const ReportDocument& document, const CalculationRun& of) {
+            return document.generateHTML(of).replace(groupSpan, QStringLiteral("\\1"));
+        };
+
+        ReportDocument document;
+        const QString html = documentOf(document, run);
+        const QString firstPage = html.left(html.indexOf(kPageBreak));
+        QVERIFY(firstPage.contains(QStringLiteral("<strong>Диск сервера, МБ</strong></td><td class='result'><strong>")
+                                   + sizeCell(summary.disk) + QStringLiteral("</strong>")));
+        QVERIFY(firstPage.contains(QStringLiteral("<strong>ОЗУ сервера, МБ</strong></td><td class='result'><strong>")
+                                   + sizeCell(summary.ram) + QStringLiteral("</strong>")));
+        QVERIFY(firstPage.contains(HtmlText::escape(SizingSummaryText::totalIncludes(format))));
+        QVERIFY(firstPage.contains(QStringLiteral("<td class='description'>Источников</td><td class='result'>3</td>")));
+        QVERIFY(firstPage.contains(QStringLiteral("<td class='description'>Сигналов</td><td class='result'>")
+                                   + ReportNumbers::tableCount(summary.signalCount) + QStringLiteral("</td>")));
+        // The run's settings with the record sizes of its table.
+        QVERIFY(firstPage.contains(QStringLiteral("размеры записей, байт: ")));
+        QVERIFY(!documentOf(document, ReportDocument::runOf(run.report, run.database, run.serviceOverhead))
+                     .contains(QStringLiteral("размеры записей, байт: ")));
+        QVERIFY(firstPage.contains(QStringLiteral("Размеры округлены вверх до сотых МБ")));
+        QVERIFY(firstPage.contains(QStringLiteral("1 МБ = 1\u202F048\u202F576 байт")));
+
+        // One table of the sources; its totals are the run's.
+        const QString sources = between(firstPage, QStringLiteral("<h2>Источники</h2>"), QStringLiteral("</table>"));
+        QCOMPARE(sources.count(QStringLiteral("<tr><td class='description'>")), 3);
+        QVERIFY(sources.contains(QStringLiteral("<strong>") + sizeCell(summary.disk) + QStringLiteral("</strong>")));
+        QCOMPARE(sources.contains(QStringLiteral("с max_size (128 МБ) один раз")), is4X);
+        QVERIFY(sources.contains(QStringLiteral("<strong>") + sizeCell(summary.ram)));
+
+        // Under each source's TotalRAM, once, the note that the cache counts once.
+        const QString note = QStringLiteral("Это ОЗУ источника, будь он в базе данных один.");
+        QCOMPARE(html.count(note), is4X ? 3 : 0);
+        // The last page repeats disk and RAM.
+        const QString lastPage = html.mid(html.lastIndexOf(kPageBreak));
+        QVERIFY(lastPage.contains(QStringLiteral("<td class='description'>Диск сервера</td><td class='result'>")
+                                  + sizeCell(summary.disk) + QStringLiteral("</td>")));
+        QVERIFY(lastPage.contains(QStringLiteral("<td class='description'>ОЗУ сервера</td><td class='result'>")
+                                  + sizeCell(summary.ram) + QStringLiteral("</td>")));
+
+        // Headroom only once capacities are set, in the plan view's words.
+        QVERIFY(!firstPage.contains(QStringLiteral("Запас по ёмкости")));
+        const PlanSettings plan{2500.0, 0.001, 10.0};
+        document.setPlanSettings(plan);
+        const QString withPlan = documentOf(document, run);
+        PlanFigures figures;
+        figures.setPlanSettings(plan);
+        figures.readRun(run);
+        const QString verdicts = between(withPlan, QStringLiteral("<h3>Запас по ёмкости</h3>"), QStringLiteral("</p>"));
+        QVERIFY2(verdicts.contains(HtmlText::escape(figures.diskVerdictText(format))), qPrintable(verdicts));
+        QVERIFY2(verdicts.contains(HtmlText::escape(figures.ramVerdictText(format))), qPrintable(verdicts));
+        QVERIFY(verdicts.contains(QStringLiteral("ОЗУ не хватает")));
+        QVERIFY(withPlan.indexOf(QStringLiteral("Запас по ёмкости")) < withPlan.indexOf(kPageBreak));
     }
 
     void documentEscapesTheVersion()
