@@ -791,7 +791,7 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>Диск и ОЗУ — то, что нужно серверу. «Общий объем» — число панели результатов: для 4X в него служебные файлы входят дважды, а к диску прибавлена граница ОЗУ.</source>
-        <translation>Disk and RAM are what the server needs. “Total size” is the results panel&apos;s figure: for 4X it counts the service files twice and adds the RAM bound to the disk.</translation>
+        <translation>Disk and RAM are what the server needs. “Total volume” is the results panel&apos;s figure: for 4X it counts the service files twice and adds the RAM bound to the disk.</translation>
     </message>
     <message>
         <source>Сравнение 4X с 3X появится, когда обе вкладки рассчитаны для своих текущих данных.</source>
@@ -971,7 +971,7 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>«Общий объем» панели результатов, МБ</source>
-        <translation>Results panel&apos;s &quot;Total volume&quot;, MB</translation>
+        <translation>Results panel’s “Total volume”, MB</translation>
     </message>
     <message>
         <source>Записей в секунду</source>
@@ -1668,7 +1668,7 @@ Path: %2</translation>
     </message>
     <message>
         <source>«Общий объем» (как в окне)</source>
-        <translation>&quot;Total volume&quot; (as in the window)</translation>
+        <translation>“Total volume” (as in the window)</translation>
     </message>
     <message>
         <source>Источников</source>
@@ -1759,7 +1759,7 @@ Path: %2</translation>
     </message>
     <message>
         <source>«Общий объем» — итог расчёта %1, а не диск и не ОЗУ. %2</source>
-        <translation>"Total volume" is the %1 calculation's total, neither the disk nor the RAM. %2</translation>
+        <translation>“Total volume” is the %1 calculation’s total, neither the disk nor the RAM. %2</translation>
     </message>
     <message>
         <source>Диск и ОЗУ — то, что нужно серверу; размеры в двоичных МБ, округлены вверх до сотых.</source>

@@ -309,7 +309,7 @@ private slots:
         runWithTotal(model, StorageFormat::Format4X, total);
         const QString shownInEnglish = displayOf(section)->toPlainText();
         QCOMPARE(shownInEnglish, ReportSection::summaryText(*model.lastRun(StorageFormat::Format4X)));
-        QVERIFY(section.lineToolTip(3).startsWith(QStringLiteral("\"Total volume\" is the 4X calculation's total")));
+        QVERIFY(section.lineToolTip(3).startsWith(QStringLiteral("“Total volume” is the 4X calculation’s total")));
 
         catalogue.remove();
         section.retranslateUI();
