@@ -371,11 +371,15 @@ QString ReportDocument::assembleDocument(const CalculationRun& run) const
         html += QStringLiteral("<h2>") + QCoreApplication::translate("ReportGenerator", "Источники")
                 + QStringLiteral("</h2>");
         html += createSourcesTable(summary);
+        // The answer has the first page to itself; the working starts on the
+        // next with the parameters it used, the first source right after them.
+        html += kPageBreak;
     }
     html += QStringLiteral("<h2>") + QCoreApplication::translate("ReportGenerator", "Параметры")
             + QStringLiteral("</h2>");
     html += createParametersTable(version, report.sources, run.database, run.serviceOverhead);
-    html += kPageBreak;
+    if (!formatReport)
+        html += kPageBreak;
     html += generateSourcesContent(report);
     html += kPageBreak;
     html += QStringLiteral("<h2>") + QCoreApplication::translate("ReportGenerator", "Общий результат")

@@ -1093,14 +1093,16 @@ private slots:
             QVERIFY2(firstPage.contains(sizeCell(figure)), qPrintable(sizeCell(figure)));
         QVERIFY(html.contains(threeX ? QStringLiteral("3\u202F600 ") : QStringLiteral("&lt; ~250 ")));
 
-        // The two sections, a break after the parameters, one between the
-        // sections and one before the totals.
+        // The two sections, a break after the first page's answer, one
+        // between the sections and one before the totals.
         const int first = html.indexOf(texts.source1);
         const int third = html.indexOf(texts.source3);
         const int totals = html.indexOf(texts.totalResult);
         QVERIFY(first > 0 && third > first && totals > third);
         QCOMPARE(html.count(kPageBreak), 3);
-        QVERIFY(html.mid(0, first).endsWith(kPageBreak));
+        // The break closes the first page's answer; the parameters open the working.
+        QCOMPARE(html.mid(0, first).count(kPageBreak), 1);
+        QVERIFY(html.mid(0, first).contains(kPageBreak + texts.parameters));
         QCOMPARE(html.mid(first, third - first).count(kPageBreak), 1);
         QVERIFY(html.mid(first, third - first).endsWith(kPageBreak));
         QCOMPARE(html.mid(third, totals - third).count(kPageBreak), 1);
