@@ -295,6 +295,14 @@ characters (UTF-8):</translation>
         <source>Справка: LumetraCalculator --help</source>
         <translation>Help: LumetraCalculator --help</translation>
     </message>
+    <message>
+        <source>Проект не открыт (%1): ключи, которых нет в формате файла (--strict): %2</source>
+        <translation>Project not opened (%1): keys the file format does not know (--strict): %2</translation>
+    </message>
+    <message>
+        <source>Ключи, которых нет в формате файла, пропущены (%1): %2</source>
+        <translation>Keys the file format does not know were skipped (%1): %2</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -410,6 +418,10 @@ characters (UTF-8):</translation>
         <source>Коды завершения: 0 — готово; 1 — расчёт отклонил входные данные; 2 — ошибка в параметрах или файл проекта не прочитан; 3 — отчёт не записан.</source>
         <translation>Exit status: 0 done; 1 the calculation rejected the inputs; 2 usage error or the project file was not read; 3 the report was not written.</translation>
     </message>
+    <message>
+        <source>Не рассчитывать проект с ключами, которых нет в формате файла.</source>
+        <translation>Do not calculate a project holding keys the file format does not know.</translation>
+    </message>
 </context>
 <context>
     <name>CsvRowSource</name>
@@ -514,6 +526,49 @@ characters (UTF-8):</translation>
     </message>
 </context>
 <context>
+    <name>FileWriting</name>
+    <message>
+        <source>каталог</source>
+        <translation>folder</translation>
+    </message>
+    <message>
+        <source>именованный канал</source>
+        <translation>named pipe</translation>
+    </message>
+    <message>
+        <source>устройство</source>
+        <translation>device</translation>
+    </message>
+    <message>
+        <source>сокет</source>
+        <translation>socket</translation>
+    </message>
+    <message>
+        <source>особый файл</source>
+        <translation>special file</translation>
+    </message>
+    <message>
+        <source>имя файла не задано</source>
+        <translation>no file name was given</translation>
+    </message>
+    <message>
+        <source>это ссылка, которая ведёт по кругу</source>
+        <translation>it is a link that leads round in a circle</translation>
+    </message>
+    <message>
+        <source>это ссылка на несуществующий файл «%1»</source>
+        <translation>it is a link to a file that does not exist, “%1”</translation>
+    </message>
+    <message>
+        <source>это ссылка на «%1», а это не обычный файл, а %2</source>
+        <translation>it is a link to “%1”, which is not a regular file but a %2</translation>
+    </message>
+    <message>
+        <source>это не обычный файл, а %1</source>
+        <translation>it is not a regular file but a %1</translation>
+    </message>
+</context>
+<context>
     <name>GrowthChart</name>
     <message>
         <source>День %1 · %2</source>
@@ -550,6 +605,84 @@ characters (UTF-8):</translation>
     <message>
         <source>%1 (глубина %2 сут)</source>
         <translation>%1 (depth %2 days)</translation>
+    </message>
+</context>
+<context>
+    <name>HelpBrowser</name>
+    <message>
+        <source>на компьютере нет программы xdg-open (пакет xdg-utils), через которую открываются страницы и каталоги</source>
+        <translation>xdg-open (package xdg-utils), through which pages and folders are opened, is not installed</translation>
+    </message>
+    <message>
+        <source>программа xdg-open не приняла адрес (код 1)</source>
+        <translation>xdg-open did not accept the address (code 1)</translation>
+    </message>
+    <message>
+        <source>файл не найден (код 2)</source>
+        <translation>the file was not found (code 2)</translation>
+    </message>
+    <message>
+        <source>на рабочем столе нет программы, которая открывает такие файлы, например браузера (код 3)</source>
+        <translation>the desktop has no program that opens such files, such as a browser (code 3)</translation>
+    </message>
+    <message>
+        <source>программа, которой рабочий стол открывает такие файлы, не запустилась (код 4)</source>
+        <translation>the program the desktop opens such files with did not start (code 4)</translation>
+    </message>
+    <message>
+        <source>программа xdg-open завершилась с кодом %1</source>
+        <translation>xdg-open ended with code %1</translation>
+    </message>
+    <message>
+        <source>программа xdg-open не запустилась: %1</source>
+        <translation>xdg-open did not start: %1</translation>
+    </message>
+    <message>
+        <source>программа xdg-open завершилась аварийно</source>
+        <translation>xdg-open crashed</translation>
+    </message>
+</context>
+<context>
+    <name>HelpLauncher</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Файл справки не найден по пути: </source>
+        <translation>Help file not found at path: </translation>
+    </message>
+    <message>
+        <source>Ок</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл справки в браузере.</source>
+        <translation>Failed to open help file in browser.</translation>
+    </message>
+    <message>
+        <source>Причина: %1.</source>
+        <translation>Reason: %1.</translation>
+    </message>
+    <message>
+        <source>Страница справки:</source>
+        <translation>Help page:</translation>
+    </message>
+    <message>
+        <source>Её можно открыть в браузере вручную: скопируйте путь или откройте каталог справки.</source>
+        <translation>You can open it in a browser yourself: copy the path or open the help folder.</translation>
+    </message>
+    <message>
+        <source>Открыть каталог</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть каталог справки.</source>
+        <translation>Failed to open the help folder.</translation>
+    </message>
+    <message>
+        <source>Каталог:</source>
+        <translation>Folder:</translation>
     </message>
 </context>
 <context>
@@ -617,18 +750,6 @@ characters (UTF-8):</translation>
         <translation>РУС</translation>
     </message>
     <message>
-        <source>Ошибка</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>Файл справки не найден по пути: </source>
-        <translation>Help file not found at path: </translation>
-    </message>
-    <message>
-        <source>Не удалось открыть файл справки в браузере.</source>
-        <translation>Failed to open help file in browser.</translation>
-    </message>
-    <message>
         <source>Успех</source>
         <translation>Success</translation>
     </message>
@@ -677,6 +798,14 @@ characters (UTF-8):</translation>
     <message>
         <source>Проект</source>
         <translation>Project</translation>
+    </message>
+    <message>
+        <source>Скрыть это сообщение</source>
+        <translation>Hide this message</translation>
+    </message>
+    <message>
+        <source>Расчёт идёт с настройками проекта «%1»; для %2 они отличаются от настроек программы (Настройки → «Сделать настройками по умолчанию»).</source>
+        <translation>Calculations use the settings of the project “%1”; for %2 they differ from the program’s settings (Settings → “Make these the defaults”).</translation>
     </message>
 </context>
 <context>
@@ -1066,28 +1195,88 @@ characters (UTF-8):</translation>
         <translation>The project “%1” holds values with more decimals than their fields; they were rounded:</translation>
     </message>
     <message>
-        <source>Настройки проекта</source>
-        <translation>Project settings</translation>
-    </message>
-    <message>
-        <source>Настройки расчёта в проекте «%1» отличаются от сохранённых в программе.</source>
-        <translation>The calculation settings in the project “%1” differ from the settings stored in the program.</translation>
-    </message>
-    <message>
-        <source>Настройки проекта будут сохранены в программе, как при сохранении в окне настроек. С текущими настройками проект будет отмечен как изменённый.</source>
-        <translation>The project&apos;s settings are stored in the program, as saving in the settings window does. With the current settings the project is marked as changed.</translation>
-    </message>
-    <message>
-        <source>Текущие настройки</source>
-        <translation>Current settings</translation>
-    </message>
-    <message>
         <source>Проект не сохранён</source>
         <translation>Project not saved</translation>
     </message>
     <message>
         <source>Не удалось сохранить проект «%1».</source>
         <translation>The project “%1” could not be saved.</translation>
+    </message>
+    <message>
+        <source>Неизвестные ключи</source>
+        <translation>Unknown keys</translation>
+    </message>
+    <message>
+        <source>В проекте «%1» есть ключи, которых нет в формате файла. Они пропущены: их поля взяли значения по умолчанию, и при сохранении эти ключи не записываются.</source>
+        <translation>The project “%1” holds keys the file format does not know. They were skipped: their fields took their defaults, and saving does not write these keys.</translation>
+    </message>
+    <message>
+        <source>Файл проекта изменён</source>
+        <translation>Project file changed</translation>
+    </message>
+    <message>
+        <source>Файл «%1» изменён на диске после того, как проект был открыт или сохранён: его изменила другая программа или другое окно.</source>
+        <translation>The file “%1” was changed on disk after the project was opened or saved: another program or another window changed it.</translation>
+    </message>
+    <message>
+        <source>Файла «%1» больше нет на диске.</source>
+        <translation>The file “%1” is no longer on disk.</translation>
+    </message>
+    <message>
+        <source>Перезаписать его тем, что показывает окно, сохранить проект под другим именем или отменить сохранение?</source>
+        <translation>Overwrite it with what the window shows, save the project under another name, or cancel saving?</translation>
+    </message>
+    <message>
+        <source>Перезаписать</source>
+        <translation>Overwrite</translation>
+    </message>
+    <message>
+        <source>Заменить файл на диске проектом из окна; изменения другой программы будут потеряны</source>
+        <translation>Replace the file on disk with the project in the window; the other program’s changes will be lost</translation>
+    </message>
+    <message>
+        <source>Сохранить как…</source>
+        <translation>Save As…</translation>
+    </message>
+    <message>
+        <source>Сохранить проект из окна в другой файл; файл на диске останется как есть</source>
+        <translation>Save the project in the window to another file; the file on disk stays as it is</translation>
+    </message>
+    <message>
+        <source>«%1» уже существует.</source>
+        <translation>“%1” already exists.</translation>
+    </message>
+    <message>
+        <source>Заменить его?</source>
+        <translation>Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>Файл «%1» изменён на диске другой программой или другим окном.</source>
+        <translation>The file “%1” was changed on disk by another program or another window.</translation>
+    </message>
+    <message>
+        <source>Загрузить его заново? Несохранённые изменения в окне будут потеряны.</source>
+        <translation>Load it again? The unsaved changes in the window will be lost.</translation>
+    </message>
+    <message>
+        <source>Загрузить его заново?</source>
+        <translation>Load it again?</translation>
+    </message>
+    <message>
+        <source>Загрузить заново</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>Показать проект таким, каким он теперь записан на диске</source>
+        <translation>Show the project as it is now written on disk</translation>
+    </message>
+    <message>
+        <source>Оставить как есть</source>
+        <translation>Keep as it is</translation>
+    </message>
+    <message>
+        <source>Оставить в окне то, что в нём есть; при сохранении программа спросит, перезаписать ли файл</source>
+        <translation>Keep what the window shows; on saving, the program will ask whether to overwrite the file</translation>
     </message>
 </context>
 <context>
@@ -1171,6 +1360,14 @@ characters (UTF-8):</translation>
     <message>
         <source>%1. Допустимо: %2</source>
         <translation>%1. Allowed: %2</translation>
+    </message>
+    <message>
+        <source>%1 — неизвестный ключ</source>
+        <translation>%1 — unknown key</translation>
+    </message>
+    <message>
+        <source>%1 — возможно, %2?</source>
+        <translation>%1 — did you mean %2?</translation>
     </message>
 </context>
 <context>
@@ -1871,6 +2068,33 @@ string type signals</translation>
         <translation>Reports cannot be saved to this folder:
 %1</translation>
     </message>
+    <message>
+        <source>Сделать настройками по умолчанию</source>
+        <translation>Make these the defaults</translation>
+    </message>
+    <message>
+        <source>Настройки проекта «%1» — отличаются от настроек программы</source>
+        <translation>Settings of the project “%1” — they differ from the program’s settings</translation>
+    </message>
+    <message>
+        <source>Настройки проекта «%1»</source>
+        <translation>Settings of the project “%1”</translation>
+    </message>
+    <message>
+        <source>Здесь настройки открытого проекта; они отличаются от настроек программы, с которыми начинаются новые проекты.</source>
+        <translation>These are the settings of the open project; they differ from the program’s settings, which new projects start with.</translation>
+    </message>
+    <message>
+        <source>Здесь настройки открытого проекта; они совпадают с настройками программы.</source>
+        <translation>These are the settings of the open project; they are the same as the program’s settings.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFileGuard</name>
+    <message>
+        <source>Файл настроек больше %1 МБ, а настройки программы занимают несколько сотен байт: файл отложен как повреждённый (%2), программа работает с настройками по умолчанию.</source>
+        <translation>The settings file is larger than %1 MB, while the program’s settings take a few hundred bytes: the file was set aside as damaged (%2), and the program runs on the default settings.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsManager</name>
@@ -2055,7 +2279,7 @@ string type signals</translation>
     </message>
     <message>
         <source>DatabaseSizeEstimation всех источников: данные и служебные файлы базы данных.</source>
-        <translation>DatabaseSizeEstimation of all sources: the database's data and service files.</translation>
+        <translation>DatabaseSizeEstimation of all sources: the database&apos;s data and service files.</translation>
     </message>
     <message>
         <source>ОРБД всех источников: хранимые и служебные данные (РХД + РСД).</source>
@@ -2206,13 +2430,6 @@ Average number of characters in the string.</translation>
     <message>
         <source>Выбрать папку для сохранения отчёта</source>
         <translation>Choose folder for report</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Коэффициент UTF-8, байт&lt;/b&gt;&lt;br&gt;&lt;br&gt;Строки&amp;nbsp;сохраняются&amp;nbsp;в&amp;nbsp;кодировке&amp;nbsp;UTF-8:&lt;br&gt;• латинские символы, цифры – 1 байт&lt;br&gt;• кириллические символы – 2 байта.</source>
-        <translation>&lt;b&gt;UTF-8 ratio,&amp;nbsp;bytes&lt;/b&gt;&lt;br&gt;&lt;br&gt;
-Strings are stored in UTF-8 encoding, so each character takes 1 or 2 bytes:&lt;br&gt;
-• Latin characters, digits – 1 byte&lt;br&gt;
-• Cyrillic characters – 2 bytes.</translation>
     </message>
     <message>
         <source>&lt;b&gt;История&amp;nbsp;событий&lt;/b&gt;&lt;br&gt;☑:&amp;nbsp;Учитывать&amp;nbsp;сохранение&amp;nbsp;истории&amp;nbsp;событий.&lt;br&gt;☐:&amp;nbsp;Не&amp;nbsp;учитывать&amp;nbsp;сохранение&amp;nbsp;истории&amp;nbsp;событий.</source>
@@ -2377,6 +2594,19 @@ Including&amp;nbsp;timestamp&amp;nbsp;metadata.</translation>
     <message>
         <source>Проект: новый (Ctrl+N), открыть (Ctrl+O), сохранить (Ctrl+S), сохранить как (Ctrl+Shift+S)</source>
         <translation>Project: new (Ctrl+N), open (Ctrl+O), save (Ctrl+S), save as (Ctrl+Shift+S)</translation>
+    </message>
+    <message>
+        <source>Записать показанные настройки проекта в настройки программы: с ними начнутся новые проекты</source>
+        <translation>Write the project settings shown into the program’s settings: new projects will start with them</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Коэффициент UTF-8, байт&lt;/b&gt;&lt;br&gt;&lt;br&gt;Строки&amp;nbsp;сохраняются&amp;nbsp;в&amp;nbsp;кодировке&amp;nbsp;UTF-8,&amp;nbsp;символ&amp;nbsp;занимает&amp;nbsp;1&amp;nbsp;…&amp;nbsp;4&amp;nbsp;байта:&lt;br&gt;• латинские символы, цифры – 1 байт&lt;br&gt;• кириллические символы – 2 байта&lt;br&gt;• китайские, японские и корейские иероглифы – 3 байта&lt;br&gt;• эмодзи – 4 байта.</source>
+        <translation>&lt;b&gt;UTF-8 ratio,&amp;nbsp;bytes&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+Strings are stored in UTF-8 encoding, so each character takes 1 … 4 bytes:&lt;br&gt;
+• Latin characters, digits – 1 byte&lt;br&gt;
+• Cyrillic characters – 2 bytes&lt;br&gt;
+• Chinese, Japanese and Korean characters – 3 bytes&lt;br&gt;
+• emoji – 4 bytes.</translation>
     </message>
 </context>
 <context>

@@ -60,10 +60,12 @@ struct Options {
                                 CommandLine::tr("ЯЗЫК")};
     QCommandLineOption verbose{QStringLiteral("verbose"),
                                CommandLine::tr("Выводить журнал Qt в стандартный поток ошибок.")};
+    QCommandLineOption strict{QStringLiteral("strict"),
+                              CommandLine::tr("Не рассчитывать проект с ключами, которых нет в формате файла.")};
 
     QList<QCommandLineOption> all() const
     {
-        return {help, version, calculate, format, output, steps, report, language, verbose};
+        return {help, version, calculate, format, output, steps, report, language, verbose, strict};
     }
 };
 
@@ -174,7 +176,7 @@ CommandLineRequest CommandLine::parse(const QStringList& arguments)
     const QStringList positional = parser.positionalArguments();
     if (!parser.isSet(options.calculate)) {
         for (const QCommandLineOption* needsCalculate :
-             {&options.format, &options.output, &options.steps, &options.report}) {
+             {&options.format, &options.output, &options.steps, &options.report, &options.strict}) {
             if (parser.isSet(*needsCalculate))
                 return refuse(
                     tr("Параметр --%1 действует только вместе с --calculate.").arg(needsCalculate->names().last()));
@@ -188,6 +190,7 @@ CommandLineRequest CommandLine::parse(const QStringList& arguments)
 
     request.mode = CommandLineMode::Calculate;
     request.projectFile = parser.value(options.calculate);
+    request.strict = parser.isSet(options.strict);
     if (request.projectFile.isEmpty())
         return refuse(tr("После --calculate нужен файл проекта или «-»."));
     if (!positional.isEmpty())

@@ -254,6 +254,7 @@ void TooltipsManager::initializeRussianTooltips()
     m_tooltips["btnOk"] = QT_TRANSLATE_NOOP("TooltipsManager", "Применить изменения и закрыть диалог");
     m_tooltips["btnCancel"] = QT_TRANSLATE_NOOP("TooltipsManager", "Закрыть диалог без применения изменений");
     m_tooltips["btnResetSettings"] = QT_TRANSLATE_NOOP("TooltipsManager", "Вернуться к значениям по умолчанию");
+    m_tooltips["btnMakeDefaults"] = QT_TRANSLATE_NOOP("TooltipsManager", "Записать показанные настройки проекта в настройки программы: с ними начнутся новые проекты");
     m_tooltips["btnChangeLanguage"] = QT_TRANSLATE_NOOP("TooltipsManager", "Сменить язык интерфейса");
     m_tooltips["btnBrowseButton"] = QT_TRANSLATE_NOOP("TooltipsManager", "Выбрать папку для сохранения отчёта");
 
@@ -274,9 +275,11 @@ void TooltipsManager::initializeRussianTooltips()
     // Parameter help
     m_tooltips["utf8Ratio"] = QT_TRANSLATE_NOOP("TooltipsManager",
         "<b>Коэффициент UTF-8, байт</b><br><br>"
-        "Строки&nbsp;сохраняются&nbsp;в&nbsp;кодировке&nbsp;UTF-8:<br>"
+        "Строки&nbsp;сохраняются&nbsp;в&nbsp;кодировке&nbsp;UTF-8,&nbsp;символ&nbsp;занимает&nbsp;1&nbsp;…&nbsp;4&nbsp;байта:<br>"
         "• латинские символы, цифры – 1 байт<br>"
-        "• кириллические символы – 2 байта.");
+        "• кириллические символы – 2 байта<br>"
+        "• китайские, японские и корейские иероглифы – 3 байта<br>"
+        "• эмодзи – 4 байта.");
     m_tooltips["alarmHistoryEnabled"] = QT_TRANSLATE_NOOP("TooltipsManager",
         "<b>История&nbsp;событий</b><br>"
         "☑:&nbsp;Учитывать&nbsp;сохранение&nbsp;истории&nbsp;событий.<br>"
