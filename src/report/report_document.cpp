@@ -365,6 +365,9 @@ QString ReportDocument::assembleDocument(const CalculationRun& run) const
     html += QStringLiteral("<p><strong>") + QCoreApplication::translate("ReportGenerator", "Создан")
             + QStringLiteral(":</strong> ")
             + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")) + QStringLiteral("</p>");
+    if (!settingsNote_.isEmpty())
+        html += QStringLiteral("<p><strong>") + QCoreApplication::translate("ReportGenerator", "Настройки")
+                + QStringLiteral(":</strong> ") + HtmlText::escape(settingsNote_) + QStringLiteral("</p>");
     // The answer first: what the server needs, then how it was worked out.
     if (formatReport) {
         html += createSummary(run, summary);

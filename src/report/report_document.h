@@ -28,6 +28,9 @@ public:
     // The capacities the first page checks disk and RAM against; none set: no verdict.
     void setPlanSettings(const PlanSettings& plan) { plan_ = plan; }
     const PlanSettings& planSettings() const { return plan_; }
+    // Where the run's settings came from ("из проекта", …), shown under the
+    // creation line; empty for none.
+    void setSettingsNote(const QString& note) { settingsNote_ = note; }
 
     // Where generateHTML reports a report it refuses; without one, the log only.
     void setFailureHandler(ReportFailureHandler handler) { onFailure_ = std::move(handler); }
@@ -89,5 +92,6 @@ public:
 private:
     QString projectName_;
     PlanSettings plan_;
+    QString settingsNote_;
     ReportFailureHandler onFailure_;
 };

@@ -38,6 +38,8 @@ public:
     void setProjectName(const QString& name) { document_.setProjectName(name); }
     // The capacities the first page's verdict checks the run against.
     void setPlanSettings(const PlanSettings& plan) { document_.setPlanSettings(plan); }
+    // Where the run's settings came from, under the first page's creation line.
+    void setSettingsNote(const QString& note) { document_.setSettingsNote(note); }
 
     // Prints a finished run with the database parameters, interval class and
     // settings that run used, never what the tabs show now.

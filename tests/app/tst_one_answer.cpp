@@ -152,8 +152,10 @@ int pdfPageCount(const QString& path)
 QMap<QString, Figures> jsonFigures(const QByteArray& json)
 {
     QMap<QString, Figures> figures;
+    // {"schemaVersion": 2, "projects": [{..., "formats": [...]}]}: one project here.
     const QJsonObject root = QJsonDocument::fromJson(json).object();
-    for (const QJsonValue& format : root.value(QStringLiteral("formats")).toArray()) {
+    const QJsonObject project = root.value(QStringLiteral("projects")).toArray().first().toObject();
+    for (const QJsonValue& format : project.value(QStringLiteral("formats")).toArray()) {
         const QJsonObject object = format.toObject();
         figures.insert(object.value(QStringLiteral("format")).toString(),
                        {object.value(QStringLiteral("disk")).toDouble(), object.value(QStringLiteral("ram")).toDouble(),
@@ -376,10 +378,13 @@ private slots:
             model.calculate(format, &engine);
         }
 
-        QVector<CalculationRun> runs;
+        // The command line's outputs of these runs, as it prints a project's.
+        ProjectOutcome outcome;
+        outcome.file = QStringLiteral("figures.lumetra");
         for (const StorageFormat format : kStorageFormats)
-            runs.append(*model.lastRun(format));
-        const QMap<QString, Figures> fromJson = jsonFigures(CliOutput::json(QString(), runs));
+            outcome.formats.append({*model.lastRun(format), SettingsSource::Project, std::nullopt});
+        const OutputContext context;
+        const QMap<QString, Figures> fromJson = jsonFigures(CliOutput::json({outcome}, context));
         QCOMPARE(fromJson.size(), 2);
         if (!shown.isEmpty()) {
             for (const Figures& figures : fromJson) {
@@ -390,7 +395,7 @@ private slots:
         } else {
             QCOMPARE(model.lastRun(StorageFormat::Format4X)->report.sources.size(), std::size_t(sources));
         }
-        compareEveryOutput(model, fromJson, QString::fromUtf8(CliOutput::text(QString(), runs, false)));
+        compareEveryOutput(model, fromJson, QString::fromUtf8(CliOutput::text({outcome}, context)));
     }
 };
 
