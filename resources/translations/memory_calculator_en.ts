@@ -182,6 +182,66 @@ characters (UTF-8):</translation>
         <source>История событий</source>
         <translation>Event History</translation>
     </message>
+    <message>
+        <source>Название источника:</source>
+        <translation>Source name:</translation>
+    </message>
+    <message>
+        <source>без названия</source>
+        <translation>unnamed</translation>
+    </message>
+    <message>
+        <source>копирование источников</source>
+        <translation>copying of sources</translation>
+    </message>
+    <message>
+        <source>частота</source>
+        <translation>frequency</translation>
+    </message>
+    <message>
+        <source>длина строки</source>
+        <translation>string length</translation>
+    </message>
+    <message>
+        <source>история алармов</source>
+        <translation>alarm history</translation>
+    </message>
+    <message>
+        <source>изменение «%1» источника %2</source>
+        <translation>change of “%1” of source %2</translation>
+    </message>
+    <message>
+        <source>изменение «%1»</source>
+        <translation>change of “%1”</translation>
+    </message>
+    <message>
+        <source>добавление источника %1</source>
+        <translation>adding source %1</translation>
+    </message>
+    <message>
+        <source> (копия)</source>
+        <translation> (copy)</translation>
+    </message>
+    <message>
+        <source>дублирование источника %1</source>
+        <translation>duplication of source %1</translation>
+    </message>
+    <message>
+        <source>удаление источника %1</source>
+        <translation>removal of source %1</translation>
+    </message>
+    <message>
+        <source>Источник %1 удалён. Ctrl+Z вернёт его.</source>
+        <translation>Source %1 removed. Ctrl+Z brings it back.</translation>
+    </message>
+    <message>
+        <source>удаление всех источников, кроме первого</source>
+        <translation>removal of all sources but the first</translation>
+    </message>
+    <message>
+        <source>переименование источника %1</source>
+        <translation>renaming of source %1</translation>
+    </message>
 </context>
 <context>
     <name>ChartWidget</name>
@@ -323,6 +383,10 @@ characters (UTF-8):</translation>
     <message>
         <source>Общих форматов у проектов нет: сравнивать нечего.</source>
         <translation>The projects have no format in common: there is nothing to compare.</translation>
+    </message>
+    <message>
+        <source>имя источника</source>
+        <translation>sourceName</translation>
     </message>
 </context>
 <context>
@@ -899,6 +963,37 @@ characters (UTF-8):</translation>
     <message>
         <source>Каталог:</source>
         <translation>Folder:</translation>
+    </message>
+</context>
+<context>
+    <name>InputHistory</name>
+    <message>
+        <source>изменение ёмкостей плана</source>
+        <translation>change of the plan&apos;s capacities</translation>
+    </message>
+    <message>
+        <source>изменение настроек расчёта</source>
+        <translation>change of the calculation settings</translation>
+    </message>
+    <message>
+        <source>изменение входных данных</source>
+        <translation>change of the inputs</translation>
+    </message>
+    <message>
+        <source>Отменить: %1</source>
+        <translation>Undo: %1</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить: %1</source>
+        <translation>Redo: %1</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
     </message>
 </context>
 <context>
@@ -1584,6 +1679,14 @@ characters (UTF-8):</translation>
     <message>
         <source>%1 — возможно, %2?</source>
         <translation>%1 — did you mean %2?</translation>
+    </message>
+    <message>
+        <source>до %1 символов</source>
+        <translation>up to %1 characters</translation>
+    </message>
+    <message>
+        <source>Название длиной %1 символов</source>
+        <translation>A name of %1 characters</translation>
     </message>
 </context>
 <context>
@@ -2622,6 +2725,61 @@ string type signals</translation>
     </message>
 </context>
 <context>
+    <name>SourceOverview</name>
+    <message>
+        <source>Обзор источников, %1</source>
+        <translation>Sources overview, %1</translation>
+    </message>
+    <message>
+        <source>Диск и ОЗУ — по последнему расчёту; входные данные с тех пор изменены.</source>
+        <translation>Disk and RAM are from the last run; the inputs have changed since.</translation>
+    </message>
+    <message>
+        <source>Диск и ОЗУ — по последнему расчёту.</source>
+        <translation>Disk and RAM are from the last run.</translation>
+    </message>
+    <message>
+        <source>Диск и ОЗУ появятся после расчёта.</source>
+        <translation>Disk and RAM appear after a run.</translation>
+    </message>
+    <message>
+        <source>Щелчок по заголовку сортирует; двойной щелчок или Enter открывает источник</source>
+        <translation>Click a heading to sort; double-click or Enter opens the source</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Номер</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Название</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Сигналов</source>
+        <translation>Signals</translation>
+    </message>
+    <message>
+        <source>Записей/с</source>
+        <translation>Records/s</translation>
+    </message>
+    <message>
+        <source>Диск</source>
+        <translation>Disk</translation>
+    </message>
+    <message>
+        <source>ОЗУ</source>
+        <translation>RAM</translation>
+    </message>
+    <message>
+        <source>Доля диска, %</source>
+        <translation>Share of disk, %</translation>
+    </message>
+</context>
+<context>
     <name>TooltipsManager</name>
     <message>
         <source>Название типа данных</source>
@@ -2874,6 +3032,18 @@ Strings are stored in UTF-8 encoding, so each character takes 1 … 4 bytes:&lt;
 • Cyrillic characters – 2 bytes&lt;br&gt;
 • Chinese, Japanese and Korean characters – 3 bytes&lt;br&gt;
 • emoji – 4 bytes.</translation>
+    </message>
+    <message>
+        <source>Название источника, например «КП-3 Насосная» (до 100 символов): показывается рядом с номером на вкладке, в отчёте, в плане и в выводе командной строки</source>
+        <translation>The source&apos;s name, e.g. “CP-3 Pump house” (up to 100 characters): shown beside its number on the tab, in the report, in the plan and in the command line&apos;s output</translation>
+    </message>
+    <message>
+        <source>Дублировать источник: копия показанного источника со следующим номером встаёт после него</source>
+        <translation>Duplicate the source: a copy of the shown source with the next number is placed after it</translation>
+    </message>
+    <message>
+        <source>Обзор источников: таблица всех источников вкладки с цифрами последнего расчёта; двойной щелчок или Enter открывает источник</source>
+        <translation>Sources overview: a table of all the tab&apos;s sources with the figures of the last run; double-click or Enter opens a source</translation>
     </message>
 </context>
 <context>

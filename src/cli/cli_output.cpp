@@ -413,6 +413,8 @@ private:
             const SourceSummary& source = summary.sources.at(s);
             out_ += s > 0 ? ",\n    {\"source\": " : "\n    {\"source\": ";
             out_ += QByteArray::number(source.number);
+            out_ += ", \"name\": ";
+            appendJsonString(out_, source.name);
             field("total", source.total);
             field("disk", source.disk);
             field("ram", source.ram);
@@ -567,16 +569,17 @@ QByteArray CliOutput::json(const QVector<ProjectOutcome>& projects, const Output
 QByteArray CliOutput::csv(const QVector<ProjectOutcome>& projects, const OutputContext& context)
 {
     Q_UNUSED(context)
-    QString out = csvRow({tr("проект"), tr("формат"), tr("источник"), tr("код"), tr("название"), tr("значение")});
+    QString out = csvRow({tr("проект"), tr("формат"), tr("источник"), tr("код"), tr("название"), tr("значение"),
+                          tr("имя источника")});
     for (const ProjectOutcome& project : projects) {
         if (!project.calculated())
             continue;
         const QString file = project.file;
         const auto summaryRows = [&](const QString& format, const QString& source, double total, double disk,
-                                     double ram) {
-            out += csvRow({file, format, source, QStringLiteral("total"), tr("Итого"), number(total)});
-            out += csvRow({file, format, source, QStringLiteral("disk"), tr("Диск"), number(disk)});
-            out += csvRow({file, format, source, QStringLiteral("ram"), tr("ОЗУ"), number(ram)});
+                                     double ram, const QString& sourceName) {
+            out += csvRow({file, format, source, QStringLiteral("total"), tr("Итого"), number(total), sourceName});
+            out += csvRow({file, format, source, QStringLiteral("disk"), tr("Диск"), number(disk), sourceName});
+            out += csvRow({file, format, source, QStringLiteral("ram"), tr("ОЗУ"), number(ram), sourceName});
         };
         for (const FormatOutcome& outcome : project.formats) {
             const CalculationRun& run = outcome.run;
@@ -584,15 +587,17 @@ QByteArray CliOutput::csv(const QVector<ProjectOutcome>& projects, const OutputC
             const FormatSummary summary = summarizeRun(run);
             for (const MemoryResult& result : run.report.results)
                 out += csvRow({file, formatName, QString::number(result.sourceIndex), FigureIds::toString(result.id),
-                               ReportDocument::displayText(result), number(result.value)});
+                               ReportDocument::displayText(result), number(result.value),
+                               sourceName(run.inputs, result.sourceIndex)});
             for (const SourceSummary& source : summary.sources)
-                summaryRows(formatName, QString::number(source.number), source.total, source.disk, source.ram);
-            summaryRows(formatName, QString(), summary.total, summary.disk, summary.ram);
+                summaryRows(formatName, QString::number(source.number), source.total, source.disk, source.ram,
+                            source.name);
+            summaryRows(formatName, QString(), summary.total, summary.disk, summary.ram, QString());
             if (outcome.capacity) {
                 out += csvRow({file, formatName, QString(), QStringLiteral("diskHeadroom"), outcome.capacity->diskText,
-                               headroomValue(outcome.capacity->disk)});
+                               headroomValue(outcome.capacity->disk), QString()});
                 out += csvRow({file, formatName, QString(), QStringLiteral("ramHeadroom"), outcome.capacity->ramText,
-                               headroomValue(outcome.capacity->ram)});
+                               headroomValue(outcome.capacity->ram), QString()});
             }
         }
     }
@@ -659,7 +664,8 @@ QByteArray CliOutput::text(const QVector<ProjectOutcome>& projects, const Output
                                          .arg(settingsSourceText(outcome.settingsSource, context.settings),
                                               settingsValuesText(run.inputs))));
             for (const SourceSummary& source : summary.sources) {
-                lines.heading(2, tr("Источник %1").arg(source.number));
+                const QString heading = tr("Источник %1").arg(source.number);
+                lines.heading(2, visible(source.name.isEmpty() ? heading : heading + QStringLiteral(" — ") + source.name));
                 if (context.steps) {
                     for (const CalculationStep* step : ofSource(run.report.steps, source.number)) {
                         lines.heading(4, ReportDocument::displayText(*step));

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,6 +100,7 @@ struct CalculationReport {
     std::vector<SourceConfig> sources;
     double totalSize = 0.0;
     std::string version;
+    std::map<int, std::string> sourceNames; // UTF-8, by source number; unnamed sources are absent
 };
 
 namespace MemoryCalc {

@@ -156,6 +156,12 @@ QVector<QStringList> PlanFigures::headlineRows() const
     return rows;
 }
 
+QString PlanFigures::sourceLabel(const SourceSummary& source)
+{
+    const QString title = tr("Источник %1").arg(source.number);
+    return source.name.isEmpty() ? title : title + QStringLiteral(" — ") + source.name;
+}
+
 QString PlanFigures::comparisonNote() const
 {
     if (!comparing())
@@ -214,11 +220,11 @@ QVector<QStringList> PlanFigures::tableRows(Table table, Cells cells) const
         for (const SourceSummary& source : sources) {
             const double share = entry.summary.disk > 0.0 ? source.disk / entry.summary.disk * 100.0 : 0.0;
             if (shown)
-                rows.append({tr("Источник %1").arg(source.number), PlanText::count(source.signalCount),
+                rows.append({sourceLabel(source), PlanText::count(source.signalCount),
                              PlanText::number(source.valuesPerSecond, 2), PlanText::sizeCell(source.disk),
                              percent(share)});
             else
-                rows.append({tr("Источник %1").arg(source.number), QString::number(source.signalCount),
+                rows.append({sourceLabel(source), QString::number(source.signalCount),
                              machineNumber(source.valuesPerSecond), machineNumber(source.disk),
                              machineNumber(share)});
         }
@@ -289,7 +295,7 @@ QVector<PlanBar> PlanFigures::sourceBars() const
     for (int i = 0; i < sources.size(); ++i) {
         // One source past the chart's count gets its own bar, not a "rest" of one.
         if (i < kChartBars || sources.size() == kChartBars + 1)
-            bars.append({tr("Источник %1").arg(sources.at(i).number), sources.at(i).disk,
+            bars.append({sourceLabel(sources.at(i)), sources.at(i).disk,
                          PlanText::shortSize(sources.at(i).disk)});
         else
             rest += sources.at(i).disk;

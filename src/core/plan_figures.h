@@ -103,6 +103,9 @@ public:
     QString diskVerdictText(StorageFormat format) const;
     QString ramVerdictText(StorageFormat format) const;
 
+    // "Источник 7" or "Источник 7 — КП-3 Насосная".
+    static QString sourceLabel(const SourceSummary& source);
+
     // The figures as plain text, as "copy figures" puts them on the clipboard.
     QString figuresText() const;
 

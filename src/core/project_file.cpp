@@ -215,7 +215,8 @@ private:
                    QLatin1Char('"') + ProjectFile::kType + QLatin1Char('"'));
 
         const QJsonValue version = root.value(kVersionKey);
-        const QString supported = QString::number(ProjectFile::kVersion);
+        const QString supported = QString::number(ProjectFile::kOldestVersion) + QStringLiteral(" \u2026 ")
+                                  + QString::number(ProjectFile::kVersion);
         if (version.isUndefined())
             refuse(ProjectFileError::Kind::MissingKey, kVersionKey, ProjectFile::tr("Обязательный ключ отсутствует"),
                    supported);
@@ -227,7 +228,8 @@ private:
                    ProjectFile::tr("Проект записан более новой версией программы (версия файла %1)")
                        .arg(shortest(value)),
                    supported);
-        if (value != ProjectFile::kVersion)
+        // Version 1 is version 2 without source names: it reads as it always did.
+        if (value < ProjectFile::kOldestVersion || value != std::floor(value))
             outOfRange(kVersionKey, value, supported);
     }
 
@@ -326,7 +328,8 @@ private:
         // Comments of a source and its parts are kept by its number.
         const QString commentPath = sourceCommentPath(sourcesPath, sourceNumber);
         // "redundancy" has always been allowed, and ignored, in a 4X source.
-        checkKeys(object, path, {kNumberKey, kRedundancyKey, kDataTypesKey, kAlarmsKey}, commentPath);
+        checkKeys(object, path, {kNumberKey, kNameKey, kRedundancyKey, kDataTypesKey, kAlarmsKey}, commentPath);
+        source.name = sourceName(object, path);
         if (format == StorageFormat::Format3X)
             source.redundancy = integer(object, kRedundancyKey, path, InputRanges::kRedundancy, source.redundancy);
 
@@ -361,6 +364,23 @@ private:
             number(alarms, kFrequencyKey, alarmsPath, InputRanges::kAlarmFrequency, source.alarmFrequency);
         source.alarmSize = number(alarms, kSizeKey, alarmsPath, InputRanges::kAlarmSize, source.alarmSize);
         return source;
+    }
+
+    // The optional name of a source: a string of at most kMaxSourceNameLength characters.
+    QString sourceName(const QJsonObject& object, const QString& path)
+    {
+        const QJsonValue value = object.value(kNameKey);
+        if (value.isUndefined())
+            return QString();
+        const QString namePath = childPath(path, kNameKey);
+        const QString allowed = ProjectFile::tr("до %1 символов").arg(kMaxSourceNameLength);
+        if (!value.isString())
+            wrongType(namePath, ProjectFile::tr("Ожидается строка"), allowed);
+        const QString name = value.toString();
+        if (name.size() > kMaxSourceNameLength)
+            refuse(ProjectFileError::Kind::OutOfRange, namePath,
+                   ProjectFile::tr("Название длиной %1 символов").arg(name.size()), allowed);
+        return name;
     }
 
     void readSettings(StorageFormat format, const QJsonObject& object, const QString& path, RunSettings& settings)
@@ -543,6 +563,8 @@ QJsonObject sourceObject(StorageFormat format, const SourceInputs& source, const
 {
     const QString commentPath = sourceCommentPath(sourcesPath, source.number);
     QJsonObject object{{kNumberKey, source.number}};
+    if (!source.name.isEmpty())
+        object.insert(kNameKey, source.name);
     if (format == StorageFormat::Format3X)
         object.insert(kRedundancyKey, source.redundancy);
     object.insert(kDataTypesKey, dataTypesObject(format, source, comments, childPath(commentPath, kDataTypesKey)));

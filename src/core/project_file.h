@@ -120,7 +120,9 @@ struct ProjectFileError {
 class ProjectFile {
     Q_DECLARE_TR_FUNCTIONS(ProjectFile)
 public:
-    static constexpr int kVersion = 1;
+    // Written: 2 (sources may carry names); read: 1 and 2.
+    static constexpr int kVersion = 2;
+    static constexpr int kOldestVersion = 1;
     static const QString kType;          // "lumetra-calculator-project"
     static const QString kFileExtension; // "lumetra"
     static const QString kMimeType;      // "application/x-lumetra-calculator-project"

@@ -127,7 +127,7 @@ SourceInputs SourceInputs::withDefaults(StorageFormat format, int number)
 
 bool SourceInputs::operator==(const SourceInputs& other) const
 {
-    return number == other.number && redundancy == other.redundancy && dataTypes == other.dataTypes
+    return number == other.number && name == other.name && redundancy == other.redundancy && dataTypes == other.dataTypes
         && alarmsEnabled == other.alarmsEnabled && alarmFrequency == other.alarmFrequency
         && alarmSize == other.alarmSize;
 }
@@ -369,6 +369,10 @@ CalculationRun calculate(const FormatInputs& inputs, const MemoryCalculator& eng
         }
     }
     report.sources = sources;
+    for (const SourceInputs& source : inputs.sources) {
+        if (!source.name.isEmpty())
+            report.sourceNames[source.number] = source.name.toStdString();
+    }
 
     if (!reportIsFinite(report))
         throw CalculationError(QCoreApplication::translate("CalculationTabBase",

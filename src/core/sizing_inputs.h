@@ -27,11 +27,15 @@ struct DataTypeInput {
     bool operator!=(const DataTypeInput& other) const { return !(*this == other); }
 };
 
+// The longest name a source may carry, in characters.
+constexpr int kMaxSourceNameLength = 100;
+
 // One source as the user describes it. The alarm frequency and size are kept
 // while alarm history is off, so that switching it on again brings them back;
 // the calculation then uses 0 for both.
 struct SourceInputs {
     int number = 1; // as the user sees it; never renumbered after a removal
+    QString name; // free text of at most kMaxSourceNameLength characters; empty when unnamed
     int redundancy = 1; // 3X only
     QMap<QString, DataTypeInput> dataTypes; // by type key ("string", "bool", ...)
     bool alarmsEnabled = false;

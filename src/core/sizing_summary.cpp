@@ -2,6 +2,15 @@
 
 #include <QCoreApplication>
 
+QString sourceName(const FormatInputs& inputs, int number)
+{
+    for (const SourceInputs& source : inputs.sources) {
+        if (source.number == number)
+            return source.name;
+    }
+    return QString();
+}
+
 FormatSummary summarizeRun(const CalculationRun& run)
 {
     FormatSummary summary;
@@ -12,6 +21,7 @@ FormatSummary summarizeRun(const CalculationRun& run)
     for (const SourceConfig& config : run.report.sources) {
         SourceSummary source;
         source.number = config.sourceIndex;
+        source.name = sourceName(run.inputs, config.sourceIndex);
         source.signalCount = config.itemCount;
         source.valuesPerSecond = config.piecesPerSecond;
         for (const MemoryResult& result : run.report.results) {

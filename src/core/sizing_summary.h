@@ -15,6 +15,7 @@
 
 struct SourceSummary {
     int number = 0;
+    QString name; // as the user named the source; empty when unnamed
     int signalCount = 0;
     double valuesPerSecond = 0.0;
     double total = 0.0; // the source's results added up, as the report's per-source total
@@ -54,3 +55,6 @@ QString diskIncludes(StorageFormat format);
 QString ramIncludes(StorageFormat format);
 
 } // namespace SizingSummaryText
+
+// The name of the run's source with that number; empty when unnamed or unknown.
+QString sourceName(const FormatInputs& inputs, int number);

@@ -42,6 +42,7 @@ SourceCopy copySources(const FormatInputs& origin, const FormatInputs& target)
     for (const SourceInputs& from : origin.sources) {
         SourceInputs to = SourceInputs::withDefaults(target.format, from.number);
         to.redundancy = 1;
+        to.name = from.name;
         const int number = from.number;
         for (const DataTypeConfig& config : table) {
             const auto row = from.dataTypes.constFind(config.key);

@@ -182,6 +182,16 @@ const FigureDisplayText* displayTextsOf(FigureId id)
     return nullptr;
 }
 
+// "Источник 7" or "Источник 7 — КП-3 Насосная", escaped for the HTML.
+QString sourceTitle(int number, const std::map<int, std::string>& names)
+{
+    const QString title = QCoreApplication::translate("ReportGenerator", "Источник %1").arg(number);
+    const auto name = names.find(number);
+    if (name == names.end() || name->second.empty())
+        return title;
+    return title + QStringLiteral(" — ") + HtmlText::escape(QString::fromStdString(name->second));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -486,7 +496,12 @@ QString ReportDocument::createSourcesTable(const FormatSummary& summary) const
     html += HtmlTable::closeHeader();
     html += HtmlTable::openBody();
     for (const SourceSummary& source : summary.sources) {
-        html += HtmlTable::row({QString::number(source.number), tableCount(source.signalCount),
+        // The number, and the name the user gave the source after it.
+        const QString shownNumber = source.name.isEmpty()
+                                        ? QString::number(source.number)
+                                        : QString::number(source.number) + QStringLiteral(" — ")
+                                              + HtmlText::escape(source.name);
+        html += HtmlTable::row({shownNumber, tableCount(source.signalCount),
                                 formatFrequency(source.valuesPerSecond), sizeCell(source.disk), sizeCell(source.ram)},
                                QString(), cellClasses, QStringList());
     }
@@ -610,11 +625,11 @@ QString ReportDocument::generateSourcesContent(const CalculationReport& report) 
     std::size_t visited = 0;
     for (const auto& [sourceIndex, steps] : stepsBySource) {
         ++visited;
+        const auto source = sourcesByIndex.find(sourceIndex);
         html += QStringLiteral("<h2>")
-                + QCoreApplication::translate("ReportGenerator", "Источник %1").arg(sourceIndex)
+                + sourceTitle(sourceIndex, report.sourceNames)
                 + QStringLiteral("</h2>");
 
-        const auto source = sourcesByIndex.find(sourceIndex);
         if (source != sourcesByIndex.end()) {
             const SourceConfig& config = source->second;
             const bool showAlarms =
@@ -867,8 +882,7 @@ QString ReportDocument::createGeneralResultsTable(const CalculationReport& repor
     html += HtmlTable::closeHeader();
     html += HtmlTable::openBody();
     for (const auto& [sourceIndex, sum] : totals) {
-        html += HtmlTable::row({QCoreApplication::translate("ReportGenerator", "Источник %1").arg(sourceIndex),
-                                sizeCell(sum)},
+        html += HtmlTable::row({sourceTitle(sourceIndex, report.sourceNames), sizeCell(sum)},
                                QString(), cellClasses, QStringList());
     }
     html += HtmlTable::row({strong(QCoreApplication::translate("ReportGenerator", "Общий объем")),

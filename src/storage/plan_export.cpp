@@ -92,7 +92,7 @@ QByteArray csv(const QVector<QStringList>& rows)
         QStringList fields;
         for (QString field : row) {
             if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"'))
-                || field.contains(QLatin1Char('\n'))) {
+                || field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'))) {
                 field.replace(QLatin1String("\""), QLatin1String("\"\""));
                 field = QLatin1Char('"') + field + QLatin1Char('"');
             }

@@ -4,6 +4,7 @@
 #include "ui/tabs/calculation_tab_3x.h"
 #include "ui/tabs/calculation_tab_4x.h"
 #include "core/data_type_table.h"
+#include "ui/input_history.h"
 #include "ui/project_controller.h"
 #include "ui/widgets/report_section.h"
 #include "ui/widgets/report_failure_box.h"
@@ -21,6 +22,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QAction>
+#include <QUndoStack>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -332,7 +334,38 @@ void MainWindow::setupProjectActions()
     addProjectAction(actSaveProject, "actSaveProject", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::onSaveProject);
     addProjectAction(actSaveProjectAs, "actSaveProjectAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                      &MainWindow::onSaveProjectAs);
+    setupHistoryActions();
     retranslateProjectActions();
+}
+
+void MainWindow::setupHistoryActions()
+{
+    InputHistory* history = InputHistory::of(model);
+    const auto addHistoryAction = [this](QAction*& action, const char* name, const QList<QKeySequence>& keys) {
+        action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    };
+    addHistoryAction(actUndo, "actUndo", {QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    addHistoryAction(actRedo, "actRedo",
+                     {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(actUndo, &QAction::triggered, history, &InputHistory::undo);
+    connect(actRedo, &QAction::triggered, history, &InputHistory::redo);
+    connect(history, &InputHistory::changed, this, &MainWindow::updateHistoryActions);
+    // The fields' line edits would keep these keys for their own undo.
+    qApp->installEventFilter(new HistoryKeys(this, this));
+    updateHistoryActions();
+}
+
+void MainWindow::updateHistoryActions()
+{
+    const InputHistory* history = InputHistory::of(model);
+    actUndo->setText(history->undoText());
+    actRedo->setText(history->redoText());
+    actUndo->setEnabled(history->stack()->canUndo());
+    actRedo->setEnabled(history->stack()->canRedo());
 }
 
 void MainWindow::retranslateProjectActions()
@@ -341,13 +374,14 @@ void MainWindow::retranslateProjectActions()
     actOpenProject->setText(tr("Открыть…"));
     actSaveProject->setText(tr("Сохранить"));
     actSaveProjectAs->setText(tr("Сохранить как…"));
+    updateHistoryActions();
     btnProject->setAccessibleName(tr("Проект"));
 }
 
 ProjectController* MainWindow::projectController()
 {
     if (!projectController_) {
-        const ProjectMenuActions actions{actNewProject, actOpenProject, actSaveProject, actSaveProjectAs};
+        const ProjectMenuActions actions{actNewProject, actOpenProject, actSaveProject, actSaveProjectAs, actUndo, actRedo};
         projectController_ = new ProjectController(model, settingsManager, *this, actions, this);
     }
     return projectController_;

@@ -102,6 +102,9 @@ private:
     friend class TestMainWindow;
 
     void setupProjectActions();
+    // Undo and redo of the inputs, named after their steps.
+    void setupHistoryActions();
+    void updateHistoryActions();
     void retranslateProjectActions();
     void onNewProject();
     void onOpenProject();
@@ -180,6 +183,8 @@ private:
     QAction* actOpenProject = nullptr;
     QAction* actSaveProject = nullptr;
     QAction* actSaveProjectAs = nullptr;
+    QAction* actUndo = nullptr;
+    QAction* actRedo = nullptr;
     ProjectController* projectController_ = nullptr;
     SizingModel* model = nullptr;
     QTranslator translator;

@@ -1,4 +1,6 @@
 #include "ui/project_controller.h"
+
+#include "ui/input_history.h"
 #include "core/version.h"
 
 #include "core/sizing_model.h"
@@ -128,6 +130,11 @@ QMenu* ProjectController::menu()
     menu_->addSeparator();
     menu_->addAction(actions.save);
     menu_->addAction(actions.saveAs);
+    if (actions.undo && actions.redo) {
+        menu_->addSeparator();
+        menu_->addAction(actions.undo);
+        menu_->addAction(actions.redo);
+    }
     retranslate();
     fillRecentMenu();
     return menu_;
@@ -304,6 +311,7 @@ bool ProjectController::newProject()
     const ProjectDocument document = newWindowDocument();
     apply(document);
     session_.reset(document);
+    InputHistory::of(model)->clear();
     watch_->stop();
     updateTitle();
     return true;
@@ -342,6 +350,7 @@ bool ProjectController::load(const QString& absolute, bool ask)
     const ProjectDocument& opened = *result.document;
     apply(opened);
     session_.setFile(absolute, opened);
+    InputHistory::of(model)->clear();
     watch_->watch(absolute, state);
     addRecent(absolute);
     rememberFolder(absolute);

@@ -36,6 +36,8 @@ struct ProjectMenuActions {
     QAction* open = nullptr;
     QAction* save = nullptr;
     QAction* saveAs = nullptr;
+    QAction* undo = nullptr; // optional
+    QAction* redo = nullptr; // optional
 };
 
 class ProjectController : public QObject {

@@ -151,8 +151,8 @@ void CliOutputTest::rewordedEngineTexts()
             QVERIFY(catalogue.isLoaded());
         const QByteArray csv = CliOutput::csv(outcomeOf(project, plain), context(false));
         QCOMPARE(CliOutput::csv(outcomeOf(project, reworded), context(false)), csv);
-        QVERIFY(csv.startsWith(english ? "project,format,source,id,name,value\r\n"
-                                       : "проект,формат,источник,код,название,значение\r\n"));
+        QVERIFY(csv.startsWith(english ? "project,format,source,id,name,value,sourceName\r\n"
+                                       : "проект,формат,источник,код,название,значение,имя источника\r\n"));
         const QByteArray text = CliOutput::text(outcomeOf(project, plain), context(true));
         QCOMPARE(CliOutput::text(outcomeOf(project, reworded), context(true)), text);
         for (const QByteArray& output : {csv, text})

@@ -483,7 +483,8 @@ void CliRunnerTest::outputsMatchTheEngine()
         bool wellFormed = false;
         const QVector<QStringList> rows = readCsv(QString::fromUtf8(outcome.out), &wellFormed);
         QVERIFY(wellFormed);
-        QCOMPARE(rows.value(0), (QStringList{"проект", "формат", "источник", "код", "название", "значение"}));
+        // The source's name was appended last, so the earlier columns stay where scripts read them.
+        QCOMPARE(rows.value(0), (QStringList{"проект", "формат", "источник", "код", "название", "значение", "имя источника"}));
         int row = 1;
         for (const FormatInputs& inputs : expected) {
             const CalculationRun engine = SizingCalculation::calculate(inputs);
@@ -491,7 +492,7 @@ void CliRunnerTest::outputsMatchTheEngine()
             const QString format = storageFormatName(inputs.format);
             for (const MemoryResult& result : engine.report.results) {
                 const QStringList fields = rows.value(row++);
-                QCOMPARE(fields.size(), 6);
+                QCOMPARE(fields.size(), 7);
                 QCOMPARE(fields.at(0), path);
                 QCOMPARE(fields.at(1), format);
                 QCOMPARE(fields.at(2).toInt(), result.sourceIndex);
@@ -499,6 +500,7 @@ void CliRunnerTest::outputsMatchTheEngine()
                 // Named as the report names the figure.
                 QCOMPARE(fields.at(4), ReportDocument::displayText(result));
                 QCOMPARE(fields.at(5).toDouble(), result.value);
+                QCOMPARE(fields.at(6), sourceName(inputs, result.sourceIndex));
             }
             const auto checkSummary = [&](const QString& source, double total, double disk, double ram) {
                 const double values[] = {total, disk, ram};
@@ -1017,11 +1019,11 @@ void CliRunnerTest::optionsAndMends_data()
 
     // One language rule: --language, else the window's remembered choice, else Russian.
     row("--language en: the CSV in English", {"--calculate", "boiler.lumetra", "--output", "csv", "--language", "en"},
-        0, true, {"project,format,source,id,name,value\r\n", ",Service files size (ServiceSizeEstimation),", ",Total,"},
+        0, true, {"project,format,source,id,name,value,sourceName\r\n", ",Service files size (ServiceSizeEstimation),", ",Total,"},
         {}, QByteArray(), {}, QByteArray(), {"Размер", "Итого"});
     row("the CSV in Russian", {"--calculate", "boiler.lumetra", "--output", "csv"}, 0, true,
-        {"проект,формат,источник,код,название,значение\r\n", ",Размер служебных файлов (ServiceSizeEstimation),"}, {});
-    row("the remembered language", {"--calculate", "boiler.lumetra"}, 0, true, {"Format 4X\n", "  Source 1\n"}, {},
+        {"проект,формат,источник,код,название,значение,имя источника\r\n", ",Размер служебных файлов (ServiceSizeEstimation),"}, {});
+    row("the remembered language", {"--calculate", "boiler.lumetra"}, 0, true, {"Format 4X\n", "  Source 1 — "}, {},
         storedEnglish, {}, QByteArray(), {"Формат"});
     row("--language over the remembered one", {"--calculate", "boiler.lumetra", "--language", "ru"}, 0, true,
         {"Формат 4X\n"}, {}, storedEnglish);

@@ -338,6 +338,12 @@ void TestProjectFile::editedDocumentsRoundTrip_data()
         d.format(f4).present = false;
         d.format(f4).hasSettings = false;
     });
+    QTest::newRow("source names, one unnamed, one at the longest") << DocumentEdit([=](ProjectDocument& d) {
+        fillSources(d, f4, 3);
+        source4X(d, 0).name = QStringLiteral("КП-3 Насосная \"Б\", <резерв> & ввод\n2");
+        source4X(d, 2).name = QString(kMaxSourceNameLength, QChar(0x0416));
+        source3X(d, 0).name = QStringLiteral("ПЛК-1");
+    });
     QTest::newRow("name with quotes and line break")
         << DocumentEdit([=](ProjectDocument& d) { d.name = QStringLiteral("Цех \"Б\"\nстадия 2 — «резерв»"); });
 }
@@ -580,14 +586,16 @@ void TestProjectFile::refusals_data()
                                   << "type" << "\"lumetra-calculator-project\"";
     QTest::newRow("no type") << QByteArray(R"({"version": 1})") << Kind::NotAProject << "type"
                              << "\"lumetra-calculator-project\"";
-    QTest::newRow("newer version") << QByteArray(R"({"type": "lumetra-calculator-project", "version": 2})")
-                                   << Kind::NewerVersion << "version" << "1";
+    QTest::newRow("newer version") << QByteArray(R"({"type": "lumetra-calculator-project", "version": 3})")
+                                   << Kind::NewerVersion << "version" << "1" + ellipsis + "2";
     QTest::newRow("no version") << QByteArray(R"({"type": "lumetra-calculator-project"})") << Kind::MissingKey
-                                << "version" << "1";
+                                << "version" << "1" + ellipsis + "2";
     QTest::newRow("version as text") << QByteArray(R"({"type": "lumetra-calculator-project", "version": "1"})")
-                                     << Kind::WrongJsonType << "version" << "1";
+                                     << Kind::WrongJsonType << "version" << "1" + ellipsis + "2";
     QTest::newRow("version zero") << QByteArray(R"({"type": "lumetra-calculator-project", "version": 0})")
-                                  << Kind::OutOfRange << "version" << "1";
+                                  << Kind::OutOfRange << "version" << "1" + ellipsis + "2";
+    QTest::newRow("version between") << QByteArray(R"({"type": "lumetra-calculator-project", "version": 1.5})")
+                                     << Kind::OutOfRange << "version" << "1" + ellipsis + "2";
     QTest::newRow("41 sources") << projectWith("\"formats\": {\"3X\": {\"sources\": ["
                                                + QByteArray("{},").repeated(40) + "{}]}}")
                                 << Kind::TooManySources << "formats.3X.sources" << "1" + ellipsis + "40";
@@ -607,6 +615,12 @@ void TestProjectFile::refusals_data()
     QTest::newRow("3X string longer than its field")
         << projectWith(R"("formats": {"3X": {"sources": [{"dataTypes": {"string": {"length": 1001}}}]}})")
         << Kind::OutOfRange << "formats.3X.sources[0].dataTypes.string.length" << "1" + ellipsis + "1000";
+    QTest::newRow("source name too long")
+        << projectWith(R"("formats": {"4X": {"sources": [{"name": ")" + QByteArray(101, 'x') + R"("}]}})")
+        << Kind::OutOfRange << "formats.4X.sources[0].name" << "до 100 символов";
+    QTest::newRow("source name as a number") << projectWith(R"("formats": {"3X": {"sources": [{}, {"name": 7}]}})")
+                                             << Kind::WrongJsonType << "formats.3X.sources[1].name"
+                                             << "до 100 символов";
     QTest::newRow("redundancy")
         << projectWith(R"("formats": {"3X": {"sources": [{"redundancy": 11}]}})") << Kind::OutOfRange
         << "formats.3X.sources[0].redundancy" << "1" + ellipsis + "10";

@@ -187,8 +187,11 @@ private slots:
             QCOMPARE(sources.value("minItems").toInt(), 1);
             QCOMPARE(sources.value("maxItems").toInt(), InputRanges::kMaxSources);
         }
-        QCOMPARE(root.value("properties").toObject().value("version").toObject().value("const").toInt(),
-                 ProjectFile::kVersion);
+        // Every version the program reads, up to the one it writes.
+        QJsonArray versions;
+        for (int version = ProjectFile::kOldestVersion; version <= ProjectFile::kVersion; ++version)
+            versions.append(version);
+        QCOMPARE(root.value("properties").toObject().value("version").toObject().value("enum").toArray(), versions);
     }
 
     // The description's tables, row by row: "min … max" as the program
@@ -337,8 +340,12 @@ private slots:
         QTest::newRow("count as text")
             << projectWith(R"("formats": {"4X": {"sources": [{"dataTypes": {"int8": {"count": "5"}}}]}})") << false;
         QTest::newRow("no sources") << projectWith(R"("formats": {"4X": {"sources": []}})") << false;
-        QTest::newRow("newer version") << QByteArray(R"({"type": "lumetra-calculator-project", "version": 2})")
+        QTest::newRow("newer version") << QByteArray(R"({"type": "lumetra-calculator-project", "version": 3})")
                                        << false;
+        QTest::newRow("named source") << projectWith(R"("formats": {"3X": {"sources": [{"name": "КП-3 Насосная"}]}})")
+                                      << true;
+        QTest::newRow("source name too long")
+            << projectWith(R"("formats": {"3X": {"sources": [{"name": ")" + QByteArray(101, 'x') + R"("}]}})") << false;
         QTest::newRow("unknown interval class")
             << projectWith(R"("formats": {"4X": {"database": {"recordInterval": "lt1h"}}})") << false;
         QTest::newRow("comments everywhere")

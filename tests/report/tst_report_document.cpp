@@ -1280,6 +1280,22 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("</tr></thead><tbody></tbody></table>")));
     }
 
+    // A source's name follows its number in its heading and in the totals table, as text.
+    void sourceNamesAreShownEscaped()
+    {
+        FormatInputs inputs = FormatInputs::defaults(StorageFormat::Format4X);
+        inputs.sources.append(SourceInputs::withDefaults(StorageFormat::Format4X, 5));
+        inputs.sources[1].name = QStringLiteral("КП-3 <b>Насосная</b> & \"ввод\"");
+        const CalculationRun run = SizingCalculation::calculate(inputs);
+        const QString html = ReportDocument().generateHTML(run);
+        const QString shown =
+            QStringLiteral("Источник 5 — КП-3 &lt;b&gt;Насосная&lt;/b&gt; &amp; &quot;ввод&quot;");
+        QVERIFY(html.contains(QStringLiteral("<h2>") + shown + QStringLiteral("</h2>")));
+        QVERIFY(html.contains(QStringLiteral("<td class='description'>") + shown + QStringLiteral("</td>")));
+        QVERIFY(html.contains(QStringLiteral("<h2>Источник 1</h2>")));
+        QVERIFY(!html.contains(QStringLiteral("<b>Насосная")));
+    }
+
     void invalidReportFailsTheDocument_data()
     {
         QTest::addColumn<bool>("english");

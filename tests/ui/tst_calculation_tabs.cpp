@@ -156,6 +156,7 @@ QStringList comboTexts(QComboBox* combo)
 }
 
 const QStringList kGroupRows = {
+    "Название источника:",
     "Множитель резервирования (RedundancyScaleFactor):",
     "Количество сигналов и частота записи по типам данных",
     "Название",
@@ -381,7 +382,7 @@ private slots:
         QCOMPARE(describeRows(groupForm), kGroupRows);
 
         // Section headings are plain text in the bold face, not rich text.
-        const QStringList headings = {rows.at(0), rows.at(3), kGroupRows.at(1), kGroupRows.at(9)};
+        const QStringList headings = {rows.at(0), rows.at(3), kGroupRows.at(2), kGroupRows.at(10)};
         for (const QString& heading : headings) {
             const QList<QLabel*> labels = tab->findChildren<QLabel*>();
             const auto found = std::find_if(labels.cbegin(), labels.cend(),

@@ -189,7 +189,8 @@ private slots:
                 texts << action->text() + QLatin1Char('|') + action->shortcut().toString(QKeySequence::PortableText);
         }
         QCOMPARE(texts, (QStringList{"Новый проект|Ctrl+N", "Открыть…|Ctrl+O", "Открыть недавние|",
-                                     "Сохранить|Ctrl+S", "Сохранить как…|Ctrl+Shift+S"}));
+                                     "Сохранить|Ctrl+S", "Сохранить как…|Ctrl+Shift+S", "Отменить|Ctrl+Z",
+                                     "Повторить|Ctrl+Shift+Z"}));
         menu->hide();
 
         // The language switch reaches the menu and the button.
@@ -203,7 +204,7 @@ private slots:
         const QString accessible = button->accessibleName();
         const QString tooltip = button->toolTip();
         language->click();
-        QCOMPARE(english, (QStringList{"New project", "Open…", "Open recent", "Save", "Save as…"}));
+        QCOMPARE(english, (QStringList{"New project", "Open…", "Open recent", "Save", "Save as…", "Undo", "Redo"}));
         QCOMPARE(accessible, QStringLiteral("Project"));
         QVERIFY(tooltip.startsWith(QStringLiteral("Project: new (Ctrl+N)")));
     }
@@ -363,7 +364,7 @@ private slots:
         QTest::newRow("another type") << QByteArray(R"({"type": "table", "version": 1})") << "type"
                                       << "\"lumetra-calculator-project\"";
         QTest::newRow("newer version") << QByteArray(R"({"type": "lumetra-calculator-project", "version": 7})")
-                                       << "version" << "1";
+                                       << "version" << QStringLiteral("1 \u2026 2");
         QTest::newRow("count out of range")
             << QByteArray(R"({"type": "lumetra-calculator-project", "version": 1, "formats": {"3X": {"sources":
                 [{}, {}, {}, {}, {"dataTypes": {"int8": {"count": 10000001}}}]}}})")

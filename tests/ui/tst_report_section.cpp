@@ -81,7 +81,7 @@ QTextEdit* displayOf(ReportSection& section)
 }
 
 const QString kBlueStyle =
-    QStringLiteral("QTextEdit {color: #002346; opacity: 0; font-size: 13px; font-weight: bold; padding: 2px;}");
+    QStringLiteral("QTextEdit {color: #002346; opacity: 0; font-size: 12px; font-weight: bold; padding: 1px;}");
 
 } // namespace
 
@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(display->placeholderText(), QStringLiteral("Общий объем:"));
         QVERIFY(display->isReadOnly());
         // Four lines: the format, disk, RAM and the total.
-        QCOMPARE(display->maximumHeight(), 72);
+        QCOMPARE(display->maximumHeight(), 62);
         QCOMPARE(display->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
         QCOMPARE(display->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
         QCOMPARE(display->contextMenuPolicy(), Qt::NoContextMenu);

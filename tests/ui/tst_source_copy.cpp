@@ -82,6 +82,7 @@ private slots:
         FormatInputs origin = FormatInputs::defaults(StorageFormat::Format4X);
         origin.sources.append(SourceInputs::withDefaults(StorageFormat::Format4X, 5));
         origin.sources.last().dataTypes["string"] = {3, 4.0, 999};
+        origin.sources.last().name = QStringLiteral("ПЛК «Север»");
         const SourceCopy there = SourceCopying::copySources(origin, FormatInputs::defaults(StorageFormat::Format3X));
         const SourceCopy back = SourceCopying::copySources(there.inputs, origin);
         QVERIFY(there.clamped.isEmpty());

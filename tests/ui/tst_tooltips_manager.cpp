@@ -169,11 +169,12 @@ void TestTooltipsManager::catalogueHoldsTheExpectedKeys()
         "piecesPerSecond", "recordFrequency", "redundancyScaleFactor", "storageDepth3X",
         "storageDepth4X", "storageTime", "utf8Ratio", "btnPlan", "planFormat", "planDiskCapacity",
         "planRamCapacity", "planKeepFree", "planExportPng", "planExportSvg", "planExportCsv", "planSummaryPdf",
-        "planCopyFigures", "planClose", "btnCopySources", "btnMakeDefaults",
+        "planCopyFigures", "planClose", "btnCopySources", "btnMakeDefaults", "sourceName", "btnDuplicateSource",
+        "btnSourceOverview",
     };
     std::sort(expected.begin(), expected.end());
     const std::vector<std::string> keys = TooltipsManager::keys();
-    QCOMPARE(keys.size(), std::size_t(51));
+    QCOMPARE(keys.size(), std::size_t(54));
     QVERIFY(keys == expected);
 
     // The translator matches by source text, so two keys sharing a Russian

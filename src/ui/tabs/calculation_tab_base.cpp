@@ -1,7 +1,9 @@
 #include "ui/tabs/calculation_tab_base.h"
 
 #include "core/sizing_model.h"
+#include "ui/input_history.h"
 #include "ui/tabs/source_copy_action.h"
+#include "ui/tabs/source_overview.h"
 #include "ui/widgets/range_spin_box.h"
 #include "ui/widgets/tooltips_manager.h"
 
@@ -16,13 +18,16 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSpacerItem>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -35,6 +40,8 @@ Q_LOGGING_CATEGORY(lcTab, "lumetra.calculation.tab")
 // Every text that is set when a widget is built and again on a language switch.
 const char* const kSourceTitleText = QT_TRANSLATE_NOOP("CalculationTabBase", "Источник %1");
 const char* const kSourceCountText = QT_TRANSLATE_NOOP("CalculationTabBase", "Источник %1 из %2");
+const char* const kSourceNameText = QT_TRANSLATE_NOOP("CalculationTabBase", "Название источника:");
+const char* const kSourceNamePlaceholder = QT_TRANSLATE_NOOP("CalculationTabBase", "без названия");
 const char* const kSourceSectionText =
     QT_TRANSLATE_NOOP("CalculationTabBase", "Настройка источников данных:");
 const char* const kGeneralText = QT_TRANSLATE_NOOP("CalculationTabBase", "Параметры");
@@ -58,6 +65,9 @@ const char* const kFieldText = QT_TRANSLATE_NOOP("CalculationTabBase", "Поле
 constexpr int kInputWidth = 180;
 constexpr int kRowLabelWidth = 150;
 constexpr int kRowSpacing = 20;
+constexpr int kNameWidth = 360;
+// The pager's name is cut to this width; the box title carries it whole.
+constexpr int kPagerNameWidth = 150;
 
 // A row label as a field name: "Глубина хранения (StorageDepth), суток".
 QString fieldName(const QLabel* label)
@@ -118,6 +128,16 @@ CalculationTabBase::CalculationTabBase(const FormatTabLayout& tabLayout, QWidget
     , dataTypeConfigs(dataTypeTable(tabLayout.format))
     , wheelFilter(new WheelEventFilter(this))
 {
+    // Made before the tab listens to the model: a step then still sees the source shown before the edit.
+    history = InputHistory::of(model);
+    connect(history, &InputHistory::showSourceRequested, this, [this](StorageFormat changed, int position) {
+        if (changed != format() || !contentBuilt)
+            return;
+        // The note about the removal is past once the history moves.
+        if (sourceNoteLabel)
+            sourceNoteLabel->hide();
+        showSourceAt(position);
+    });
     // A change of the run settings alone leaves the widgets as they are.
     connect(model, &SizingModel::inputsChanged, this, [this](StorageFormat changed) {
         if (changed == format() && !storing && contentBuilt && !showsModelInputs())
@@ -194,6 +214,7 @@ void CalculationTabBase::setupSourceNavigationUI(QFormLayout* layout)
     navigation->setSpacing(10);
 
     sourceCountLabel = new QLabel(tr(kSourceCountText).arg(0).arg(0));
+    sourceCountLabel->setObjectName(QStringLiteral("sourcePager"));
     sourceCountLabel->setAlignment(Qt::AlignLeft);
     sourceCountLabel->setStyleSheet("font-weight: bold; margin-top: 10px");
     navigation->addWidget(sourceCountLabel);
@@ -203,6 +224,10 @@ void CalculationTabBase::setupSourceNavigationUI(QFormLayout* layout)
     setupAndRegisterButton(nextButton, navigation, "next", "btnNextSource",
                            ":/resources/icons/right_arrow.png", 20);
     setupAndRegisterButton(addButton, navigation, "add", "btnAddSource", ":/resources/icons/add.png", 16);
+    setupAndRegisterButton(overviewButton, navigation, "sourceOverview", "btnSourceOverview",
+                           ":/resources/icons/sources_overview.png", 20);
+    setupAndRegisterButton(duplicateButton, navigation, "duplicateSource", "btnDuplicateSource",
+                           ":/resources/icons/duplicate_source.png", 20);
     // Both remove buttons share one object name: the style sheet addresses them together.
     setupAndRegisterButton(removeButton, navigation, "delete", "btnRemoveSource",
                            ":/resources/icons/delete.png", 16);
@@ -217,21 +242,90 @@ void CalculationTabBase::setupSourceNavigationUI(QFormLayout* layout)
         copySourcesButton->setIcon(copyPressedIcon);
     });
     connect(copySourcesButton, &QPushButton::released, this, [this, copyIcon]() { copySourcesButton->setIcon(copyIcon); });
-    connect(copySourcesButton, &QPushButton::clicked, this, [this]() { SourceCopyAction::run(this, *model, format()); });
+    connect(copySourcesButton, &QPushButton::clicked, this, [this]() {
+        history->describe(tr("копирование источников"), -1, 1);
+        SourceCopyAction::run(this, *model, format());
+        history->forgetDescription();
+    });
 
     connect(prevButton, &QPushButton::clicked, this, &CalculationTabBase::showPreviousSource);
     connect(nextButton, &QPushButton::clicked, this, &CalculationTabBase::showNextSource);
     connect(addButton, &QPushButton::clicked, this, &CalculationTabBase::addSourceGroup);
+    connect(duplicateButton, &QPushButton::clicked, this, &CalculationTabBase::duplicateShownSource);
+    connect(overviewButton, &QPushButton::clicked, this, &CalculationTabBase::showSourceOverview);
+    // Paging with the keys works from any field of the tab.
+    for (const auto& [key, slot] : {std::pair<int, void (CalculationTabBase::*)()>{Qt::CTRL | Qt::Key_PageUp,
+                                                                                  &CalculationTabBase::showPreviousSource},
+                                    {Qt::CTRL | Qt::Key_PageDown, &CalculationTabBase::showNextSource}}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    }
     connect(removeButton, &QPushButton::clicked, this, &CalculationTabBase::removeSourceGroup);
     connect(removeAllButton, &QPushButton::clicked, this, &CalculationTabBase::removeAllSources);
 
+    sourceNoteTimer = new QTimer(this);
+    sourceNoteTimer->setSingleShot(true);
+    sourceNoteTimer->setInterval(8000);
+
     layout->addRow(navigation);
+}
+
+void CalculationTabBase::showSourceNote(const QString& text)
+{
+    // Over the right end of the box's frame line: the bar has no room left, and a row would move the fields.
+    if (!sourceNoteLabel) {
+        sourceNoteLabel = new QLabel(sourceGroupBox);
+        sourceNoteLabel->setObjectName(QStringLiteral("sourceNote"));
+        sourceNoteLabel->setStyleSheet(QStringLiteral("color: #002346; padding: 0 6px;"));
+        sourceNoteLabel->setAutoFillBackground(true);
+        connect(sourceNoteTimer, &QTimer::timeout, sourceNoteLabel, &QLabel::hide);
+    }
+    sourceNoteLabel->setText(text);
+    sourceNoteLabel->adjustSize();
+    sourceNoteLabel->move(sourceGroupBox->width() - sourceNoteLabel->width() - 16, 0);
+    sourceNoteLabel->raise();
+    sourceNoteLabel->show();
+    sourceNoteTimer->start();
+}
+
+void CalculationTabBase::describeFieldEdit(QWidget* field)
+{
+    const SourceInputs* source = shownIndex >= 0 && shownIndex < sources().size() ? &sources().at(shownIndex) : nullptr;
+    QString name;
+    if (const QLabel* label = fieldLabels.value(field))
+        name = fieldName(label);
+    for (const DataTypeConfig& config : dataTypeConfigs) {
+        const DataTypeWidgets widgets = dataTypeWidgets.value(config.key);
+        if (field == widgets.countSpinBox)
+            name = config.label + QStringLiteral(", ") + tr(kCountHeaderText).toLower();
+        else if (field == widgets.frequencySpinBox)
+            name = config.label + QStringLiteral(", ") + tr("частота");
+        else if (field == widgets.lengthSpinBox)
+            name = config.label + QStringLiteral(", ") + tr("длина строки");
+    }
+    if (field == alarmCheckBox)
+        name = tr("история алармов");
+    bool databaseField = false;
+    for (const ParameterRow& row : qAsConst(parameterRows)) {
+        if (row.comboBox == field || row.spinBox == field) {
+            name = fieldName(row.label);
+            databaseField = true;
+        }
+    }
+    const bool ofSource = source && !databaseField;
+    const QString text = ofSource ? tr("изменение «%1» источника %2").arg(name).arg(source->number)
+                                  : tr("изменение «%1»").arg(name);
+    // One field of one source: the same key while the user keeps typing there.
+    const int key = static_cast<int>(qHash(field->objectName()) % 0x100000u) * 64 + (ofSource ? source->number % 64 : 0);
+    history->describe(text, key);
 }
 
 void CalculationTabBase::createSourceUI(QFormLayout* layout)
 {
     createSourceGroupBox(layout);
     auto* groupLayout = qobject_cast<QFormLayout*>(sourceGroupBox->layout());
+    setupSourceNameRow(groupLayout);
     setupRedundancySection(groupLayout);
     setupDataTypeHeaders(groupLayout);
     setupDataTypeRows(groupLayout);
@@ -245,6 +339,9 @@ void CalculationTabBase::createSourceGroupBox(QFormLayout* layout)
     auto* groupLayout = new QFormLayout(sourceGroupBox);
     groupLayout->setHorizontalSpacing(20);
     groupLayout->setVerticalSpacing(7);
+    // Narrow top and bottom margins make room for the name row: the tab still fits a 1280 × 1024 screen unscrolled.
+    const QMargins margins = groupLayout->contentsMargins();
+    groupLayout->setContentsMargins(margins.left(), 0, margins.right(), 2);
 }
 
 QPushButton* CalculationTabBase::createNavigationButton(const QString& objectName, const QString& toolTip,
@@ -281,8 +378,31 @@ void CalculationTabBase::addSourceGroup()
 
     FormatInputs inputs = model->inputs(format());
     inputs.sources.append(SourceInputs::withDefaults(format(), ++sourceCounter));
+    history->describe(tr("добавление источника %1").arg(sourceCounter), -1, inputs.sources.size());
     storeInputs(inputs);
     loadSourceData(sources().size() - 1);
+}
+
+void CalculationTabBase::duplicateShownSource()
+{
+    if (sources().size() >= InputRanges::kMaxSources || shownIndex < 0 || shownIndex >= sources().size())
+        return;
+    FormatInputs inputs = model->inputs(format());
+    SourceInputs copy = inputs.sources.at(shownIndex);
+    const int original = copy.number;
+    copy.number = ++sourceCounter;
+    if (!copy.name.isEmpty())
+        copy.name = (copy.name + tr(" (копия)")).left(kMaxSourceNameLength);
+    inputs.sources.insert(shownIndex + 1, copy);
+    history->describe(tr("дублирование источника %1").arg(original), -1, shownIndex + 2);
+    storeInputs(inputs);
+    loadSourceData(shownIndex + 1);
+}
+
+void CalculationTabBase::showSourceOverview()
+{
+    SourceOverview overview(*model, format(), [this](int position) { showSourceAt(position); }, this);
+    overview.exec();
 }
 
 void CalculationTabBase::removeSourceGroup()
@@ -291,9 +411,13 @@ void CalculationTabBase::removeSourceGroup()
         return;
 
     FormatInputs inputs = model->inputs(format());
+    const int removed = inputs.sources.at(shownIndex).number;
     inputs.sources.removeAt(shownIndex);
+    history->describe(tr("удаление источника %1").arg(removed), -1, qMin(shownIndex, inputs.sources.size() - 1) + 1);
     storeInputs(inputs);
     loadSourceData(qMin(shownIndex, sources().size() - 1));
+    // Nothing is asked: the history brings the source back.
+    showSourceNote(tr("Источник %1 удалён. Ctrl+Z вернёт его.").arg(removed));
 }
 
 void CalculationTabBase::removeAllSources()
@@ -314,6 +438,7 @@ void CalculationTabBase::removeAllSources()
     inputs.sources.resize(1);
     inputs.sources.first().number = 1;
     sourceCounter = 1;
+    history->describe(tr("удаление всех источников, кроме первого"), -1, 1);
     storeInputs(inputs);
     loadSourceData(0);
 }
@@ -344,12 +469,13 @@ void CalculationTabBase::loadSourceData(int index)
     }
 
     shownIndex = index;
+    history->sourceShown(format(), index + 1);
     const SourceInputs& source = sources().at(index);
     const bool wasUpdating = updatingWidgets;
     updatingWidgets = true;
 
-    if (sourceGroupBox)
-        sourceGroupBox->setTitle(tr(kSourceTitleText).arg(source.number));
+    if (sourceNameEdit && sourceNameEdit->text() != source.name)
+        sourceNameEdit->setText(source.name);
     if (redundancySpinBox)
         redundancySpinBox->setValue(source.redundancy);
 
@@ -425,8 +551,8 @@ bool CalculationTabBase::showsModelInputs() const
     if (shownIndex < 0 || shownIndex >= shown.size())
         return false;
     const SourceInputs& source = shown.at(shownIndex);
-    if (sourceCountLabel->text() != tr(kSourceCountText).arg(shownIndex + 1).arg(shown.size())
-        || sourceGroupBox->title() != tr(kSourceTitleText).arg(source.number))
+    if (sourceCountLabel->text() != pagerText()
+        || sourceGroupBox->title() != sourceTitle(source) || sourceNameEdit->text() != source.name)
         return false;
     if (redundancySpinBox->value() != source.redundancy || alarmCheckBox->isChecked() != source.alarmsEnabled
         || alarmFrequencySpinBox->value() != source.alarmFrequency || alarmSizeSpinBox->value() != source.alarmSize)
@@ -463,10 +589,30 @@ void CalculationTabBase::showDatabaseInputs(const FormatInputs& inputs)
     }
 }
 
+QString CalculationTabBase::sourceTitle(const SourceInputs& source) const
+{
+    const QString title = tr(kSourceTitleText).arg(source.number);
+    return source.name.isEmpty() ? title : title + QStringLiteral(" — ") + source.name;
+}
+
+QString CalculationTabBase::pagerText() const
+{
+    const QString count = tr(kSourceCountText).arg(shownIndex + 1).arg(sources().size());
+    if (shownIndex < 0 || shownIndex >= sources().size() || sources().at(shownIndex).name.isEmpty() || !sourceCountLabel)
+        return count;
+    const QString name =
+        sourceCountLabel->fontMetrics().elidedText(sources().at(shownIndex).name, Qt::ElideRight, kPagerNameWidth);
+    return count + QStringLiteral(" — ") + name;
+}
+
 void CalculationTabBase::updateSourceDisplay()
 {
     if (sourceCountLabel)
-        sourceCountLabel->setText(tr(kSourceCountText).arg(shownIndex + 1).arg(sources().size()));
+        sourceCountLabel->setText(pagerText());
+    if (sourceGroupBox && shownIndex >= 0 && shownIndex < sources().size())
+        sourceGroupBox->setTitle(sourceTitle(sources().at(shownIndex)));
+    if (sourceCountLabel && shownIndex >= 0 && shownIndex < sources().size())
+        sourceCountLabel->setToolTip(sources().at(shownIndex).name);
 }
 
 void CalculationTabBase::updateNavigationButtons()
@@ -487,6 +633,8 @@ void CalculationTabBase::updateButtonsState()
         removeAllButton->setEnabled(several);
     if (addButton)
         addButton->setEnabled(sources().size() < InputRanges::kMaxSources);
+    if (duplicateButton)
+        duplicateButton->setEnabled(sources().size() < InputRanges::kMaxSources);
 }
 
 void CalculationTabBase::retranslateUI()
@@ -511,8 +659,12 @@ void CalculationTabBase::retranslateUI()
         generalLabel->setText(tr(kGeneralText));
     if (sourceSectionLabel)
         sourceSectionLabel->setText(tr(kSourceSectionText));
-    if (sourceGroupBox && shownIndex >= 0 && shownIndex < sources().size())
-        sourceGroupBox->setTitle(tr(kSourceTitleText).arg(sources().at(shownIndex).number));
+    if (sourceNameLabel)
+        sourceNameLabel->setText(tr(kSourceNameText));
+    if (sourceNoteLabel)
+        sourceNoteLabel->hide();
+    if (sourceNameEdit)
+        sourceNameEdit->setPlaceholderText(tr(kSourceNamePlaceholder));
 
     const std::pair<QLabel*, const char*> labels[] = {
         {redundancyLabel, kRedundancyText},         {dataTypeSectionLabel, kDataTypeSectionText},
@@ -557,7 +709,12 @@ RangeSpinBox* CalculationTabBase::createSpinBox(int value, const InputRange& ran
 {
     auto* spinBox = new RangeSpinBox(range);
     spinBox->setValue(value);
-    connect(spinBox, qOverload<int>(&QSpinBox::valueChanged), this, [edit](int changed) { edit(changed); });
+    connect(spinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this, spinBox, edit](int changed) {
+        if (!updatingWidgets)
+            describeFieldEdit(spinBox);
+        edit(changed);
+    });
+    connect(spinBox, &QAbstractSpinBox::editingFinished, history, &InputHistory::endTyping);
     configureInput(spinBox);
     return spinBox;
 }
@@ -567,7 +724,12 @@ RangeDoubleSpinBox* CalculationTabBase::createDoubleSpinBox(double value, const 
 {
     auto* spinBox = new RangeDoubleSpinBox(range);
     spinBox->setValue(value);
-    connect(spinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this, edit);
+    connect(spinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this, [this, spinBox, edit](double changed) {
+        if (!updatingWidgets)
+            describeFieldEdit(spinBox);
+        edit(changed);
+    });
+    connect(spinBox, &QAbstractSpinBox::editingFinished, history, &InputHistory::endTyping);
     configureInput(spinBox);
     return spinBox;
 }
@@ -618,6 +780,32 @@ void CalculationTabBase::addGeneralLabel(QFormLayout* layout)
 {
     generalLabel = newSectionLabel(tr(kGeneralText));
     layout->addRow(generalLabel);
+}
+
+void CalculationTabBase::setupSourceNameRow(QFormLayout* layout)
+{
+    sourceNameEdit = new QLineEdit;
+    sourceNameEdit->setObjectName(QStringLiteral("sourceName"));
+    sourceNameEdit->setMaxLength(kMaxSourceNameLength);
+    sourceNameEdit->setPlaceholderText(tr(kSourceNamePlaceholder));
+    sourceNameEdit->setFixedWidth(kNameWidth);
+    sourceNameEdit->setFixedHeight(22);
+    sourceNameEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    sourceNameEdit->setToolTip(TooltipsManager::getTooltip("sourceName"));
+    TooltipsManager::registerTooltipWidget(sourceNameEdit, "sourceName");
+    connect(sourceNameEdit, &QLineEdit::editingFinished, history, &InputHistory::endTyping);
+    connect(sourceNameEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (shownIndex >= 0 && shownIndex < sources().size()) {
+            const int number = sources().at(shownIndex).number;
+            history->describe(tr("переименование источника %1").arg(number), 0x7000000 + number % 0x100000);
+        }
+        editShownSource([&text](SourceInputs& source) { source.name = text; });
+        updateSourceDisplay();
+    });
+    sourceNameLabel = new QLabel(tr(kSourceNameText));
+    // The field carries its help as a tooltip: a help button would make the row taller than the box has room for.
+    sourceNameLabel->setFixedWidth(350); // as wide as the parameter labels below
+    layout->addRow(sourceNameLabel, sourceNameEdit);
 }
 
 void CalculationTabBase::setupRedundancySection(QFormLayout* layout)
@@ -746,6 +934,8 @@ void CalculationTabBase::setupAlarmSection(QFormLayout* layout)
     connect(alarmCheckBox, &QCheckBox::toggled, this, [this](bool checked) {
         alarmFrequencySpinBox->setEnabled(checked);
         alarmSizeSpinBox->setEnabled(checked);
+        if (!updatingWidgets)
+            describeFieldEdit(alarmCheckBox);
         editShownSource([checked](SourceInputs& source) { source.alarmsEnabled = checked; });
     });
 }
@@ -770,7 +960,11 @@ void CalculationTabBase::setupDatabaseParameters(QFormLayout* form)
             row.comboBox->setItemDelegate(new QStyledItemDelegate(row.comboBox));
             QComboBox* combo = row.comboBox;
             connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-                    [combo, edit]() { edit(combo->currentData().toInt()); });
+                    [this, combo, edit]() {
+                        if (!updatingWidgets)
+                            describeFieldEdit(combo);
+                        edit(combo->currentData().toInt());
+                    });
             TooltipsManager::addParameterWithHelp(form, row.label, combo, parameter.tooltipKey);
         } else if (parameter.range->decimals == 0) {
             auto* spinBox = createSpinBox(static_cast<int>(parameter.read(shown)), *parameter.range, edit);

@@ -26,12 +26,15 @@ class QFormLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class RangeDoubleSpinBox;
 class RangeNotice;
 class RangeSpinBox;
+class InputHistory;
 class SizingModel;
+class QTimer;
 
 // Keeps the mouse wheel from changing input values while the user scrolls.
 class WheelEventFilter : public QObject {
@@ -105,6 +108,10 @@ public:
 
 public slots:
     void addSourceGroup();
+    // A copy of the shown source after it, numbered as a new one, named "<name> (копия)".
+    void duplicateShownSource();
+    // The table of the tab's sources; the chosen one is shown.
+    void showSourceOverview();
     void removeSourceGroup();
     void removeAllSources();
     void showPreviousSource();
@@ -160,6 +167,11 @@ private:
     void setupDatabaseParameters(QFormLayout* layout);
     void fillChoices(const ParameterRow& row);
 
+    void setupSourceNameRow(QFormLayout* layout);
+    // "Источник 7" or "Источник 7 — КП-3 Насосная": the box's title.
+    QString sourceTitle(const SourceInputs& source) const;
+    // "Источник 7 из 12 — КП-3 Насосная", the name elided to the pager's width.
+    QString pagerText() const;
     void updateSourceDisplay();
     void updateButtonsState();
     void updateNavigationButtons();
@@ -188,8 +200,16 @@ private:
     QLabel* addHeaderWithTooltip(QHBoxLayout* layout, const char* text, const std::string& tooltipKey, int width);
     QString translated(const char* text) const;
 
+    // Names the coming edit of that field for the history; keystrokes in one field form one step.
+    void describeFieldEdit(QWidget* field);
+    // Shows a short note in the source bar for a few seconds.
+    void showSourceNote(const QString& text);
+
     const FormatTabLayout& formatLayout;
     SizingModel* model = nullptr;
+    InputHistory* history = nullptr;
+    QLabel* sourceNoteLabel = nullptr;
+    QTimer* sourceNoteTimer = nullptr;
     // The format's data-type table: the rows of a source.
     const std::vector<DataTypeConfig>& dataTypeConfigs;
     bool contentBuilt = false;
@@ -211,8 +231,12 @@ private:
     QPushButton* removeButton = nullptr;
     QPushButton* removeAllButton = nullptr;
     QPushButton* copySourcesButton = nullptr;
+    QPushButton* duplicateButton = nullptr;
+    QPushButton* overviewButton = nullptr;
     QGroupBox* sourceGroupBox = nullptr;
 
+    QLineEdit* sourceNameEdit = nullptr;
+    QLabel* sourceNameLabel = nullptr;
     QSpinBox* redundancySpinBox = nullptr;
     QCheckBox* alarmCheckBox = nullptr;
     QDoubleSpinBox* alarmFrequencySpinBox = nullptr;

@@ -39,7 +39,7 @@ ReportSection::~ReportSection() = default;
 
 namespace {
 // Four lines: the format, disk, RAM and "Общий объем".
-constexpr int kFieldHeight = 72;
+constexpr int kFieldHeight = 62;
 } // namespace
 
 void ReportSection::setupUI()
@@ -60,7 +60,7 @@ void ReportSection::setupUI()
     // go, and every time the whole text would be laid out again.
     resultDisplay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     resultDisplay->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    resultDisplay->document()->setDocumentMargin(2);
+    resultDisplay->document()->setDocumentMargin(1);
     resultDisplay->viewport()->installEventFilter(this);
     layout->addWidget(resultDisplay, 0);
 
@@ -70,7 +70,7 @@ void ReportSection::setupUI()
     // it is first shown, shows its placeholder in the dark blue as well.
     connect(resultDisplay, &QTextEdit::textChanged, this, [this]() {
         const QString shownStyle =
-            QStringLiteral("QTextEdit {color: #002346; opacity: 0; font-size: 13px; font-weight: bold; padding: 2px;}");
+            QStringLiteral("QTextEdit {color: #002346; opacity: 0; font-size: 12px; font-weight: bold; padding: 1px;}");
         // Setting even the same sheet again repolishes the field and lays
         // out its whole text anew, on every calculation.
         if (resultDisplay->styleSheet() != shownStyle)
@@ -117,7 +117,7 @@ void ReportSection::showRun(Write write)
         }
         // Kept as written: HTML would turn the narrow no-break spaces between
         // digit groups into plain, breakable ones.
-        QString html = QStringLiteral("<p style=\"margin:0; white-space:pre; font-size:11px; font-weight:normal;\">%1</p>")
+        QString html = QStringLiteral("<p style=\"margin:0; white-space:pre; font-size:10px; font-weight:normal;\">%1</p>")
                            .arg(heading);
         for (int line = 1; line < lines.size(); ++line)
             html += QStringLiteral("<p style=\"margin:0; white-space:pre;\"><span%1>%2</span></p>")

@@ -270,6 +270,9 @@ void TooltipsManager::initializeRussianTooltips()
     m_tooltips["planSummaryPdf"] = QT_TRANSLATE_NOOP("TooltipsManager", "Сохранить одностраничную сводку A4 в папку отчётов; существующий файл не заменяется");
     m_tooltips["planCopyFigures"] = QT_TRANSLATE_NOOP("TooltipsManager", "Скопировать цифры плана в буфер обмена как текст");
     m_tooltips["btnCopySources"] = QT_TRANSLATE_NOOP("TooltipsManager", "Копировать источники из другого формата: заменить источники этой вкладки типами данных и алармами источников другой вкладки, чтобы сравнить 4X и 3X для одной установки");
+    m_tooltips["sourceName"] = QT_TRANSLATE_NOOP("TooltipsManager", "Название источника, например «КП-3 Насосная» (до 100 символов): показывается рядом с номером на вкладке, в отчёте, в плане и в выводе командной строки");
+    m_tooltips["btnDuplicateSource"] = QT_TRANSLATE_NOOP("TooltipsManager", "Дублировать источник: копия показанного источника со следующим номером встаёт после него");
+    m_tooltips["btnSourceOverview"] = QT_TRANSLATE_NOOP("TooltipsManager", "Обзор источников: таблица всех источников вкладки с цифрами последнего расчёта; двойной щелчок или Enter открывает источник");
     m_tooltips["planClose"] = QT_TRANSLATE_NOOP("TooltipsManager", "Закрыть окно плана");
 
     // Parameter help
