@@ -784,6 +784,29 @@ characters (UTF-8):</translation>
     </message>
 </context>
 <context>
+    <name>FigureFormat</name>
+    <message>
+        <source>МБ</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>ГБ</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>ТБ</source>
+        <translation>TB</translation>
+    </message>
+    <message>
+        <source>МБ, ГБ и ТБ — двоичные единицы: 1 МБ = %1 байт, 1 ГБ = %2 МБ, 1 ТБ = %2 ГБ.</source>
+        <translation>MB, GB and TB are binary units: 1 MB = %1 bytes, 1 GB = %2 MB, 1 TB = %2 GB.</translation>
+    </message>
+    <message>
+        <source>Размеры округлены вверх до сотых МБ (ГБ и ТБ — от неокруглённых МБ); итоги посчитаны по неокруглённым значениям, поэтому сумма строк может отличаться от итога на сотые.</source>
+        <translation>Sizes are rounded up to hundredths of a MB (GB and TB from the unrounded MB); totals are worked out from unrounded values, so the rows may add up to a few hundredths more than the total.</translation>
+    </message>
+</context>
+<context>
     <name>FileErrorText</name>
     <message>
         <source>файловая система доступна только для чтения</source>
@@ -1143,18 +1166,6 @@ characters (UTF-8):</translation>
         <translation>Every name for the file %1 is taken</translation>
     </message>
     <message>
-        <source>МБ</source>
-        <translation>MB</translation>
-    </message>
-    <message>
-        <source>ТБ</source>
-        <translation>TB</translation>
-    </message>
-    <message>
-        <source>ГБ</source>
-        <translation>GB</translation>
-    </message>
-    <message>
         <source>План</source>
         <translation>Plan</translation>
     </message>
@@ -1235,18 +1246,6 @@ characters (UTF-8):</translation>
         <translation>Difference 4X − 3X</translation>
     </message>
     <message>
-        <source>Диск сервера (база данных)</source>
-        <translation>Server disk (database)</translation>
-    </message>
-    <message>
-        <source>ОЗУ сервера</source>
-        <translation>Server RAM</translation>
-    </message>
-    <message>
-        <source>«Общий объем» панели результатов</source>
-        <translation>Results panel&apos;s “Total size”</translation>
-    </message>
-    <message>
         <source>Источников</source>
         <translation>Sources</translation>
     </message>
@@ -1264,7 +1263,7 @@ characters (UTF-8):</translation>
     </message>
     <message>
         <source>Диск и ОЗУ — то, что нужно серверу. «Общий объем» — число панели результатов: для 4X в него служебные файлы входят дважды, а к диску прибавлена граница ОЗУ.</source>
-        <translation>Disk and RAM are what the server needs. “Total size” is the results panel&apos;s figure: for 4X it counts the service files twice and adds the RAM bound to the disk.</translation>
+        <translation>Disk and RAM are what the server needs. “Total volume” is the results panel&apos;s figure: for 4X it counts the service files twice and adds the RAM bound to the disk.</translation>
     </message>
     <message>
         <source>Сравнение 4X с 3X появится, когда обе вкладки рассчитаны для своих текущих данных.</source>
@@ -1277,10 +1276,6 @@ characters (UTF-8):</translation>
     <message>
         <source>Значений в секунду</source>
         <translation>Values per second</translation>
-    </message>
-    <message>
-        <source>Диск</source>
-        <translation>Disk</translation>
     </message>
     <message>
         <source>Доля диска, %</source>
@@ -1353,10 +1348,6 @@ characters (UTF-8):</translation>
     <message>
         <source>не задана</source>
         <translation>not given</translation>
-    </message>
-    <message>
-        <source>= %1 в единицах программы (1 МБ = 1 048 576 байт)</source>
-        <translation>= %1 in the program&apos;s units (1 MB = 1,048,576 bytes)</translation>
     </message>
     <message>
         <source>План LumetraCalculator, %1</source>
@@ -1441,6 +1432,63 @@ characters (UTF-8):</translation>
 %1</source>
         <translation>Summary saved to:
 %1</translation>
+    </message>
+    <message>
+        <source>Диск сервера (база данных), МБ</source>
+        <translation>Server disk (database), MB</translation>
+    </message>
+    <message>
+        <source>ОЗУ сервера, МБ</source>
+        <translation>Server RAM, MB</translation>
+    </message>
+    <message>
+        <source>«Общий объем» панели результатов, МБ</source>
+        <translation>Results panel’s “Total volume”, MB</translation>
+    </message>
+    <message>
+        <source>Записей в секунду</source>
+        <translation>Records per second</translation>
+    </message>
+    <message>
+        <source>%1 и %2</source>
+        <comment>4X value and 3X value</comment>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>глубина хранения (%1 сут)</source>
+        <translation>storage depth (%1 days)</translation>
+    </message>
+    <message>
+        <source>число источников (%1)</source>
+        <translation>number of sources (%1)</translation>
+    </message>
+    <message>
+        <source>число сигналов (%1)</source>
+        <translation>number of signals (%1)</translation>
+    </message>
+    <message>
+        <source>записей в секунду (%1)</source>
+        <translation>records per second (%1)</translation>
+    </message>
+    <message>
+        <source>коэффициент UTF-8 для строк (%1)</source>
+        <translation>UTF-8 ratio for strings (%1)</translation>
+    </message>
+    <message>
+        <source>4X и 3X рассчитаны для одних и тех же исходных данных: разница — от формата хранения.</source>
+        <translation>4X and 3X were calculated for the same inputs: the difference comes from the storage format.</translation>
+    </message>
+    <message>
+        <source>Исходные данные 4X и 3X различаются: %1. Разница 4X − 3X отражает и это, а не только формат хранения.</source>
+        <translation>The 4X and 3X inputs differ: %1. The 4X − 3X difference reflects this too, not only the storage format.</translation>
+    </message>
+    <message>
+        <source>Диск, МБ</source>
+        <translation>Disk, MB</translation>
+    </message>
+    <message>
+        <source>= %1 %2 в единицах программы</source>
+        <translation>= %1 %2 in the program&apos;s units</translation>
     </message>
 </context>
 <context>
@@ -1936,14 +1984,6 @@ characters (UTF-8):</translation>
         <translation>Temporary data queue storage volume estimate</translation>
     </message>
     <message>
-        <source>ТБ</source>
-        <translation>TB</translation>
-    </message>
-    <message>
-        <source>ГБ</source>
-        <translation>GB</translation>
-    </message>
-    <message>
         <source>мс</source>
         <translation>ms</translation>
     </message>
@@ -2226,6 +2266,90 @@ Path: %2</translation>
         <translation>Project</translation>
     </message>
     <message>
+        <source>Источники</source>
+        <translation>Sources</translation>
+    </message>
+    <message>
+        <source>Диск и ОЗУ сервера</source>
+        <translation>Server disk and RAM</translation>
+    </message>
+    <message>
+        <source>коэффициент UTF-8 для string — %1</source>
+        <translation>UTF-8 ratio for string: %1</translation>
+    </message>
+    <message>
+        <source>размер секции ключей — %1</source>
+        <translation>key section size: %1</translation>
+    </message>
+    <message>
+        <source>средний размер идентификатора — %1</source>
+        <translation>average item identifier size: %1</translation>
+    </message>
+    <message>
+        <source>размеры записей, байт: %1</source>
+        <translation>record sizes, bytes: %1</translation>
+    </message>
+    <message>
+        <source>Диск сервера</source>
+        <translation>Server disk</translation>
+    </message>
+    <message>
+        <source>ОЗУ сервера</source>
+        <translation>Server RAM</translation>
+    </message>
+    <message>
+        <source>«Общий объем» (как в окне)</source>
+        <translation>“Total volume” (as in the window)</translation>
+    </message>
+    <message>
+        <source>Источников</source>
+        <translation>Sources</translation>
+    </message>
+    <message>
+        <source>Сигналов</source>
+        <translation>Signals</translation>
+    </message>
+    <message>
+        <source>Записей в секунду</source>
+        <translation>Records per second</translation>
+    </message>
+    <message>
+        <source>Настройки расчёта</source>
+        <translation>Calculation settings</translation>
+    </message>
+    <message>
+        <source>Сводка: что нужно серверу</source>
+        <translation>Summary: what the server needs</translation>
+    </message>
+    <message>
+        <source>Показатель</source>
+        <translation>Figure</translation>
+    </message>
+    <message>
+        <source>Запас по ёмкости</source>
+        <translation>Capacity headroom</translation>
+    </message>
+    <message>
+        <source>Диск</source>
+        <translation>Disk</translation>
+    </message>
+    <message>
+        <source>ОЗУ</source>
+        <translation>RAM</translation>
+    </message>
+    <message>
+        <source>с max_size (%1 %2) один раз</source>
+        <translation>with max_size (%1 %2) once</translation>
+    </message>
+    <message>
+        <source>ОЗУ источника 4X — его Vmax. Кэш max_size база данных держит один раз, а не в каждом источнике, поэтому он входит только в итог ОЗУ.</source>
+        <translation>A 4X source&apos;s RAM is its Vmax. The database holds the max_size cache once, not in every source, so it enters the RAM total only.</translation>
+    </message>
+    <message>
+        <source>Это ОЗУ источника, будь он в базе данных один. Кэш max_size база данных держит один раз: ОЗУ сервера — сумма Vmax всех источников и max_size (см. сводку на первой странице).</source>
+        <translation>This is the source&apos;s RAM were it alone in the database. The database holds the max_size cache once: the server RAM is the sum of all sources&apos; Vmax plus max_size (see the summary on the first page).</translation>
+    </message>
+    <message>
         <source>Настройки</source>
         <translation>Settings</translation>
     </message>
@@ -2237,14 +2361,6 @@ Path: %2</translation>
         <translation>Total volume:</translation>
     </message>
     <message>
-        <source>МБ</source>
-        <translation>MB</translation>
-    </message>
-    <message>
-        <source>ГБ</source>
-        <translation>GB</translation>
-    </message>
-    <message>
         <source>устарело — расчёт не выполнен</source>
         <translation>outdated — calculation failed</translation>
     </message>
@@ -2253,8 +2369,36 @@ Path: %2</translation>
         <translation>outdated — press Calculate</translation>
     </message>
     <message>
-        <source>ТБ</source>
-        <translation>TB</translation>
+        <source>%1 — что нужно серверу</source>
+        <translation>%1 — what the server needs</translation>
+    </message>
+    <message>
+        <source>Диск сервера: %1</source>
+        <translation>Server disk: %1</translation>
+    </message>
+    <message>
+        <source>ОЗУ сервера: %1</source>
+        <translation>Server RAM: %1</translation>
+    </message>
+    <message>
+        <source>Общий объем: %1</source>
+        <translation>Total volume: %1</translation>
+    </message>
+    <message>
+        <source>Диск сервера для базы данных %1: %2</source>
+        <translation>Server disk for the %1 database: %2</translation>
+    </message>
+    <message>
+        <source>ОЗУ сервера для базы данных %1: %2</source>
+        <translation>Server RAM for the %1 database: %2</translation>
+    </message>
+    <message>
+        <source>«Общий объем» — итог расчёта %1, а не диск и не ОЗУ. %2</source>
+        <translation>“Total volume” is the %1 calculation’s total, neither the disk nor the RAM. %2</translation>
+    </message>
+    <message>
+        <source>Диск и ОЗУ — то, что нужно серверу; размеры в двоичных МБ, округлены вверх до сотых.</source>
+        <translation>Disk and RAM are what the server needs; sizes in binary MB, rounded up to hundredths.</translation>
     </message>
     <message>
         <source>Исправьте отмеченные поля (%1)</source>
@@ -2559,6 +2703,33 @@ string type signals</translation>
     <message>
         <source>Это книга старого формата XLS: сохраните её как XLSX или CSV.</source>
         <translation>This is a workbook in the old XLS format: save it as XLSX or CSV.</translation>
+    </message>
+</context>
+<context>
+    <name>SizingSummary</name>
+    <message>
+        <source>Сумма результатов источников: база данных (DatabaseSizeEstimation, уже со служебными файлами), ещё раз служебные файлы (ServiceSizeEstimation) и Vmax — это не диск и не ОЗУ.</source>
+        <translation>The sum of the sources&apos; results: the database (DatabaseSizeEstimation, service files included), the service files once more (ServiceSizeEstimation) and Vmax; it is neither the disk nor the RAM.</translation>
+    </message>
+    <message>
+        <source>Сумма разделов и служебных данных источников (РАР + РХДАР + РФОИ + РСДАО): это диск; ОЗУ в него не входит.</source>
+        <translation>The sum of the sources&apos; partitions and service data (PAR + PHDAR + RFOI + RSDAO): this is the disk; RAM is not included.</translation>
+    </message>
+    <message>
+        <source>Vmax всех источников и кэш max_size один раз на базу данных.</source>
+        <translation>Vmax of all sources and the max_size cache once per database.</translation>
+    </message>
+    <message>
+        <source>Кэш рабочего множества (workset_cache_limit) всех источников.</source>
+        <translation>The working-set cache (workset_cache_limit) of all sources.</translation>
+    </message>
+    <message>
+        <source>DatabaseSizeEstimation всех источников: данные и служебные файлы базы данных.</source>
+        <translation>DatabaseSizeEstimation of all sources: the database&apos;s data and service files.</translation>
+    </message>
+    <message>
+        <source>ОРБД всех источников: хранимые и служебные данные (РХД + РСД).</source>
+        <translation>ORBD of all sources: stored and service data (RHD + RSD).</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "cli/cli_output.h"
 
 #include "core/data_type_table.h"
+#include "core/figure_format.h"
 #include "core/figure_ids.h"
 #include "core/project_file.h"
 #include "core/sizing_summary.h"
@@ -135,10 +136,24 @@ std::string_view machineUnit(const std::string& unit)
     return unit;
 }
 
-// Two decimals rounded as the report rounds them, so the text never shows less than the PDF.
+// By the program's one rule, as the window, the plan and the report write it:
+// "163 350 025.99 МБ (~155.79 ТБ)".
 QString megabytes(double value)
 {
-    return ReportNumbers::formatNumber(value, 2) + QLatin1Char(' ') + CliOutput::tr("МБ");
+    return FigureFormat::size(value);
+}
+
+// A size's MB figure, to be aligned in a column, and its GB or TB
+// approximation, to follow it: together they read as megabytes() does.
+QString sizeColumn(double value)
+{
+    return FigureFormat::megabytes(value) + QLatin1Char(' ') + FigureFormat::unitMB();
+}
+
+QString sizeTail(double value)
+{
+    const QString approximate = FigureFormat::approximation(value);
+    return approximate.isEmpty() ? QString() : QLatin1Char('(') + approximate + QLatin1Char(')');
 }
 
 QString signedMegabytes(double value)
@@ -159,8 +174,12 @@ QString percentText(const std::optional<double>& percent)
 // values is a heading and keeps to itself.
 class TextColumns {
 public:
-    void heading(int indent, const QString& text) { lines_.append({indent, text, {}}); }
-    void row(int indent, const QString& label, const QStringList& values) { lines_.append({indent, label, values}); }
+    void heading(int indent, const QString& text) { lines_.append({indent, text, {}, QString()}); }
+    // tail follows the last column after one blank, unaligned (a size's GB or TB approximation).
+    void row(int indent, const QString& label, const QStringList& values, const QString& tail = QString())
+    {
+        lines_.append({indent, label, values, tail});
+    }
 
     QString text() const
     {
@@ -185,6 +204,8 @@ public:
             out += label.leftJustified(labelWidth);
             for (int i = 0; i < line.values.size(); ++i)
                 out += QStringLiteral("  ") + line.values.at(i).rightJustified(widths.at(i));
+            if (!line.tail.isEmpty())
+                out += QLatin1Char(' ') + line.tail;
             out += QLatin1Char('\n');
         }
         return out;
@@ -195,6 +216,7 @@ private:
         int indent = 0;
         QString label;
         QStringList values;
+        QString tail;
     };
     QVector<Line> lines_;
 };
@@ -656,14 +678,16 @@ QByteArray CliOutput::text(const QVector<ProjectOutcome>& projects, const Output
                     }
                 }
                 for (const MemoryResult* result : ofSource(run.report.results, source.number))
-                    lines.row(4, ReportDocument::displayText(*result), {megabytes(result->value)});
-                lines.row(4, tr("Итого по источнику"), {megabytes(source.total)});
-                lines.row(4, tr("Диск"), {megabytes(source.disk)});
-                lines.row(4, tr("ОЗУ"), {megabytes(source.ram)});
+                    lines.row(4, ReportDocument::displayText(*result), {sizeColumn(result->value)},
+                              sizeTail(result->value));
+                lines.row(4, tr("Итого по источнику"), {sizeColumn(source.total)}, sizeTail(source.total));
+                lines.row(4, tr("Диск"), {sizeColumn(source.disk)}, sizeTail(source.disk));
+                lines.row(4, tr("ОЗУ"), {sizeColumn(source.ram)}, sizeTail(source.ram));
             }
-            lines.row(2, tr("Итого %1").arg(storageFormatName(run.inputs.format)), {megabytes(summary.total)});
-            lines.row(2, tr("Диск"), {megabytes(summary.disk)});
-            lines.row(2, tr("ОЗУ"), {megabytes(summary.ram)});
+            lines.row(2, tr("Итого %1").arg(storageFormatName(run.inputs.format)), {sizeColumn(summary.total)},
+                      sizeTail(summary.total));
+            lines.row(2, tr("Диск"), {sizeColumn(summary.disk)}, sizeTail(summary.disk));
+            lines.row(2, tr("ОЗУ"), {sizeColumn(summary.ram)}, sizeTail(summary.ram));
             if (outcome.capacity) {
                 lines.heading(2, outcome.capacity->diskText);
                 lines.heading(2, outcome.capacity->ramText);

@@ -388,6 +388,9 @@ int CliRunner::writeReport(const FormatOutcome& format, const QString& projectNa
     writer.setProjectName(projectName);
     writer.setSettingsNote(CliOutput::settingsSourceText(format.settingsSource, context_.settings) + QStringLiteral(": ")
                            + CliOutput::settingsValuesText(format.run.inputs));
+    // With a capacity check the first page gives its verdict, as the window's report does.
+    if (format.capacity)
+        writer.setPlanSettings(format.capacity->plan);
     if (!writer.write(format.run, target.absoluteFilePath())) {
         fail(tr("Отчёт не записан: %1").arg(path));
         return ReportNotWritten;

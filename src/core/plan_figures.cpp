@@ -1,7 +1,10 @@
 #include "core/plan_figures.h"
 
+#include "core/figure_format.h"
 #include "core/plan_text.h"
 #include "core/sizing_model.h"
+
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -10,16 +13,23 @@
 
 namespace {
 
+// A difference in a cell under a header that names MB.
 QString signedSize(double megabytes)
 {
     if (megabytes == 0.0)
-        return PlanText::size(0.0);
-    return (megabytes > 0 ? QStringLiteral("+") : QStringLiteral("−")) + PlanText::size(std::fabs(megabytes));
+        return PlanText::sizeCell(0.0);
+    return (megabytes > 0 ? QStringLiteral("+") : QStringLiteral("−")) + PlanText::sizeCell(std::fabs(megabytes));
 }
 
 QString percent(double value)
 {
     return QString::number(value, 'f', 1);
+}
+
+// The shortest text that reads back as the same double, for spreadsheets.
+QString machineNumber(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
 QString typeLabel(const DataTypeConfig& config)
@@ -36,43 +46,11 @@ void PlanFigures::read(const SizingModel& model)
 {
     plan_ = model.planSettings();
     for (const StorageFormat format : kStorageFormats) {
-        FormatData& entry = formats_[storageFormatIndex(format)];
-        entry = FormatData();
         const CalculationRun* run = model.lastRun(format);
-        if (!run)
-            continue;
-        entry.present = true;
-        entry.outdated = model.isOutdated(format);
-        entry.summary = summarizeRun(*run);
-        entry.bySize = entry.summary.sources;
-        std::stable_sort(entry.bySize.begin(), entry.bySize.end(),
-                         [](const SourceSummary& a, const SourceSummary& b) { return a.disk > b.disk; });
-        entry.growth = GrowthModel(*run);
-        entry.depth = run->database.storageDepth;
-
-        // The values each data type writes per second, from the run's inputs.
-        double allValues = 0.0;
-        QVector<std::pair<QString, std::pair<qint64, double>>> types;
-        for (const DataTypeConfig& config : run->inputs.dataTypes()) {
-            qint64 signalCount = 0;
-            double values = 0.0;
-            for (const SourceInputs& source : run->inputs.sources) {
-                const auto row = source.dataTypes.constFind(config.key);
-                if (row == source.dataTypes.constEnd() || row->count < 1)
-                    continue;
-                signalCount += row->count;
-                values += row->count * row->frequency;
-            }
-            allValues += values;
-            types.append({typeLabel(config), {signalCount, values}});
-        }
-        std::stable_sort(types.begin(), types.end(),
-                         [](const auto& a, const auto& b) { return a.second.second > b.second.second; });
-        for (const auto& type : types) {
-            const double share = allValues > 0.0 ? type.second.second / allValues * 100.0 : 0.0;
-            entry.typeRows.append({type.first, QString::number(type.second.first),
-                                   PlanText::number(type.second.second, 2), percent(share)});
-        }
+        if (run)
+            readRun(*run, model.isOutdated(format));
+        else
+            clearRun(format);
     }
     if (!data(format_).present) {
         for (const StorageFormat format : kStorageFormats) {
@@ -82,6 +60,45 @@ void PlanFigures::read(const SizingModel& model)
             }
         }
     }
+}
+
+void PlanFigures::clearRun(StorageFormat format)
+{
+    formats_[storageFormatIndex(format)] = FormatData();
+}
+
+void PlanFigures::readRun(const CalculationRun& run, bool outdated)
+{
+    FormatData& entry = formats_[storageFormatIndex(run.inputs.format)];
+    entry = FormatData();
+    entry.present = true;
+    entry.outdated = outdated;
+    entry.summary = summarizeRun(run);
+    entry.bySize = entry.summary.sources;
+    std::stable_sort(entry.bySize.begin(), entry.bySize.end(),
+                     [](const SourceSummary& a, const SourceSummary& b) { return a.disk > b.disk; });
+    entry.growth = GrowthModel(run);
+    entry.depth = run.database.storageDepth;
+
+    // The values each data type writes per second, from the run's inputs.
+    double allValues = 0.0;
+    for (const DataTypeConfig& config : run.inputs.dataTypes()) {
+        FormatData::TypeRow type;
+        type.label = typeLabel(config);
+        for (const SourceInputs& source : run.inputs.sources) {
+            const auto row = source.dataTypes.constFind(config.key);
+            if (row == source.dataTypes.constEnd() || row->count < 1)
+                continue;
+            type.signalCount += row->count;
+            type.values += row->count * row->frequency;
+        }
+        allValues += type.values;
+        entry.types.append(type);
+    }
+    std::stable_sort(entry.types.begin(), entry.types.end(),
+                     [](const FormatData::TypeRow& a, const FormatData::TypeRow& b) { return a.values > b.values; });
+    for (FormatData::TypeRow& type : entry.types)
+        type.share = allValues > 0.0 ? type.values / allValues * 100.0 : 0.0;
 }
 
 bool PlanFigures::comparing() const
@@ -111,35 +128,31 @@ QVector<QStringList> PlanFigures::headlineRows() const
         header.append(tr("Разница 4X − 3X"));
 
     QVector<QStringList> rows = {header};
-    const auto addRow = [&](const QString& name, const std::function<double(const FormatData&)>& value,
-                            const std::function<QString(double)>& text, bool signedDifference) {
+    const auto addRow = [&](const QString& name, const std::function<double(const FormatSummary&)>& value,
+                            const std::function<QString(double)>& text, bool size) {
         QStringList row = {name};
         for (const StorageFormat format : shown)
-            row.append(text(value(data(format))));
+            row.append(text(value(data(format).summary)));
         if (difference) {
-            const double delta = value(data(StorageFormat::Format4X)) - value(data(StorageFormat::Format3X));
-            row.append(signedDifference ? signedSize(delta)
-                                        : (delta > 0 ? QStringLiteral("+") : QString()) + text(delta));
+            const double delta =
+                value(data(StorageFormat::Format4X).summary) - value(data(StorageFormat::Format3X).summary);
+            row.append(size ? signedSize(delta) : (delta > 0 ? QStringLiteral("+") : QString()) + text(delta));
         }
         rows.append(row);
     };
-    const auto sizeText = [](double mb) { return PlanText::size(mb); };
-    const auto countText = [](double value) { return QString::number(static_cast<qint64>(value)); };
-    addRow(tr("Диск сервера (база данных)"), [](const FormatData& d) { return d.summary.disk; }, sizeText, true);
-    addRow(tr("ОЗУ сервера"), [](const FormatData& d) { return d.summary.ram; }, sizeText, true);
-    addRow(tr("«Общий объем» панели результатов"), [](const FormatData& d) { return d.summary.total; }, sizeText,
+    // Sizes under the unit named in their row's label.
+    const auto sizeText = [](double mb) { return PlanText::sizeCell(mb); };
+    const auto countText = [](double value) { return PlanText::count(static_cast<qint64>(value)); };
+    const auto rateText = [](double value) { return PlanText::number(value, 2); };
+    addRow(tr("Диск сервера (база данных), МБ"), [](const FormatSummary& s) { return s.disk; }, sizeText, true);
+    addRow(tr("ОЗУ сервера, МБ"), [](const FormatSummary& s) { return s.ram; }, sizeText, true);
+    addRow(tr("«Общий объем» панели результатов, МБ"), [](const FormatSummary& s) { return s.total; }, sizeText,
            true);
-    addRow(tr("Источников"), [](const FormatData& d) { return double(d.summary.sources.size()); }, countText, false);
-    addRow(
-        tr("Сигналов"),
-        [](const FormatData& d) {
-            double sum = 0;
-            for (const SourceSummary& s : d.summary.sources)
-                sum += s.signalCount;
-            return sum;
-        },
-        countText, false);
-    addRow(tr("Глубина хранения, сут"), [](const FormatData& d) { return double(d.depth); }, countText, false);
+    addRow(tr("Источников"), [](const FormatSummary& s) { return double(s.sources.size()); }, countText, false);
+    addRow(tr("Сигналов"), [](const FormatSummary& s) { return double(s.signalCount); }, countText, false);
+    addRow(tr("Записей в секунду"), [](const FormatSummary& s) { return s.valuesPerSecond; }, rateText, false);
+    addRow(tr("Глубина хранения, сут"), [](const FormatSummary& s) { return double(s.storageDepth); }, countText,
+           false);
     return rows;
 }
 
@@ -149,33 +162,86 @@ QString PlanFigures::sourceLabel(const SourceSummary& source)
     return source.name.isEmpty() ? title : title + QStringLiteral(" — ") + source.name;
 }
 
-QVector<QStringList> PlanFigures::tableRows(Table table) const
+QString PlanFigures::comparisonNote() const
 {
+    if (!comparing())
+        return QString();
+    const FormatSummary& a = summary(StorageFormat::Format4X);
+    const FormatSummary& b = summary(StorageFormat::Format3X);
+    QStringList differences;
+    const auto pair = [](const QString& first, const QString& second) {
+        return tr("%1 и %2", "4X value and 3X value").arg(first, second);
+    };
+    if (a.storageDepth != b.storageDepth)
+        differences.append(tr("глубина хранения (%1 сут)")
+                               .arg(pair(PlanText::count(a.storageDepth), PlanText::count(b.storageDepth))));
+    if (a.sources.size() != b.sources.size())
+        differences.append(tr("число источников (%1)")
+                               .arg(pair(PlanText::count(a.sources.size()), PlanText::count(b.sources.size()))));
+    if (a.signalCount != b.signalCount)
+        differences.append(tr("число сигналов (%1)")
+                               .arg(pair(PlanText::count(a.signalCount), PlanText::count(b.signalCount))));
+    // Compared as shown: a difference that rounds away is none to the reader.
+    if (PlanText::number(a.valuesPerSecond, 2) != PlanText::number(b.valuesPerSecond, 2))
+        differences.append(tr("записей в секунду (%1)")
+                               .arg(pair(PlanText::number(a.valuesPerSecond, 2),
+                                         PlanText::number(b.valuesPerSecond, 2))));
+    if (a.coefString != b.coefString)
+        differences.append(tr("коэффициент UTF-8 для строк (%1)")
+                               .arg(pair(PlanText::count(a.coefString), PlanText::count(b.coefString))));
+    if (differences.isEmpty())
+        return tr("4X и 3X рассчитаны для одних и тех же исходных данных: разница — от формата хранения.");
+    return tr("Исходные данные 4X и 3X различаются: %1. Разница 4X − 3X отражает и это, а не только формат "
+              "хранения.")
+        .arg(differences.join(QStringLiteral("; ")));
+}
+
+QVector<QStringList> PlanFigures::typeRows(Cells cells) const
+{
+    const bool shown = cells == Cells::Shown;
+    QVector<QStringList> rows;
+    for (const FormatData::TypeRow& type : data(format_).types) {
+        rows.append({type.label, shown ? PlanText::count(type.signalCount) : QString::number(type.signalCount),
+                     shown ? PlanText::number(type.values, 2) : machineNumber(type.values),
+                     shown ? percent(type.share) : machineNumber(type.share)});
+    }
+    return rows;
+}
+
+QVector<QStringList> PlanFigures::tableRows(Table table, Cells cells) const
+{
+    const bool shown = cells == Cells::Shown;
     const FormatData& entry = data(format_);
     switch (table) {
     case Table::Sources: {
         QVector<QStringList> rows = {
-            {tr("Источник"), tr("Сигналов"), tr("Значений в секунду"), tr("Диск"), tr("Доля диска, %")}};
+            {tr("Источник"), tr("Сигналов"), tr("Значений в секунду"), tr("Диск, МБ"), tr("Доля диска, %")}};
         const QVector<SourceSummary>& sources = entry.bySize;
         for (const SourceSummary& source : sources) {
             const double share = entry.summary.disk > 0.0 ? source.disk / entry.summary.disk * 100.0 : 0.0;
-            rows.append({sourceLabel(source), QString::number(source.signalCount),
-                         PlanText::number(source.valuesPerSecond, 2), PlanText::size(source.disk), percent(share)});
+            if (shown)
+                rows.append({sourceLabel(source), PlanText::count(source.signalCount),
+                             PlanText::number(source.valuesPerSecond, 2), PlanText::sizeCell(source.disk),
+                             percent(share)});
+            else
+                rows.append({sourceLabel(source), QString::number(source.signalCount),
+                             machineNumber(source.valuesPerSecond), machineNumber(source.disk),
+                             machineNumber(share)});
         }
         return rows;
     }
     case Table::DataTypes: {
         QVector<QStringList> rows = {
             {tr("Тип данных"), tr("Сигналов"), tr("Значений в секунду"), tr("Доля значений, %")}};
-        rows += entry.typeRows;
+        rows += typeRows(cells);
         return rows;
     }
     case Table::Growth: {
         QStringList header = {tr("День"), tr("Дата")};
-        QVector<StorageFormat> shown;
+        QVector<StorageFormat> shownFormats;
         for (const StorageFormat format : kStorageFormats) {
             if (data(format).present) {
-                shown.append(format);
+                shownFormats.append(format);
                 header.append(tr("%1, МБ").arg(storageFormatName(format)));
             }
         }
@@ -183,8 +249,10 @@ QVector<QStringList> PlanFigures::tableRows(Table table) const
         const int lastDay = lastGrowthDay();
         for (int day = 0; day <= lastDay; ++day) {
             QStringList row = {QString::number(day), PlanText::date(today_.addDays(day))};
-            for (const StorageFormat format : shown)
-                row.append(PlanText::number(data(format).growth.diskAt(day), 2));
+            for (const StorageFormat format : shownFormats) {
+                const double disk = data(format).growth.diskAt(day);
+                row.append(shown ? PlanText::number(disk, 2) : machineNumber(disk));
+            }
             rows.append(row);
         }
         return rows;
@@ -210,8 +278,8 @@ QVector<QStringList> PlanFigures::summarySourceRows() const
     }
     const int restCount = sorted.size() - kSummarySources;
     sources.resize(kSummarySources + 1);
-    sources.append({tr("Остальные (%1)").arg(restCount), QString::number(signalCount), PlanText::number(values, 2),
-                    PlanText::size(disk),
+    sources.append({tr("Остальные (%1)").arg(restCount), PlanText::count(signalCount), PlanText::number(values, 2),
+                    PlanText::sizeCell(disk),
                     percent(entry.summary.disk > 0.0 ? disk / entry.summary.disk * 100.0 : 0.0)});
     return sources;
 }
@@ -242,10 +310,12 @@ QVector<PlanBar> PlanFigures::dataTypeBars() const
     QVector<PlanBar> bars;
     // Read back from the table's cells, so a bar is as long as the share it
     // is labelled with.
-    for (const QStringList& row : data(format_).typeRows) {
+    for (const FormatData::TypeRow& type : data(format_).types) {
         // A type without signals would only add an empty bar.
-        if (row.at(1) != QLatin1String("0"))
-            bars.append({row.at(0), row.at(3).toDouble(), row.at(3) + QStringLiteral(" %")});
+        if (type.signalCount > 0) {
+            const QString share = percent(type.share);
+            bars.append({type.label, share.toDouble(), share + QStringLiteral(" %")});
+        }
     }
     return bars;
 }
@@ -335,6 +405,9 @@ QString PlanFigures::figuresText() const
         return lines.first() + QLatin1Char('\n') + tr("Нет успешного расчёта");
     for (const QStringList& row : headline)
         lines.append(row.join(QStringLiteral("\t")));
+    const QString comparison = comparisonNote();
+    if (!comparison.isEmpty())
+        lines.append(comparison);
     for (const StorageFormat format : kStorageFormats) {
         if (!data(format).present)
             continue;
@@ -346,5 +419,7 @@ QString PlanFigures::figuresText() const
     const QVector<QStringList> sources = tableRows(Table::Sources);
     for (int i = 0; i < sources.size() && i <= kSummarySources; ++i)
         lines.append(sources.at(i).join(QStringLiteral("\t")));
+    lines.append(QString());
+    lines.append(FigureFormat::binaryUnitsNote());
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

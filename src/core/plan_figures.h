@@ -37,6 +37,9 @@ class PlanFigures {
     Q_DECLARE_TR_FUNCTIONS(PlanView)
 public:
     enum class Table { Sources, DataTypes, Growth };
+    // Cells as a person reads them (rounded up, grouped, with approximations)
+    // or as a spreadsheet reads them (the unrounded figures, units in the header).
+    enum class Cells { Shown, Machine };
 
     // Sources with a bar of their own in the chart, and rows of their own in
     // the summary and the copied text; the others are added up as the rest.
@@ -46,6 +49,9 @@ public:
     // Takes each format's last successful run and the plan settings from the
     // model. The format shown moves to one with a run when its own has none.
     void read(const SizingModel& model);
+    // Takes one format's run as read() does (the report's verdicts; tests).
+    void readRun(const CalculationRun& run, bool outdated = false);
+    void clearRun(StorageFormat format);
     void setPlanSettings(const PlanSettings& plan) { plan_ = plan; }
     const PlanSettings& planSettings() const { return plan_; }
     // Day 0 of the growth and the verdicts' dates.
@@ -71,9 +77,13 @@ public:
     // with a run, and their difference while comparing; the header alone
     // without a run.
     QVector<QStringList> headlineRows() const;
+    // While comparing: which of the assumptions the formats share differ
+    // (storage depth, sources, signals, records per second, the string
+    // coefficient), so the difference is not taken for the format's alone.
+    QString comparisonNote() const;
     // The shown format's sources (largest disk first) or data types (most
     // values first), or the disk of every format day by day.
-    QVector<QStringList> tableRows(Table table) const;
+    QVector<QStringList> tableRows(Table table, Cells cells = Cells::Shown) const;
     // The sources' table cut to the largest ones and one row for the rest.
     QVector<QStringList> summarySourceRows() const;
     // The shown format's sources by disk, the largest ones and one bar for
@@ -107,9 +117,16 @@ private:
         QVector<SourceSummary> bySize; // largest disk first
         GrowthModel growth;
         int depth = 0;
-        QVector<QStringList> typeRows; // type, signals, values/s, share
+        struct TypeRow {
+            QString label;
+            qint64 signalCount = 0;
+            double values = 0.0; // per second
+            double share = 0.0; // of all values, %
+        };
+        QVector<TypeRow> types; // most values first
     };
     const FormatData& data(StorageFormat format) const { return formats_[storageFormatIndex(format)]; }
+    QVector<QStringList> typeRows(Cells cells) const;
 
     PerFormat<FormatData> formats_;
     StorageFormat format_ = StorageFormat::Format4X;

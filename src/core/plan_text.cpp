@@ -1,48 +1,39 @@
 #include "core/plan_text.h"
 
-#include "core/memory_calculator.h"
-
-#include <QCoreApplication>
-#include <QDate>
+#include "core/figure_format.h"
 
 #include <cmath>
-
-namespace {
-constexpr double kMBPerGB = 1024.0;
-constexpr double kMBPerTB = 1048576.0;
-
-QString unit(const char* text)
-{
-    return QCoreApplication::translate("PlanView", text);
-}
-} // namespace
 
 namespace PlanText {
 
 QString number(double value, int decimals)
 {
-    return QString::fromStdString(MemoryCalc::Utils::formatNumber(value, decimals));
+    return FigureFormat::number(value, decimals);
+}
+
+QString count(qint64 value)
+{
+    return FigureFormat::count(value);
 }
 
 QString size(double megabytes)
 {
-    QString text = number(megabytes, 2) + QLatin1Char(' ') + unit(QT_TRANSLATE_NOOP("PlanView", "МБ"));
-    const double magnitude = std::fabs(megabytes);
-    if (magnitude >= kMBPerTB)
-        text += QStringLiteral(" (~%1 %2)").arg(number(megabytes / kMBPerTB, 2), unit(QT_TRANSLATE_NOOP("PlanView", "ТБ")));
-    else if (magnitude >= kMBPerGB)
-        text += QStringLiteral(" (~%1 %2)").arg(number(megabytes / kMBPerGB, 2), unit(QT_TRANSLATE_NOOP("PlanView", "ГБ")));
-    return text;
+    return FigureFormat::size(megabytes);
+}
+
+QString sizeCell(double megabytes)
+{
+    return FigureFormat::sizeCell(megabytes);
 }
 
 QString shortSize(double megabytes)
 {
     const double magnitude = std::fabs(megabytes);
-    if (magnitude >= kMBPerTB)
-        return number(megabytes / kMBPerTB, 2) + QLatin1Char(' ') + unit(QT_TRANSLATE_NOOP("PlanView", "ТБ"));
-    if (magnitude >= kMBPerGB)
-        return number(megabytes / kMBPerGB, 2) + QLatin1Char(' ') + unit(QT_TRANSLATE_NOOP("PlanView", "ГБ"));
-    return number(megabytes, magnitude >= 100.0 ? 0 : 2) + QLatin1Char(' ') + unit(QT_TRANSLATE_NOOP("PlanView", "МБ"));
+    if (magnitude >= FigureFormat::kMBPerTB)
+        return number(megabytes / FigureFormat::kMBPerTB, 2) + QLatin1Char(' ') + FigureFormat::unitTB();
+    if (magnitude >= FigureFormat::kMBPerGB)
+        return number(megabytes / FigureFormat::kMBPerGB, 2) + QLatin1Char(' ') + FigureFormat::unitGB();
+    return number(megabytes, magnitude >= 100.0 ? 0 : 2) + QLatin1Char(' ') + FigureFormat::unitMB();
 }
 
 QString date(const QDate& day)

@@ -66,4 +66,45 @@ bool isDocument(const QString& html)
     return true;
 }
 
+QString keepDigitGroups(const QString& html)
+{
+    constexpr QChar kGroup(0x202F);
+    if (!html.contains(kGroup))
+        return html;
+    const QString open = QStringLiteral("<span style='white-space: pre;'>");
+    const QString close = QStringLiteral("</span>");
+    QString out;
+    out.reserve(html.size() + html.size() / 8);
+    int i = 0;
+    const int size = html.size();
+    while (i < size) {
+        const QChar c = html.at(i);
+        if (!c.isDigit()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        // One number: digits with group spaces between them and a fraction.
+        int end = i;
+        bool grouped = false;
+        while (end < size) {
+            const QChar next = html.at(end);
+            if (next.isDigit() || next == QLatin1Char('.')) {
+                ++end;
+            } else if (next == kGroup && end + 1 < size && html.at(end + 1).isDigit()) {
+                grouped = true;
+                ++end;
+            } else {
+                break;
+            }
+        }
+        if (grouped)
+            out += open + html.midRef(i, end - i) + close;
+        else
+            out += html.midRef(i, end - i);
+        i = end;
+    }
+    return out;
+}
+
 } // namespace HtmlText

@@ -17,6 +17,11 @@ QString escape(const QString& text);
 // and without the names of event attributes.
 QString sanitize(const QString& html);
 
+// html with every number whose digits are grouped by narrow no-break spaces
+// (U+202F) in a span that keeps them: Qt's HTML reader would otherwise turn
+// them into plain spaces, and a line could break inside a number.
+QString keepDigitGroups(const QString& html);
+
 // True for a non-empty document within kMaxDocumentLength that opens with
 // "<!DOCTYPE" or "<html" and closes with "</html>"; every refusal is logged.
 bool isDocument(const QString& html);

@@ -1,5 +1,7 @@
 #include "report/report_document.h"
 
+#include "core/figure_format.h"
+#include "core/plan_figures.h"
 #include "core/storage_format.h"
 #include "report/html_table.h"
 #include "report/html_text.h"
@@ -14,11 +16,11 @@
 
 // The report's own number formats, used throughout.
 using ReportNumbers::formatFrequency;
-using ReportNumbers::formatMemorySize;
 using ReportNumbers::formatNumber;
 using ReportNumbers::isValidNumber;
-using ReportNumbers::roundUpShown;
-using ReportNumbers::sumAsShown;
+using ReportNumbers::sizeCell;
+using ReportNumbers::tableCount;
+using ReportNumbers::tableNumber;
 
 namespace {
 
@@ -56,6 +58,43 @@ QString seconds()
 QString strong(const QString& text)
 {
     return QStringLiteral("<strong>") + text + QStringLiteral("</strong>");
+}
+
+// An explanation under a figure in its cell, lighter than the figure.
+QString cellNote(const QString& text)
+{
+    return QStringLiteral("<br><span style='font-weight: normal; color: #444;'>") + HtmlText::escape(text)
+           + QStringLiteral("</span>");
+}
+
+// A label whose values below stand in megabytes: "Диск сервера, МБ".
+QString withMegabytes(const QString& label)
+{
+    return label + QStringLiteral(", ") + megabytes();
+}
+
+// Only a report of a format's exact name gets the format's summary, as
+// only it gets the format's parameters.
+bool isFormatReport(const CalculationRun& run)
+{
+    return QString::fromStdString(run.report.version) == storageFormatName(run.inputs.format);
+}
+
+// The sum of a source's results in the report's order, unrounded.
+double sumOf(const std::vector<MemoryResult>& results)
+{
+    double sum = 0.0;
+    for (const MemoryResult& result : results)
+        sum += result.value;
+    return sum;
+}
+
+QString typeLabel(const DataTypeConfig& config)
+{
+    QString label = config.label;
+    if (label.endsWith(QLatin1Char(':')))
+        label.chop(1);
+    return label;
 }
 
 // The 3X formulas name their terms in Russian; the English report uses the
@@ -224,20 +263,33 @@ QString ReportDocument::reportTitle(const QString& version, const QString& proje
     return title;
 }
 
-QString ReportDocument::generateHTML(const CalculationRun& run) const
+CalculationRun ReportDocument::runOf(const CalculationReport& report, const DatabaseConfig& dbConfig,
+                                     int serviceOverhead)
 {
-    return generateHTML(run.report, run.database, run.serviceOverhead);
+    CalculationRun run;
+    run.report = report;
+    run.database = dbConfig;
+    run.serviceOverhead = serviceOverhead;
+    run.inputs.sources.clear();
+    if (const auto format = storageFormatFromName(QString::fromStdString(report.version)))
+        run.inputs.format = *format;
+    return run;
 }
 
 QString ReportDocument::generateHTML(const CalculationReport& report, const DatabaseConfig& dbConfig,
                                      int serviceOverhead) const
 {
+    return generateHTML(runOf(report, dbConfig, serviceOverhead));
+}
+
+QString ReportDocument::generateHTML(const CalculationRun& run) const
+{
     QString reason;
     QString html;
-    if (!validateReport(report)) {
+    if (!validateReport(run.report)) {
         reason = QCoreApplication::translate("ReportGenerator", "Неверные данные отчета.");
     } else {
-        html = assembleDocument(report, dbConfig, serviceOverhead);
+        html = assembleDocument(run);
         if (!HtmlText::isDocument(html))
             reason = QStringLiteral("Сгенерированный HTML-контент является недопустимым.");
     }
@@ -303,7 +355,15 @@ bool ReportDocument::validateReport(const CalculationReport& report)
 QString ReportDocument::assembleDocument(const CalculationReport& report, const DatabaseConfig& dbConfig,
                                          int serviceOverhead) const
 {
+    return assembleDocument(runOf(report, dbConfig, serviceOverhead));
+}
+
+QString ReportDocument::assembleDocument(const CalculationRun& run) const
+{
+    const CalculationReport& report = run.report;
     const QString version = QString::fromStdString(report.version);
+    const bool formatReport = isFormatReport(run);
+    const FormatSummary summary = summarizeRun(run);
 
     QString html = createHTMLHeader();
     // The version is free text of the report; it must not become markup.
@@ -318,19 +378,171 @@ QString ReportDocument::assembleDocument(const CalculationReport& report, const 
     if (!settingsNote_.isEmpty())
         html += QStringLiteral("<p><strong>") + QCoreApplication::translate("ReportGenerator", "Настройки")
                 + QStringLiteral(":</strong> ") + HtmlText::escape(settingsNote_) + QStringLiteral("</p>");
+    // The answer first: what the server needs, then how it was worked out.
+    if (formatReport) {
+        html += createSummary(run, summary);
+        html += QStringLiteral("<h2>") + QCoreApplication::translate("ReportGenerator", "Источники")
+                + QStringLiteral("</h2>");
+        html += createSourcesTable(summary);
+        // The answer has the first page to itself; the working starts on the
+        // next with the parameters it used, the first source right after them.
+        html += kPageBreak;
+    }
     html += QStringLiteral("<h2>") + QCoreApplication::translate("ReportGenerator", "Параметры")
             + QStringLiteral("</h2>");
-    html += createParametersTable(version, report.sources, dbConfig, serviceOverhead);
-    html += kPageBreak;
+    html += createParametersTable(version, report.sources, run.database, run.serviceOverhead);
+    if (!formatReport)
+        html += kPageBreak;
     html += generateSourcesContent(report);
     html += kPageBreak;
     html += QStringLiteral("<h2>") + QCoreApplication::translate("ReportGenerator", "Общий результат")
             + QStringLiteral("</h2>");
     html += createGeneralResultsTable(report);
+    if (formatReport) {
+        html += QStringLiteral("<h3>") + QCoreApplication::translate("ReportGenerator", "Диск и ОЗУ сервера")
+                + QStringLiteral("</h3>");
+        html += createServerTable(summary);
+    }
     html += createHTMLFooter();
+    return HtmlText::keepDigitGroups(html);
+}
+
+QString ReportDocument::createSummary(const CalculationRun& run, const FormatSummary& summary) const
+{
+    const QStringList cellClasses{QStringLiteral("description"), QStringLiteral("result")};
+    const QString blank = QStringLiteral(" ");
+    const bool is4X = summary.format == StorageFormat::Format4X;
+
+    // The settings that entered the run; the record sizes where the run
+    // still has its inputs (a report alone has them only per source, with
+    // the string part and time stamp added).
+    QStringList settings;
+    settings << QCoreApplication::translate("ReportGenerator", "коэффициент UTF-8 для string — %1")
+                    .arg(withBytes(tableCount(summary.coefString), summary.coefString));
+    if (is4X)
+        settings << QCoreApplication::translate("ReportGenerator", "размер секции ключей — %1")
+                        .arg(tableCount(run.database.keySectionSize));
+    else
+        settings << QCoreApplication::translate("ReportGenerator", "средний размер идентификатора — %1")
+                        .arg(withBytes(tableNumber(run.database.avgItemIdSize, 0), run.database.avgItemIdSize));
+    if (!run.inputs.sources.isEmpty()) {
+        QStringList sizes;
+        for (const DataTypeConfig& config : run.inputs.dataTypes())
+            sizes << typeLabel(config) + blank + tableNumber(config.recordSize, 0);
+        settings << QCoreApplication::translate("ReportGenerator", "размеры записей, байт: %1")
+                        .arg(sizes.join(QStringLiteral(", ")));
+    }
+
+    QList<QStringList> rows;
+    rows << QStringList{strong(withMegabytes(QCoreApplication::translate("ReportGenerator", "Диск сервера"))),
+                        strong(sizeCell(summary.disk))}
+         << QStringList{strong(withMegabytes(QCoreApplication::translate("ReportGenerator", "ОЗУ сервера"))),
+                        strong(sizeCell(summary.ram)) + cellNote(SizingSummaryText::ramIncludes(summary.format))}
+         << QStringList{withMegabytes(QCoreApplication::translate("ReportGenerator", "«Общий объем» (как в окне)")),
+                        sizeCell(summary.total) + cellNote(SizingSummaryText::totalIncludes(summary.format))}
+         << QStringList{QCoreApplication::translate("ReportGenerator", "Источников"), tableCount(summary.sources.size())}
+         << QStringList{QCoreApplication::translate("ReportGenerator", "Сигналов"), tableCount(summary.signalCount)}
+         << QStringList{QCoreApplication::translate("ReportGenerator", "Записей в секунду"),
+                        formatFrequency(summary.valuesPerSecond)}
+         << QStringList{QCoreApplication::translate("ReportGenerator", "Глубина хранения (StorageDepth)"),
+                        tableCount(summary.storageDepth) + blank + days()}
+         << QStringList{QCoreApplication::translate("ReportGenerator", "Настройки расчёта"),
+                        HtmlText::escape(settings.join(QStringLiteral("; ")))};
+
+    QString html = QStringLiteral("<h2>") + QCoreApplication::translate("ReportGenerator", "Сводка: что нужно серверу")
+                   + QStringLiteral("</h2>");
+    html += HtmlTable::open(QStringLiteral("parameters-table"), QStringLiteral("80%"));
+    html += HtmlTable::openHeader();
+    html += HtmlTable::headerRow({QCoreApplication::translate("ReportGenerator", "Показатель"),
+                                  QCoreApplication::translate("ReportGenerator", "Значение")},
+                                 {QStringLiteral("35%"), QStringLiteral("65%")});
+    html += HtmlTable::closeHeader();
+    html += HtmlTable::openBody();
+    for (const QStringList& row : qAsConst(rows))
+        html += HtmlTable::row(row, QString(), cellClasses, QStringList());
+    html += HtmlTable::closeBody();
+    html += HtmlTable::close();
+
+    // The plan view's verdict, once capacities are set.
+    if (plan_.diskCapacityGB > 0.0 || plan_.ramCapacityGB > 0.0) {
+        PlanFigures figures;
+        figures.setPlanSettings(plan_);
+        figures.readRun(run);
+        figures.setFormat(summary.format);
+        html += QStringLiteral("<h3>") + QCoreApplication::translate("ReportGenerator", "Запас по ёмкости")
+                + QStringLiteral("</h3>");
+        html += QStringLiteral("<p class='verdict'>") + HtmlText::escape(figures.diskVerdictText(summary.format))
+                + QStringLiteral("<br>") + HtmlText::escape(figures.ramVerdictText(summary.format))
+                + QStringLiteral("</p>");
+    }
+    html += QStringLiteral("<p>") + HtmlText::escape(FigureFormat::binaryUnitsNote()) + blank
+            + HtmlText::escape(FigureFormat::roundingNote()) + QStringLiteral("</p>");
     return html;
 }
 
+QString ReportDocument::createSourcesTable(const FormatSummary& summary) const
+{
+    const QStringList cellClasses{QStringLiteral("description"), QStringLiteral("result"), QStringLiteral("result"),
+                                  QStringLiteral("result"), QStringLiteral("result")};
+    QString html = HtmlTable::open(QStringLiteral("results-table"), QStringLiteral("80%"));
+    html += HtmlTable::openHeader();
+    html += HtmlTable::headerRow({QCoreApplication::translate("ReportGenerator", "Источник"),
+                                  QCoreApplication::translate("ReportGenerator", "Сигналов"),
+                                  QCoreApplication::translate("ReportGenerator", "Записей в секунду"),
+                                  withMegabytes(QCoreApplication::translate("ReportGenerator", "Диск")),
+                                  withMegabytes(QCoreApplication::translate("ReportGenerator", "ОЗУ"))},
+                                 {QStringLiteral("12%"), QStringLiteral("14%"), QStringLiteral("18%"),
+                                  QStringLiteral("30%"), QStringLiteral("26%")});
+    html += HtmlTable::closeHeader();
+    html += HtmlTable::openBody();
+    for (const SourceSummary& source : summary.sources) {
+        // The number, and the name the user gave the source after it.
+        const QString shownNumber = source.name.isEmpty()
+                                        ? QString::number(source.number)
+                                        : QString::number(source.number) + QStringLiteral(" — ")
+                                              + HtmlText::escape(source.name);
+        html += HtmlTable::row({shownNumber, tableCount(source.signalCount),
+                                formatFrequency(source.valuesPerSecond), sizeCell(source.disk), sizeCell(source.ram)},
+                               QString(), cellClasses, QStringList());
+    }
+    // The run's totals, not sums of the rounded rows; 4X RAM with its cache once.
+    QString ramTotal = sizeCell(summary.ram);
+    if (summary.sharedCache > 0.0)
+        ramTotal += cellNote(QCoreApplication::translate("ReportGenerator", "с max_size (%1 %2) один раз")
+                                 .arg(tableNumber(summary.sharedCache, 0), megabytes()));
+    html += HtmlTable::row({strong(QCoreApplication::translate("ReportGenerator", "Итого")),
+                            strong(tableCount(summary.signalCount)), strong(formatFrequency(summary.valuesPerSecond)),
+                            strong(sizeCell(summary.disk)), strong(ramTotal)},
+                           QStringLiteral("total-row"), cellClasses, QStringList());
+    html += HtmlTable::closeBody();
+    html += HtmlTable::close();
+    if (summary.sharedCache > 0.0)
+        html += QStringLiteral("<p>")
+                + HtmlText::escape(QCoreApplication::translate(
+                    "ReportGenerator", "ОЗУ источника 4X — его Vmax. Кэш max_size база данных держит один раз, "
+                                       "а не в каждом источнике, поэтому он входит только в итог ОЗУ."))
+                + QStringLiteral("</p>");
+    return html;
+}
+
+QString ReportDocument::createServerTable(const FormatSummary& summary) const
+{
+    const QStringList cellClasses{QStringLiteral("description"), QStringLiteral("result")};
+    QString html = HtmlTable::open(QStringLiteral("results-table"), QStringLiteral("60%"));
+    html += HtmlTable::openHeader();
+    html += HtmlTable::headerRow({QCoreApplication::translate("ReportGenerator", "Показатель"),
+                                  withMegabytes(QCoreApplication::translate("ReportGenerator", "Значение"))},
+                                 {QStringLiteral("50%"), QStringLiteral("50%")});
+    html += HtmlTable::closeHeader();
+    html += HtmlTable::openBody();
+    html += HtmlTable::row({QCoreApplication::translate("ReportGenerator", "Диск сервера"), sizeCell(summary.disk)},
+                           QString(), cellClasses, QStringList());
+    html += HtmlTable::row({QCoreApplication::translate("ReportGenerator", "ОЗУ сервера"), sizeCell(summary.ram)},
+                           QString(), cellClasses, QStringList());
+    html += HtmlTable::closeBody();
+    html += HtmlTable::close();
+    return html;
+}
 
 QString ReportDocument::createParametersTable(const QString& version, const std::vector<SourceConfig>& sources,
                                               const DatabaseConfig& dbConfig, int serviceOverhead) const
@@ -339,40 +551,40 @@ QString ReportDocument::createParametersTable(const QString& version, const std:
     const QString blank = QStringLiteral(" ");
     // Six significant digits would print a Duration of 1234567 s as
     // "1.23457e+06"; fifteen keep every whole number the inputs allow.
-    const auto wholeOrFraction = [](double value) { return QString::number(value, 'g', 15); };
+    const auto wholeOrFraction = [](double value) { return FigureFormat::grouped(QString::number(value, 'g', 15)); };
     const QStringList cellClasses{QStringLiteral("description"), QStringLiteral("result")};
 
     QList<QStringList> rows;
     // Exact names only: a report of any other version gets an empty table.
     if (version == storageFormatName(StorageFormat::Format4X)) {
         rows << QStringList{QCoreApplication::translate("ReportGenerator", "Размер блока данных (chunk_size)"),
-                            formatNumber(dbConfig.chunkSize, 0) + blank + megabytes()}
+                            tableNumber(dbConfig.chunkSize, 0) + blank + megabytes()}
              << QStringList{QCoreApplication::translate("ReportGenerator", "Глубина хранения (StorageDepth)"),
-                            QString::number(dbConfig.storageDepth) + blank + days()}
+                            tableCount(dbConfig.storageDepth) + blank + days()}
              << QStringList{QCoreApplication::translate("ReportGenerator", "Примерный интервал между записями"),
                             frequencyToString(serviceOverhead)}
              << QStringList{QCoreApplication::translate("ReportGenerator", "Максимальный размер кэша (max_size)"),
-                            formatNumber(dbConfig.maxSize, 0) + blank + megabytes()}
+                            tableNumber(dbConfig.maxSize, 0) + blank + megabytes()}
              << QStringList{QCoreApplication::translate("ReportGenerator",
                                                         "Коэффициент UTF-8 для сигналов типа string"),
-                            withBytes(QString::number(coefString), coefString)}
+                            withBytes(tableCount(coefString), coefString)}
              << QStringList{QCoreApplication::translate("ReportGenerator", "Размер секции ключей"),
-                            QString::number(dbConfig.keySectionSize)};
+                            tableCount(dbConfig.keySectionSize)};
     } else if (version == storageFormatName(StorageFormat::Format3X)) {
         rows << QStringList{QCoreApplication::translate("ReportGenerator", "Глубина хранения (StorageDepth)"),
-                            QString::number(dbConfig.storageDepth) + blank + days()}
+                            tableCount(dbConfig.storageDepth) + blank + days()}
              << QStringList{QCoreApplication::translate("ReportGenerator",
                                                         "Глубина активного хранения (ActiveStorageDepth)"),
-                            QString::number(dbConfig.activeStorageDepth) + blank + days()}
+                            tableCount(dbConfig.activeStorageDepth) + blank + days()}
              << QStringList{QCoreApplication::translate("ReportGenerator", "Коэффициент сжатия (CompressRatio)"),
-                            formatNumber(dbConfig.compressRatio, 2)}
+                            tableNumber(dbConfig.compressRatio, 2)}
              << QStringList{QCoreApplication::translate("ReportGenerator", "Время хранения (T)"),
-                            QString::number(dbConfig.storageTime) + blank + seconds()}
+                            tableCount(dbConfig.storageTime) + blank + seconds()}
              << QStringList{QCoreApplication::translate("ReportGenerator", "Временной интервал (Duration)"),
                             wholeOrFraction(dbConfig.duration) + blank + seconds()}
              << QStringList{QCoreApplication::translate("ReportGenerator",
                                                         "Коэффициент UTF-8 для сигналов типа string"),
-                            withBytes(QString::number(coefString), coefString)}
+                            withBytes(tableCount(coefString), coefString)}
              << QStringList{QCoreApplication::translate("ReportGenerator",
                                                         "Средний размер идентификатора (AvgItemIdSize)"),
                             withBytes(wholeOrFraction(dbConfig.avgItemIdSize), dbConfig.avgItemIdSize)};
@@ -444,10 +656,8 @@ QString ReportDocument::generateSourcesContent(const CalculationReport& report) 
 
         const auto results = resultsBySource.find(sourceIndex);
         if (results != resultsBySource.end() && !results->second.empty()) {
-            std::vector<double> values;
-            for (const MemoryResult& result : results->second)
-                values.push_back(result.value);
-            const double sum = sumAsShown(values);
+            // The source's own total, unrounded, as the last page gives it.
+            const double sum = sumOf(results->second);
             html += QStringLiteral("<h3>")
                     + QCoreApplication::translate("ReportGenerator", "Результаты расчета по источнику")
                     + QStringLiteral("</h3>");
@@ -475,7 +685,7 @@ QString ReportDocument::createSourceParametersTable(const SourceConfig& source, 
     if (showRedundancy) {
         html += HtmlTable::row({QCoreApplication::translate("ReportGenerator",
                                                             "Множитель резервирования (RedundancyScaleFactor)"),
-                                QString::number(source.redundancyScaleFactor)},
+                                tableCount(source.redundancyScaleFactor)},
                                QString(), cellClasses, QStringList());
     }
     if (showAlarms && source.alarmFrequency > 0) {
@@ -487,7 +697,8 @@ QString ReportDocument::createSourceParametersTable(const SourceConfig& source, 
     if (showAlarms && source.avgAlarmDataSize > 0) {
         // The last letter of the label is a Latin "a"; the catalogue uses the same text.
         html += HtmlTable::row({QCoreApplication::translate("ReportGenerator", "Средний размер алармa"),
-                                withBytes(formatNumber(source.avgAlarmDataSize, 0), roundUpShown(source.avgAlarmDataSize, 0))},
+                                withBytes(tableNumber(source.avgAlarmDataSize, 0),
+                                          FigureFormat::shown(source.avgAlarmDataSize, 0))},
                                QString(), cellClasses, QStringList());
     }
     html += HtmlTable::closeBody();
@@ -547,16 +758,16 @@ QString ReportDocument::createDataTypesTable(const std::vector<DataTypeInfo>& da
             dataType.name == "string"
                 ? QCoreApplication::translate("ReportGenerator", "string (длина %1)").arg(dataType.stringLength)
                 : QString::fromStdString(dataType.name);
-        html += HtmlTable::row({HtmlText::escape(name), QString::number(dataType.count),
-                                formatFrequency(dataType.frequency), formatNumber(dataType.recordSize, 0)},
+        html += HtmlTable::row({HtmlText::escape(name), tableCount(dataType.count),
+                                formatFrequency(dataType.frequency), tableNumber(dataType.recordSize, 0)},
                                QString(), cellClasses, QStringList());
     }
 
     // Weighted by signal count, not by write rate.
     const double average = totalCount > 0 ? weightedSize / totalCount : 0.0;
     html += HtmlTable::row({strong(QCoreApplication::translate("ReportGenerator", "Итого")),
-                            strong(QString::number(totalCount)), strong(formatFrequency(totalRate)),
-                            QStringLiteral("<strong>~") + formatNumber(average, 2) + QStringLiteral(" (")
+                            strong(tableCount(totalCount)), strong(formatFrequency(totalRate)),
+                            QStringLiteral("<strong>~") + tableNumber(average, 2) + QStringLiteral(" (")
                                 + QCoreApplication::translate("ReportGenerator", "среднее")
                                 + QStringLiteral(")</strong>")},
                            QStringLiteral("total-row"), cellClasses, QStringList());
@@ -599,6 +810,14 @@ QString ReportDocument::createSteps(const std::vector<CalculationStep>& steps) c
                 : QStringLiteral("<div style='margin-left: 160px;'><p><span class='formula'> %1 = %2 = </span>"
                                  "<span class='formula-result'>%3 %4</span></p></div>");
         html += resultLine.arg(left, HtmlText::escape(numeric), formatNumber(step.value, 2), megabytes());
+        if (step.id == FigureId::TotalRAM) {
+            // Forty of these lines would add up to forty caches.
+            html += QStringLiteral("<div style='margin-left: 160px;'><p>%1</p></div>")
+                        .arg(HtmlText::escape(QCoreApplication::translate(
+                            "ReportGenerator", "Это ОЗУ источника, будь он в базе данных один. Кэш max_size база "
+                                               "данных держит один раз: ОЗУ сервера — сумма Vmax всех источников "
+                                               "и max_size (см. сводку на первой странице).")));
+        }
         ++number;
     }
     return html;
@@ -634,12 +853,11 @@ QString ReportDocument::createResultsTable(const std::vector<MemoryResult>& resu
             continue;
         }
         // The column header names the unit.
-        html += HtmlTable::row({HtmlText::escape(displayText(result)),
-                                formatMemorySize(result.value, QString())},
+        html += HtmlTable::row({HtmlText::escape(displayText(result)), sizeCell(result.value)},
                                QString(), cellClasses, QStringList());
     }
     html += HtmlTable::row({strong(QCoreApplication::translate("ReportGenerator", "Общий объем")),
-                            strong(formatMemorySize(totalSize, QStringLiteral(" ") + megabytes()))},
+                            strong(sizeCell(totalSize))},
                            QStringLiteral("total-row"), cellClasses, QStringList());
     html += HtmlTable::closeBody();
     html += HtmlTable::close();
@@ -648,19 +866,12 @@ QString ReportDocument::createResultsTable(const std::vector<MemoryResult>& resu
 
 QString ReportDocument::createGeneralResultsTable(const CalculationReport& report) const
 {
-    // Every figure as printed: a source's line is its results table's total,
-    // the grand total adds up those lines.
-    std::map<int, std::vector<double>> valuesBySource;
-    for (const MemoryResult& result : report.results)
-        valuesBySource[result.sourceIndex].push_back(result.value);
+    // Each source's results added up unrounded; the total is the report's
+    // own, never a sum of the rounded rows.
     std::map<int, double> totals;
-    std::vector<double> sourceTotals;
-    for (const auto& [sourceIndex, values] : valuesBySource) {
-        totals[sourceIndex] = sumAsShown(values);
-        sourceTotals.push_back(totals[sourceIndex]);
-    }
+    for (const MemoryResult& result : report.results)
+        totals[result.sourceIndex] += result.value;
 
-    const QString unit = QStringLiteral(" ") + megabytes();
     const QStringList cellClasses{QStringLiteral("description"), QStringLiteral("result")};
 
     QString html = HtmlTable::open(QStringLiteral("results-table"), QStringLiteral("60%"));
@@ -671,12 +882,11 @@ QString ReportDocument::createGeneralResultsTable(const CalculationReport& repor
     html += HtmlTable::closeHeader();
     html += HtmlTable::openBody();
     for (const auto& [sourceIndex, sum] : totals) {
-        html += HtmlTable::row({sourceTitle(sourceIndex, report.sourceNames),
-                                formatMemorySize(sum, unit)},
+        html += HtmlTable::row({sourceTitle(sourceIndex, report.sourceNames), sizeCell(sum)},
                                QString(), cellClasses, QStringList());
     }
     html += HtmlTable::row({strong(QCoreApplication::translate("ReportGenerator", "Общий объем")),
-                            strong(formatMemorySize(sumAsShown(sourceTotals), unit))},
+                            strong(sizeCell(report.totalSize))},
                            QStringLiteral("total-row"), cellClasses, QStringList());
     html += HtmlTable::closeBody();
     html += HtmlTable::close();

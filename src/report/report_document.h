@@ -1,11 +1,16 @@
 #pragma once
 
-// The detailed report as an HTML document: the parameters a finished run
-// used, each source's data types, steps and results, and the totals. It
-// opens no file and shows nothing; ReportPdfWriter prints it.
+// The detailed report as an HTML document. Its first page answers: the
+// server's disk and RAM, the format's total and what it adds, the run's
+// scale and settings, the headroom against the plan's capacities and one
+// table of the sources; then the parameters, each source's data types,
+// steps and results, and the totals. It opens no file and shows nothing;
+// ReportPdfWriter prints it.
 
 #include "core/memory_calculator.h"
+#include "core/plan_settings.h"
 #include "core/sizing_inputs.h"
+#include "core/sizing_summary.h"
 #include "report/report_failure.h"
 
 #include <QString>
@@ -20,6 +25,9 @@ public:
     void setProjectName(const QString& name) { projectName_ = name; }
     const QString& projectName() const { return projectName_; }
 
+    // The capacities the first page checks disk and RAM against; none set: no verdict.
+    void setPlanSettings(const PlanSettings& plan) { plan_ = plan; }
+    const PlanSettings& planSettings() const { return plan_; }
     // Where the run's settings came from ("из проекта", …), shown under the
     // creation line; empty for none.
     void setSettingsNote(const QString& note) { settingsNote_ = note; }
@@ -36,7 +44,15 @@ public:
     QString generateHTML(const CalculationRun& run) const;
     QString generateHTML(const CalculationReport& report, const DatabaseConfig& dbConfig, int serviceOverhead) const;
 
-    // The document of a report already checked; no check, no failure.
+    // The run a report-only caller describes: the format from the version,
+    // no inputs.
+    static CalculationRun runOf(const CalculationReport& report, const DatabaseConfig& dbConfig,
+                                int serviceOverhead);
+
+    // The document of a run already checked; no check, no failure. The
+    // report-only form knows the format from the report's version and the
+    // settings from its records.
+    QString assembleDocument(const CalculationRun& run) const;
     QString assembleDocument(const CalculationReport& report, const DatabaseConfig& dbConfig,
                              int serviceOverhead) const;
 
@@ -50,6 +66,13 @@ public:
     static QString createHTMLFooter();
 
     // Document parts.
+    // The first page's summary: disk, RAM, total and what it adds, scale,
+    // depth and settings, the headroom verdict and the notes on units and rounding.
+    QString createSummary(const CalculationRun& run, const FormatSummary& summary) const;
+    // One row per source: number, signals, records per second, disk, RAM; the run's totals below.
+    QString createSourcesTable(const FormatSummary& summary) const;
+    // Disk and RAM of the server, as the last page repeats them.
+    QString createServerTable(const FormatSummary& summary) const;
     QString createParametersTable(const QString& version, const std::vector<SourceConfig>& sources,
                                   const DatabaseConfig& dbConfig, int serviceOverhead) const;
     QString generateSourcesContent(const CalculationReport& report) const;
@@ -68,6 +91,7 @@ public:
 
 private:
     QString projectName_;
+    PlanSettings plan_;
     QString settingsNote_;
     ReportFailureHandler onFailure_;
 };

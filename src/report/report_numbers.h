@@ -1,34 +1,31 @@
 #pragma once
 
-// Numbers as the report prints them: rounded up at the last decimal shown,
-// so a printed size never claims less room than the figure needs.
+// Numbers as the report prints them, by the program's one rule
+// (FigureFormat): rounded up at the last decimal shown, so a printed size
+// never claims less room than the figure needs. The formula lines keep their
+// numbers plain; the summary and the tables group the digits.
+
+#include "core/figure_format.h"
 
 #include <QString>
-
-#include <vector>
 
 namespace ReportNumbers {
 
 // Neither NaN nor an infinity.
 bool isValidNumber(double value);
 
-// precision decimals (0 to 10; anything else gives 2), rounded up; "N/A",
-// "∞" and "-∞" for the values that are no number.
+// precision decimals (0 to 10; anything else gives 2), rounded up, not
+// grouped (formula lines); "N/A", "∞" and "-∞" for the values that are no number.
 QString formatNumber(double value, int precision);
+// The same, grouped, for the summary and the tables.
+QString tableNumber(double value, int precision);
+// A whole number, grouped.
+QString tableCount(qint64 value);
 
-// Records per second with the decimals a slow signal needs (at least two).
+// Records per second with the decimals a slow signal needs (at least two), grouped.
 QString formatFrequency(double value);
 
-// Megabytes with unit after them, and the terabytes or gigabytes in
-// brackets from one gigabyte on: "2048.00 МБ (~2.00 ГБ)".
-QString formatMemorySize(double sizeMb, const QString& unit);
-
-// The value formatNumber shows: rounded up to the last decimal, unless it is
-// on that decimal already but for the noise of binary fractions.
-double roundUpShown(double value, int precision);
-
-// The total of sizes as their rows show them (each rounded up to hundredths),
-// so that the printed rows add up to the printed total.
-double sumAsShown(const std::vector<double>& values);
+// A size cell under a header that names MB: "2 048.00 (~2.00 ГБ)".
+QString sizeCell(double sizeMb);
 
 } // namespace ReportNumbers

@@ -156,14 +156,15 @@ void ReportPdfWriter::setPlacementSeam(PlacementSeam seam)
     placementSeam() = std::move(seam);
 }
 
-bool ReportPdfWriter::write(const CalculationRun& run, const QString& filePath, ExistingFile existing)
-{
-    return write(run.report, filePath, run.database, run.serviceOverhead, existing);
-}
-
 bool ReportPdfWriter::write(const CalculationReport& report, const QString& filePath, const DatabaseConfig& dbConfig,
                             int serviceOverhead, ExistingFile existing)
 {
+    return write(ReportDocument::runOf(report, dbConfig, serviceOverhead), filePath, existing);
+}
+
+bool ReportPdfWriter::write(const CalculationRun& run, const QString& filePath, ExistingFile existing)
+{
+    const CalculationReport& report = run.report;
     writtenPath_.clear();
     const auto fail = [this, &filePath](const QString& logText, const char* reason) {
         return reportFailure(logText, reasonText(reason), filePath);
@@ -182,7 +183,7 @@ bool ReportPdfWriter::write(const CalculationReport& report, const QString& file
         if (!ReportDocument::validateReport(report))
             return fail(QStringLiteral("Не удалось выполнить проверку отчета"), kBadReport);
         // The report is checked above; the checked document would report a second failure.
-        const QString html = document_.assembleDocument(report, dbConfig, serviceOverhead);
+        const QString html = document_.assembleDocument(run);
         if (!HtmlText::isDocument(html))
             return fail(QStringLiteral("Сгенерированный HTML-контент является недопустимым"), kBadDocument);
 

@@ -36,6 +36,8 @@ public:
 
     // The project the first page and the PDF's title name; empty for none.
     void setProjectName(const QString& name) { document_.setProjectName(name); }
+    // The capacities the first page's verdict checks the run against.
+    void setPlanSettings(const PlanSettings& plan) { document_.setPlanSettings(plan); }
     // Where the run's settings came from, under the first page's creation line.
     void setSettingsNote(const QString& note) { document_.setSettingsNote(note); }
 

@@ -740,6 +740,8 @@ void MainWindow::onGenerateDetailedReport()
         // The first page names the open project.
         const bool hasProject = projectController_ && projectController_->session().hasFile();
         writer.setProjectName(hasProject ? projectController_->session().displayName() : QString());
+        // The first page checks disk and RAM against the plan's capacities.
+        writer.setPlanSettings(model->planSettings());
         // An earlier report of the same minute is kept; this one is numbered.
         if (!writer.write(*run, filePath, ExistingFile::KeepAndNumber))
             return;

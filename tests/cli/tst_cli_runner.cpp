@@ -538,14 +538,15 @@ void CliRunnerTest::textShowsEveryFigure()
     const FormatSummary summary = summarizeRun(engine);
     QVERIFY(text.startsWith(QStringLiteral("Проект: Plant North\n")));
     for (const double figure : {summary.total, summary.disk, summary.ram})
-        QVERIFY2(text.contains(ReportNumbers::formatNumber(figure, 2) + QStringLiteral(" МБ")), qPrintable(text));
-    // Every value sits in one column: all lines with a value end at the same place.
+        QVERIFY2(text.contains(FigureFormat::size(figure)), qPrintable(text));
+    // Every MB figure sits in one column, its approximation after it.
     int width = -1;
     for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
-        if (!line.endsWith(QStringLiteral(" МБ")))
+        const int unit = line.indexOf(QStringLiteral(" МБ"));
+        if (unit < 0)
             continue;
-        QVERIFY2(width < 0 || line.size() == width, qPrintable(line));
-        width = line.size();
+        QVERIFY2(width < 0 || unit == width, qPrintable(line));
+        width = unit;
     }
     QVERIFY(!text.contains(QString::fromStdString(engine.report.steps.front().formula)));
 
@@ -555,7 +556,7 @@ void CliRunnerTest::textShowsEveryFigure()
     for (const CalculationStep& step : engine.report.steps)
         QVERIFY2(english.contains(QString::fromStdString(step.formula)), step.formula.c_str());
     QVERIFY(english.contains(QStringLiteral("Source 5")));
-    QVERIFY(english.contains(ReportNumbers::formatNumber(summary.total, 2) + QStringLiteral(" MB")));
+    QVERIFY(english.contains(FigureFormat::megabytes(summary.total) + QStringLiteral(" MB")));
 }
 
 void CliRunnerTest::userTextsAreShownNotObeyed_data()
@@ -818,7 +819,8 @@ void CliRunnerTest::reportIsTheWindowsPdf()
     // Each source's total as the report rounds it: the figures are the engine's.
     const FormatSummary summary = summarizeRun(SizingCalculation::calculate(plant3X()));
     for (const SourceSummary& source : summary.sources)
-        QVERIFY2(text.contains(ReportNumbers::formatNumber(source.total, 2)), qPrintable(text.right(2000)));
+        QVERIFY2(text.contains(FigureFormat::megabytes(source.total).replace(QChar(0x202F), QLatin1Char(' '))),
+                 qPrintable(text.right(2000)));
 }
 
 void CliRunnerTest::reportFailureGoesToStandardError()
@@ -1345,7 +1347,7 @@ void CliRunnerTest::comparisonIsTheDifferenceOfTheRuns()
     const Outcome text = run({"--compare", "a.lumetra", "b.lumetra"});
     QCOMPARE(text.status, 0);
     const QString shown = QString::fromUtf8(text.out);
-    QVERIFY2(shown.contains(ReportNumbers::formatNumber(x.disk, 2) + QStringLiteral(" МБ")), qPrintable(shown));
+    QVERIFY2(shown.contains(FigureFormat::size(x.disk)), qPrintable(shown));
     QVERIFY(shown.contains(QStringLiteral("  Источник 5\n")));
     QVERIFY(!shown.contains(QStringLiteral("Источник 2")));
     QVERIFY(!shown.contains(QStringLiteral("3X")));

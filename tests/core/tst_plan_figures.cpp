@@ -2,6 +2,7 @@
 // headline and when it compares, the tables and the rest added up, the
 // growth days, the verdicts and the copied text in both languages.
 
+#include "core/figure_format.h"
 #include "core/plan_figures.h"
 #include "core/plan_text.h"
 #include "core/sizing_model.h"
@@ -77,21 +78,25 @@ private slots:
         figures.read(model);
         QVERIFY(figures.comparing());
         const QVector<QStringList> rows = figures.headlineRows();
-        QCOMPARE(rows.size(), 7);
+        QCOMPARE(rows.size(), 8);
         QCOMPARE(rows.first().last(), QStringLiteral("Разница 4X − 3X"));
         const FormatSummary s4 = summarizeRun(*model.lastRun(StorageFormat::Format4X));
         const FormatSummary s3 = summarizeRun(*model.lastRun(StorageFormat::Format3X));
-        QCOMPARE(rows.at(1), QStringList({QStringLiteral("Диск сервера (база данных)"), PlanText::size(s4.disk),
-                                          PlanText::size(s3.disk),
+        // The unit in the row's label, the cell the MB figure and its approximation.
+        QCOMPARE(rows.at(1), QStringList({QStringLiteral("Диск сервера (база данных), МБ"), PlanText::sizeCell(s4.disk),
+                                          PlanText::sizeCell(s3.disk),
                                           (s4.disk > s3.disk ? QStringLiteral("+") : QStringLiteral("−"))
-                                              + PlanText::size(std::fabs(s4.disk - s3.disk))}));
-        QCOMPARE(rows.at(2).at(1), PlanText::size(s4.ram));
-        QCOMPARE(rows.at(3).at(2), PlanText::size(s3.total));
+                                              + PlanText::sizeCell(std::fabs(s4.disk - s3.disk))}));
+        QCOMPARE(rows.at(2).at(0), QStringLiteral("ОЗУ сервера, МБ"));
+        QCOMPARE(rows.at(2).at(1), PlanText::sizeCell(s4.ram));
+        QCOMPARE(rows.at(3).at(2), PlanText::sizeCell(s3.total));
         // Counts: equal ones differ by a bare 0, the signals add up over the sources.
         QCOMPARE(rows.at(4), QStringList({QStringLiteral("Источников"), QStringLiteral("3"), QStringLiteral("3"),
                                           QStringLiteral("0")}));
-        QCOMPARE(rows.at(5).at(1), QString::number(3 * 1000 + 100 + 200 + 300));
-        QCOMPARE(rows.at(6).at(1), QStringLiteral("100"));
+        QCOMPARE(rows.at(5).at(1), PlanText::count(3 * 1000 + 100 + 200 + 300));
+        QCOMPARE(rows.at(6).at(0), QStringLiteral("Записей в секунду"));
+        QCOMPARE(rows.at(6).at(1), PlanText::number(s4.valuesPerSecond, 2));
+        QCOMPARE(rows.at(7).at(1), QStringLiteral("100"));
 
         // An edit after the 3X run: both columns stay, marked, the difference goes.
         FormatInputs edited = model.inputs(StorageFormat::Format3X);
@@ -125,12 +130,12 @@ private slots:
         const QVector<QStringList> rows = figures.tableRows(PlanFigures::Table::Sources);
         QCOMPARE(rows.size(), 41);
         QCOMPARE(rows.first(), QStringList({QStringLiteral("Источник"), QStringLiteral("Сигналов"),
-                                            QStringLiteral("Значений в секунду"), QStringLiteral("Диск"),
+                                            QStringLiteral("Значений в секунду"), QStringLiteral("Диск, МБ"),
                                             QStringLiteral("Доля диска, %")}));
         QCOMPARE(rows.at(1).at(0), QStringLiteral("Источник 40"));
         QCOMPARE(rows.at(40).at(0), QStringLiteral("Источник 1"));
-        QCOMPARE(rows.at(1).at(1), QStringLiteral("5000"));
-        QCOMPARE(rows.at(1).at(2), QStringLiteral("3000.00"));
+        QCOMPARE(rows.at(1).at(1), QStringLiteral("5\u202F000"));
+        QCOMPARE(rows.at(1).at(2), QStringLiteral("3\u202F000.00"));
         double shares = 0.0;
         for (int i = 1; i < rows.size(); ++i)
             shares += rows.at(i).at(4).toDouble();
@@ -138,8 +143,8 @@ private slots:
 
         const QVector<QStringList> types = figures.tableRows(PlanFigures::Table::DataTypes);
         QCOMPARE(types.size(), 1 + 6);
-        QCOMPARE(types.at(1), QStringList({QStringLiteral("int8/uint8/double"), QStringLiteral("82000"),
-                                           QStringLiteral("41000.00"), QStringLiteral("50.6")}));
+        QCOMPARE(types.at(1), QStringList({QStringLiteral("int8/uint8/double"), QStringLiteral("82\u202F000"),
+                                           QStringLiteral("41\u202F000.00"), QStringLiteral("50.6")}));
         QCOMPARE(types.at(2).at(0), QStringLiteral("bool"));
         shares = 0.0;
         for (int i = 1; i < types.size(); ++i)
@@ -226,8 +231,8 @@ private slots:
             values += sorted.at(i).valuesPerSecond;
             disk += sorted.at(i).disk;
         }
-        QCOMPARE(rows.last(), QStringList({QStringLiteral("Остальные (%1)").arg(rest), QString::number(signalCount),
-                                           PlanText::number(values, 2), PlanText::size(disk),
+        QCOMPARE(rows.last(), QStringList({QStringLiteral("Остальные (%1)").arg(rest), PlanText::count(signalCount),
+                                           PlanText::number(values, 2), PlanText::sizeCell(disk),
                                            QString::number(disk / summary.disk * 100.0, 'f', 1)}));
     }
 
@@ -251,8 +256,9 @@ private slots:
         // From full depth on each format's disk figure, rounded up at the second decimal.
         const FormatSummary s4 = summarizeRun(*model.lastRun(StorageFormat::Format4X));
         const FormatSummary s3 = summarizeRun(*model.lastRun(StorageFormat::Format3X));
-        const auto isDisk = [](const QString& cell, double disk) {
-            return cell.toDouble() >= disk - 1e-6 && cell.toDouble() - disk <= 0.01;
+        const auto isDisk = [](QString cell, double disk) {
+            const double shown = cell.remove(QChar(0x202F)).toDouble();
+            return shown >= disk - 1e-6 && shown - disk <= 0.01;
         };
         QVERIFY(isDisk(rows.at(1 + 40).at(2), s4.disk));
         QCOMPARE(rows.at(1 + 125).at(2), rows.at(1 + 40).at(2));
@@ -330,20 +336,99 @@ private slots:
         calculate(model, StorageFormat::Format3X, 2);
         PlanFigures figures = figuresOf(model);
         const QStringList lines = figures.figuresText().split(QLatin1Char('\n'));
+        const QVector<QStringList> headline = figures.headlineRows();
         QCOMPARE(lines.first(), QStringLiteral("План LumetraCalculator, 01.01.2027"));
-        QCOMPARE(lines.at(1), figures.headlineRows().first().join(QLatin1Char('\t')));
-        QCOMPARE(lines.at(7), figures.headlineRows().last().join(QLatin1Char('\t')));
-        QCOMPARE(lines.mid(8, 4), QStringList({figures.diskVerdictText(StorageFormat::Format4X),
-                                               figures.ramVerdictText(StorageFormat::Format4X),
-                                               figures.diskVerdictText(StorageFormat::Format3X),
-                                               figures.ramVerdictText(StorageFormat::Format3X)}));
-        QCOMPARE(lines.at(12), QString());
-        QCOMPARE(lines.at(13), QStringLiteral("Крупнейшие источники, 4X:"));
-        // The header and the ten largest sources, then the closing line break.
+        QCOMPARE(lines.at(1), headline.first().join(QLatin1Char('\t')));
+        QCOMPARE(lines.at(headline.size()), headline.last().join(QLatin1Char('\t')));
+        // Both runs are current: the comparison's note follows the headline.
+        int line = headline.size() + 1;
+        QCOMPARE(lines.at(line++), figures.comparisonNote());
+        QCOMPARE(lines.mid(line, 4), QStringList({figures.diskVerdictText(StorageFormat::Format4X),
+                                                  figures.ramVerdictText(StorageFormat::Format4X),
+                                                  figures.diskVerdictText(StorageFormat::Format3X),
+                                                  figures.ramVerdictText(StorageFormat::Format3X)}));
+        line += 4;
+        QCOMPARE(lines.at(line++), QString());
+        QCOMPARE(lines.at(line++), QStringLiteral("Крупнейшие источники, 4X:"));
+        // The header and the ten largest sources, the units' note, then the closing line break.
         const QVector<QStringList> sources = figures.tableRows(PlanFigures::Table::Sources);
-        QCOMPARE(lines.size(), 14 + 1 + PlanFigures::kSummarySources + 1);
-        QCOMPARE(lines.at(14 + PlanFigures::kSummarySources), sources.at(10).join(QLatin1Char('\t')));
-        QCOMPARE(lines.last(), QString());
+        QCOMPARE(lines.at(line + PlanFigures::kSummarySources), sources.at(10).join(QLatin1Char('\t')));
+        line += 1 + PlanFigures::kSummarySources;
+        QCOMPARE(lines.mid(line), QStringList({QString(), FigureFormat::binaryUnitsNote(), QString()}));
+    }
+
+    // Compared only as equals: the note names each shared assumption that differs.
+    void comparisonNamesWhatDiffers_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("nothing") << QString() << QStringList();
+        QTest::newRow("storage depth") << "depth" << QStringList{QStringLiteral("глубина хранения (100 и 50 сут)")};
+        QTest::newRow("a source more")
+            << "source"
+            << QStringList{QStringLiteral("число источников (3 и 4)"), QStringLiteral("число сигналов"),
+                           QStringLiteral("записей в секунду")};
+        QTest::newRow("signals") << "signals" << QStringList{QStringLiteral("число сигналов (3\u202F600 и 3\u202F601)"),
+                                                              QStringLiteral("записей в секунду")};
+        QTest::newRow("records per second")
+            << "frequency" << QStringList{QStringLiteral("записей в секунду (3\u202F300.00 и 3\u202F600.00)")};
+        QTest::newRow("string coefficient") << "coefficient"
+                                            << QStringList{QStringLiteral("коэффициент UTF-8 для строк (1 и 3)")};
+    }
+
+    void comparisonNamesWhatDiffers()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, named);
+        SizingModel model;
+        calculate(model, StorageFormat::Format4X, 3);
+        FormatInputs inputs = inputsWith(StorageFormat::Format3X, change == QLatin1String("source") ? 4 : 3);
+        if (change == QLatin1String("depth"))
+            inputs.database3X.storageDepth = 50;
+        if (change == QLatin1String("signals"))
+            inputs.sources[0].dataTypes["bool"].count += 1;
+        if (change == QLatin1String("frequency"))
+            inputs.sources[0].dataTypes["bool"].frequency = 1.3;
+        if (change == QLatin1String("coefficient"))
+            inputs.settings.coefString = 3;
+        model.setInputs(inputs);
+        model.calculate(StorageFormat::Format3X);
+        PlanFigures figures = figuresOf(model);
+        QVERIFY(figures.comparing());
+        const QString note = figures.comparisonNote();
+        if (named.isEmpty()) {
+            QCOMPARE(note, QStringLiteral("4X и 3X рассчитаны для одних и тех же исходных данных: разница — от "
+                                          "формата хранения."));
+            return;
+        }
+        QVERIFY2(note.startsWith(QStringLiteral("Исходные данные 4X и 3X различаются: ")), qPrintable(note));
+        for (const QString& part : named)
+            QVERIFY2(note.contains(part), qPrintable(note + QStringLiteral("\n") + part));
+        // Only what differs is named.
+        QCOMPARE(note.count(QStringLiteral("; ")), named.size() - 1);
+        // Nothing to compare while one run is outdated: no note.
+        inputs.database3X.activeStorageDepth += 1;
+        model.setInputs(inputs);
+        figures.read(model);
+        QVERIFY(figures.comparisonNote().isEmpty());
+    }
+
+    // The CSV export's cells: unrounded, ungrouped, reading back as the figures.
+    void machineCells()
+    {
+        SizingModel model;
+        calculate(model, StorageFormat::Format4X, 12);
+        const PlanFigures figures = figuresOf(model);
+        const QVector<QStringList> sources = figures.tableRows(PlanFigures::Table::Sources, PlanFigures::Cells::Machine);
+        QCOMPARE(sources.first(), figures.tableRows(PlanFigures::Table::Sources).first());
+        const QVector<SourceSummary> sorted = bySize(model, StorageFormat::Format4X);
+        QCOMPARE(sources.at(1).at(1), QString::number(sorted.first().signalCount));
+        QCOMPARE(sources.at(1).at(3).toDouble(), sorted.first().disk);
+        const QVector<QStringList> growth = figures.tableRows(PlanFigures::Table::Growth, PlanFigures::Cells::Machine);
+        QCOMPARE(growth.at(1 + 50).at(2).toDouble(), figures.growth(StorageFormat::Format4X).diskAt(50));
+        for (const QStringList& row : growth + sources + figures.tableRows(PlanFigures::Table::DataTypes,
+                                                                         PlanFigures::Cells::Machine))
+            QVERIFY(!row.join(QString()).contains(QChar(0x202F)));
     }
 
     // In English nothing is left in Russian: the texts kept their catalogue

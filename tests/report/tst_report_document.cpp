@@ -4,6 +4,8 @@
 
 #include "support/lumetra_test_core.h"
 
+#include "core/plan_figures.h"
+#include "core/sizing_summary.h"
 #include "report/html_text.h"
 #include "report/report_document.h"
 #include "report/report_numbers.h"
@@ -18,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-using ReportNumbers::formatMemorySize;
+using ReportNumbers::sizeCell;
 using ReportNumbers::formatNumber;
 
 namespace {
@@ -147,12 +149,13 @@ std::vector<CalculationStep> stepsOf(const CalculationReport& report, int source
 }
 
 // A source's total as the report prints it: its rows as printed, added up.
+// A source's results added up unrounded, as the run has them.
 double resultSumOf(const CalculationReport& report, int sourceIndex)
 {
     double sum = 0.0;
     for (const MemoryResult& result : report.results) {
         if (result.sourceIndex == sourceIndex)
-            sum += formatNumber(result.value, 2).toDouble();
+            sum += result.value;
     }
     return sum;
 }
@@ -190,6 +193,8 @@ struct DocumentTexts {
     QString objectsStep;
     QString orbdStep;
     QString sourceHeader;
+    QString summary;
+    QString sources;
 };
 
 DocumentTexts russianTexts()
@@ -218,7 +223,9 @@ DocumentTexts russianTexts()
                            "<td class='result'>%1</td></tr>"),
             QStringLiteral("Размер файла реестра объектов &#39;objects&#39;</h4>"),
             QStringLiteral("Общий размер базы данных (ОРБД)</h4>"),
-            QStringLiteral("<th width='50%'>Источник</th><th width='50%'>Общий размер, МБ</th>")};
+            QStringLiteral("<th width='50%'>Источник</th><th width='50%'>Общий размер, МБ</th>"),
+            QStringLiteral("<h2>Сводка: что нужно серверу</h2>"),
+            QStringLiteral("<h2>Источники</h2>")};
 }
 
 DocumentTexts englishTexts()
@@ -247,7 +254,9 @@ DocumentTexts englishTexts()
                            "<td class='result'>%1</td></tr>"),
             QStringLiteral("Size of objects registry file</h4>"),
             QStringLiteral("Total database size (ORBD)</h4>"),
-            QStringLiteral("<th width='50%'>Source</th><th width='50%'>Total size, MB</th>")};
+            QStringLiteral("<th width='50%'>Source</th><th width='50%'>Total size, MB</th>"),
+            QStringLiteral("<h2>Summary: what the server needs</h2>"),
+            QStringLiteral("<h2>Sources</h2>")};
 }
 
 // The 3X formula symbols and the English ones the English headings use.
@@ -548,32 +557,32 @@ private slots:
         QTest::newRow("4X") << false << QStringLiteral("4X") << 3
                             << row.arg(QStringLiteral("Размер блока данных (chunk_size)"), QStringLiteral("256 МБ"))
                                    + row.arg(QStringLiteral("Глубина хранения (StorageDepth)"),
-                                             QStringLiteral("1000 суток"))
+                                             QStringLiteral("1\u202F000 суток"))
                                    + row.arg(QStringLiteral("Примерный интервал между записями"),
                                              QStringLiteral("&lt; ~1 мин"))
                                    + row.arg(QStringLiteral("Максимальный размер кэша (max_size)"),
                                              QStringLiteral("64 МБ"))
                                    + row.arg(QStringLiteral("Коэффициент UTF-8 для сигналов типа string"),
                                              QStringLiteral("3 байт"))
-                                   + row.arg(QStringLiteral("Размер секции ключей"), QStringLiteral("32768"));
+                                   + row.arg(QStringLiteral("Размер секции ключей"), QStringLiteral("32\u202F768"));
         QTest::newRow("4X English") << true << QStringLiteral("4X") << 3
                                     << row.arg(QStringLiteral("Data block size (chunk_size)"), QStringLiteral("256 MB"))
                                            + row.arg(QStringLiteral("Storage depth (StorageDepth)"),
-                                                     QStringLiteral("1000 days"))
+                                                     QStringLiteral("1\u202F000 days"))
                                            + row.arg(QStringLiteral("Approximate interval between records"),
                                                      QStringLiteral("&lt; ~1 min"))
                                            + row.arg(QStringLiteral("Maximum cache size (max_size)"),
                                                      QStringLiteral("64 MB"))
                                            + row.arg(QStringLiteral("UTF-8 ratio for string signals"),
                                                      QStringLiteral("3 bytes"))
-                                           + row.arg(QStringLiteral("Key section size"), QStringLiteral("32768"));
+                                           + row.arg(QStringLiteral("Key section size"), QStringLiteral("32\u202F768"));
         QTest::newRow("3X") << false << QStringLiteral("3X") << 2
                             << row.arg(QStringLiteral("Глубина хранения (StorageDepth)"), QStringLiteral("365 суток"))
                                    + row.arg(QStringLiteral("Глубина активного хранения (ActiveStorageDepth)"),
                                              QStringLiteral("7 суток"))
                                    + row.arg(QStringLiteral("Коэффициент сжатия (CompressRatio)"),
                                              QStringLiteral("2.50"))
-                                   + row.arg(QStringLiteral("Время хранения (T)"), QStringLiteral("3600 сек"))
+                                   + row.arg(QStringLiteral("Время хранения (T)"), QStringLiteral("3\u202F600 сек"))
                                    + row.arg(QStringLiteral("Временной интервал (Duration)"), QStringLiteral("60 сек"))
                                    + row.arg(QStringLiteral("Коэффициент UTF-8 для сигналов типа string"),
                                              QStringLiteral("2 байт"))
@@ -584,7 +593,7 @@ private slots:
             << row.arg(QStringLiteral("Storage depth (StorageDepth)"), QStringLiteral("365 days"))
                    + row.arg(QStringLiteral("Active storage depth (ActiveStorageDepth)"), QStringLiteral("7 days"))
                    + row.arg(QStringLiteral("Compression ratio (CompressRatio)"), QStringLiteral("2.50"))
-                   + row.arg(QStringLiteral("Storage time (T)"), QStringLiteral("3600 sec"))
+                   + row.arg(QStringLiteral("Storage time (T)"), QStringLiteral("3\u202F600 sec"))
                    + row.arg(QStringLiteral("Time interval (Duration)"), QStringLiteral("60 sec"))
                    + row.arg(QStringLiteral("UTF-8 ratio for string signals"), QStringLiteral("2 bytes"))
                    + row.arg(QStringLiteral("Average item identifier size (AvgItemIdSize)"),
@@ -593,11 +602,11 @@ private slots:
         QTest::newRow("no sources gives coefficient 0")
             << false << QStringLiteral("4X") << -1
             << row.arg(QStringLiteral("Размер блока данных (chunk_size)"), QStringLiteral("256 МБ"))
-                   + row.arg(QStringLiteral("Глубина хранения (StorageDepth)"), QStringLiteral("1000 суток"))
+                   + row.arg(QStringLiteral("Глубина хранения (StorageDepth)"), QStringLiteral("1\u202F000 суток"))
                    + row.arg(QStringLiteral("Примерный интервал между записями"), QStringLiteral("&lt; ~1 мин"))
                    + row.arg(QStringLiteral("Максимальный размер кэша (max_size)"), QStringLiteral("64 МБ"))
                    + row.arg(QStringLiteral("Коэффициент UTF-8 для сигналов типа string"), QStringLiteral("0 байт"))
-                   + row.arg(QStringLiteral("Размер секции ключей"), QStringLiteral("32768"));
+                   + row.arg(QStringLiteral("Размер секции ключей"), QStringLiteral("32\u202F768"));
     }
 
     void parametersTable()
@@ -837,13 +846,13 @@ private slots:
         QTest::newRow("rows and total")
             << std::vector<MemoryResult>{{1, "Архивный раздел (РАР)", 2048.0}, {1, "Other <x>", 0.5}} << 2048.5
             << QString()
-            << head + row.arg(QStringLiteral("Архивный раздел (РАР)"), QStringLiteral("2048.00 (~2.00 ГБ)"))
+            << head + row.arg(QStringLiteral("Архивный раздел (РАР)"), QStringLiteral("2\u202F048.00 (~2.00 ГБ)"))
                    + row.arg(QStringLiteral("Other &lt;x&gt;"), QStringLiteral("0.50"))
-                   + total.arg(QStringLiteral("2048.50 МБ (~2.01 ГБ)"));
+                   + total.arg(QStringLiteral("2\u202F048.50 (~2.01 ГБ)"));
         QTest::newRow("invalid result skipped")
             << std::vector<MemoryResult>{{1, "A", kNaN}, {1, "B", 1.0}} << 1.0
             << QStringLiteral("Пропуск результата с недопустимым размером")
-            << head + row.arg(QStringLiteral("B"), QStringLiteral("1.00")) + total.arg(QStringLiteral("1.00 МБ"));
+            << head + row.arg(QStringLiteral("B"), QStringLiteral("1.00")) + total.arg(QStringLiteral("1.00"));
         QTest::newRow("negative total") << std::vector<MemoryResult>{{1, "A", 1.0}} << -1.0
                                         << QStringLiteral("Орицательный общий размер")
                                         << QStringLiteral("<p>Отрицательный общий размер\n</p>");
@@ -866,22 +875,23 @@ private slots:
         QCOMPARE(ReportDocument().createResultsTable(results, totalSize), expected);
     }
 
-    void generalResultsTableAddsUpPrintedRows()
+    void generalResultsTableTotalsComeFromTheRun()
     {
         CalculationReport report;
         report.version = "4X";
-        // Every row is printed rounded up to 0.01; the totals add up what is
-        // printed (0.001 three times is 0.03, not 0.01), not the report's own total.
+        // A source's line adds up its unrounded results (0.001 three times is
+        // 1024.003, shown 1 024.01), the total is the report's own, never a
+        // sum of the rounded lines (which would read 1 026.03).
         report.results = {{3, "A", 0.001}, {1, "B", 2.0}, {3, "C", 1024.001}, {3, "D", 0.001}};
-        report.totalSize = 5.0;
+        report.totalSize = 1026.003;
         QCOMPARE(ReportDocument().createGeneralResultsTable(report),
                  QStringLiteral("<table class='results-table' width='60%'><thead><tr><th width='50%'>Источник</th>"
                                 "<th width='50%'>Общий размер, МБ</th></tr></thead><tbody>"
-                                "<tr><td class='description'>Источник 1</td><td class='result'>2.00 МБ</td></tr>"
+                                "<tr><td class='description'>Источник 1</td><td class='result'>2.00</td></tr>"
                                 "<tr><td class='description'>Источник 3</td>"
-                                "<td class='result'>1024.03 МБ (~1.01 ГБ)</td></tr>"
+                                "<td class='result'>1\u202F024.01 (~1.01 ГБ)</td></tr>"
                                 "<tr class='total-row'><td class='description'><strong>Общий объем</strong></td>"
-                                "<td class='result'><strong>1026.03 МБ (~1.01 ГБ)</strong></td></tr></tbody></table>"));
+                                "<td class='result'><strong>1\u202F026.01 (~1.01 ГБ)</strong></td></tr></tbody></table>"));
     }
 
     void sourceSections_data()
@@ -1048,8 +1058,14 @@ private slots:
         document.setFailureHandler([&failures](const ReportFailure& failure) { failures << failure; });
 
         const QString before = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-        const QString html = document.generateHTML(report, database, threeX ? 0 : 2);
+        const QString generated = document.generateHTML(report, database, threeX ? 0 : 2);
         const QString after = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        // Grouped numbers come in spans that keep their narrow spaces; the
+        // checks below read the document without them.
+        const QRegularExpression groupSpan(QStringLiteral("<span style='white-space: pre;'>([^<]*)</span>"));
+        QVERIFY(generated.contains(groupSpan));
+        const QString html = QString(generated).replace(groupSpan, QStringLiteral("\\1"));
+        QVERIFY(!html.contains(QStringLiteral("white-space: pre")));
         QVERIFY(!html.isEmpty());
 
         // Frame, title, creation time and parameters, in this order.
@@ -1065,18 +1081,28 @@ private slots:
         }
         const QString created = between(html, texts.created, QStringLiteral("</p>")).mid(texts.created.size());
         QVERIFY2(created == before || created == after, qPrintable(created));
-        QVERIFY(html.contains(QStringLiteral("</p>") + texts.parameters
-                              + QStringLiteral("<table class='parameters-table' width='60%'>")));
-        QVERIFY(html.contains(threeX ? QStringLiteral("3600 ") : QStringLiteral("&lt; ~250 ")));
+        // The answer first: the summary after the creation line, the table of
+        // the sources, then the parameters.
+        const int summaryAt = html.indexOf(texts.summary);
+        const int sourcesAt = html.indexOf(texts.sources);
+        const int parametersAt = html.indexOf(texts.parameters + QStringLiteral("<table class='parameters-table' width='60%'>"));
+        QVERIFY(html.indexOf(texts.created) < summaryAt && summaryAt < sourcesAt && sourcesAt < parametersAt);
+        const FormatSummary summary = summarizeRun(ReportDocument::runOf(report, database, threeX ? 0 : 2));
+        const QString firstPage = html.mid(summaryAt, parametersAt - summaryAt);
+        for (const double figure : {summary.disk, summary.ram, summary.total})
+            QVERIFY2(firstPage.contains(sizeCell(figure)), qPrintable(sizeCell(figure)));
+        QVERIFY(html.contains(threeX ? QStringLiteral("3\u202F600 ") : QStringLiteral("&lt; ~250 ")));
 
-        // The two sections, a break after the parameters, one between the
-        // sections and one before the totals.
+        // The two sections, a break after the first page's answer, one
+        // between the sections and one before the totals.
         const int first = html.indexOf(texts.source1);
         const int third = html.indexOf(texts.source3);
         const int totals = html.indexOf(texts.totalResult);
         QVERIFY(first > 0 && third > first && totals > third);
         QCOMPARE(html.count(kPageBreak), 3);
-        QVERIFY(html.mid(0, first).endsWith(kPageBreak));
+        // The break closes the first page's answer; the parameters open the working.
+        QCOMPARE(html.mid(0, first).count(kPageBreak), 1);
+        QVERIFY(html.mid(0, first).contains(kPageBreak + texts.parameters));
         QCOMPARE(html.mid(first, third - first).count(kPageBreak), 1);
         QVERIFY(html.mid(first, third - first).endsWith(kPageBreak));
         QCOMPARE(html.mid(third, totals - third).count(kPageBreak), 1);
@@ -1110,8 +1136,7 @@ private slots:
             QVERIFY(!results.isEmpty());
             QVERIFY(results.contains(QStringLiteral("<tr class='total-row'><td class='description'>")
                                      + texts.totalVolume + QStringLiteral("</td><td class='result'><strong>")
-                                     + formatMemorySize(resultSumOf(report, sourceIndex),
-                                                        QStringLiteral(" ") + texts.megabytes)
+                                     + sizeCell(resultSumOf(report, sourceIndex))
                                      + QStringLiteral("</strong></td></tr>")));
         }
 
@@ -1160,16 +1185,89 @@ private slots:
         // Totals per source and the report's own total.
         const QString totalTable = html.mid(totals);
         QVERIFY(totalTable.contains(texts.sourceHeader));
-        QVERIFY(totalTable.contains(formatMemorySize(resultSumOf(report, 1),
-                                                     QStringLiteral(" ") + texts.megabytes)));
-        QVERIFY(totalTable.contains(formatMemorySize(resultSumOf(report, 3),
-                                                     QStringLiteral(" ") + texts.megabytes)));
+        QVERIFY(totalTable.contains(sizeCell(resultSumOf(report, 1))));
+        QVERIFY(totalTable.contains(sizeCell(resultSumOf(report, 3))));
         QVERIFY(totalTable.contains(QStringLiteral("<tr class='total-row'><td class='description'>")
                                     + texts.totalVolume + QStringLiteral("</td><td class='result'><strong>")
-                                    + formatMemorySize(resultSumOf(report, 1) + resultSumOf(report, 3),
-                                                       QStringLiteral(" ") + texts.megabytes)
+                                    + sizeCell(report.totalSize)
                                     + QStringLiteral("</strong></td></tr></tbody></table>")));
         QVERIFY(failures.isEmpty());
+    }
+
+    // The first page answers: disk, RAM and the total with what it adds, the
+    // scale and settings of the run, the headroom once capacities are set,
+    // one table of the sources with the run's totals; the 4X working notes
+    // that the database needs its cache once.
+    void firstPageAnswers_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::newRow("4X") << QStringLiteral("4X");
+        QTest::newRow("3X") << QStringLiteral("3X");
+    }
+
+    void firstPageAnswers()
+    {
+        QFETCH(QString, version);
+        const StorageFormat format = *storageFormatFromName(version);
+        const bool is4X = format == StorageFormat::Format4X;
+        FormatInputs inputs = FormatInputs::defaults(format);
+        for (int number = 2; number <= 3; ++number)
+            inputs.sources.append(SourceInputs::withDefaults(format, number));
+        const CalculationRun run = SizingCalculation::calculate(inputs);
+        const FormatSummary summary = summarizeRun(run);
+        const QRegularExpression groupSpan(QStringLiteral("<span style='white-space: pre;'>([^<]*)</span>"));
+        const auto documentOf = [&groupSpan](const ReportDocument& document, const CalculationRun& of) {
+            return document.generateHTML(of).replace(groupSpan, QStringLiteral("\\1"));
+        };
+
+        ReportDocument document;
+        const QString html = documentOf(document, run);
+        const QString firstPage = html.left(html.indexOf(kPageBreak));
+        QVERIFY(firstPage.contains(QStringLiteral("<strong>Диск сервера, МБ</strong></td><td class='result'><strong>")
+                                   + sizeCell(summary.disk) + QStringLiteral("</strong>")));
+        QVERIFY(firstPage.contains(QStringLiteral("<strong>ОЗУ сервера, МБ</strong></td><td class='result'><strong>")
+                                   + sizeCell(summary.ram) + QStringLiteral("</strong>")));
+        QVERIFY(firstPage.contains(HtmlText::escape(SizingSummaryText::totalIncludes(format))));
+        QVERIFY(firstPage.contains(QStringLiteral("<td class='description'>Источников</td><td class='result'>3</td>")));
+        QVERIFY(firstPage.contains(QStringLiteral("<td class='description'>Сигналов</td><td class='result'>")
+                                   + ReportNumbers::tableCount(summary.signalCount) + QStringLiteral("</td>")));
+        // The run's settings with the record sizes of its table.
+        QVERIFY(firstPage.contains(QStringLiteral("размеры записей, байт: ")));
+        QVERIFY(!documentOf(document, ReportDocument::runOf(run.report, run.database, run.serviceOverhead))
+                     .contains(QStringLiteral("размеры записей, байт: ")));
+        QVERIFY(firstPage.contains(QStringLiteral("Размеры округлены вверх до сотых МБ")));
+        QVERIFY(firstPage.contains(QStringLiteral("1 МБ = 1\u202F048\u202F576 байт")));
+
+        // One table of the sources; its totals are the run's.
+        const QString sources = between(firstPage, QStringLiteral("<h2>Источники</h2>"), QStringLiteral("</table>"));
+        QCOMPARE(sources.count(QStringLiteral("<tr><td class='description'>")), 3);
+        QVERIFY(sources.contains(QStringLiteral("<strong>") + sizeCell(summary.disk) + QStringLiteral("</strong>")));
+        QCOMPARE(sources.contains(QStringLiteral("с max_size (128 МБ) один раз")), is4X);
+        QVERIFY(sources.contains(QStringLiteral("<strong>") + sizeCell(summary.ram)));
+
+        // Under each source's TotalRAM, once, the note that the cache counts once.
+        const QString note = QStringLiteral("Это ОЗУ источника, будь он в базе данных один.");
+        QCOMPARE(html.count(note), is4X ? 3 : 0);
+        // The last page repeats disk and RAM.
+        const QString lastPage = html.mid(html.lastIndexOf(kPageBreak));
+        QVERIFY(lastPage.contains(QStringLiteral("<td class='description'>Диск сервера</td><td class='result'>")
+                                  + sizeCell(summary.disk) + QStringLiteral("</td>")));
+        QVERIFY(lastPage.contains(QStringLiteral("<td class='description'>ОЗУ сервера</td><td class='result'>")
+                                  + sizeCell(summary.ram) + QStringLiteral("</td>")));
+
+        // Headroom only once capacities are set, in the plan view's words.
+        QVERIFY(!firstPage.contains(QStringLiteral("Запас по ёмкости")));
+        const PlanSettings plan{2500.0, 0.001, 10.0};
+        document.setPlanSettings(plan);
+        const QString withPlan = documentOf(document, run);
+        PlanFigures figures;
+        figures.setPlanSettings(plan);
+        figures.readRun(run);
+        const QString verdicts = between(withPlan, QStringLiteral("<h3>Запас по ёмкости</h3>"), QStringLiteral("</p>"));
+        QVERIFY2(verdicts.contains(HtmlText::escape(figures.diskVerdictText(format))), qPrintable(verdicts));
+        QVERIFY2(verdicts.contains(HtmlText::escape(figures.ramVerdictText(format))), qPrintable(verdicts));
+        QVERIFY(verdicts.contains(QStringLiteral("ОЗУ не хватает")));
+        QVERIFY(withPlan.indexOf(QStringLiteral("Запас по ёмкости")) < withPlan.indexOf(kPageBreak));
     }
 
     void documentEscapesTheVersion()

@@ -92,35 +92,35 @@ private slots:
         QCOMPARE(ReportNumbers::formatNumber(3.14159, precision), QStringLiteral("3.15"));
     }
 
-    void formatMemorySize_data()
+    // The tables' cells: grouped, the unit in the header, the approximation
+    // from the unrounded MB; the formula lines' numbers stay plain.
+    void tableCells_data()
     {
         QTest::addColumn<bool>("english");
         QTest::addColumn<double>("size");
-        QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("MB only") << false << 512.0 << QString() << QStringLiteral("512.00");
-        QTest::newRow("GB part") << false << 2048.0 << QStringLiteral(" МБ") << QStringLiteral("2048.00 МБ (~2.00 ГБ)");
-        QTest::newRow("TB part, no GB part") << false << 3145728.0 << QStringLiteral(" МБ")
-                                             << QStringLiteral("3145728.00 МБ (~3.00 ТБ)");
-        QTest::newRow("both parts rounded up") << false << 1536.123 << QString()
-                                               << QStringLiteral("1536.13 (~1.51 ГБ)");
-        QTest::newRow("threshold uses unrounded value") << false << 1023.999 << QString() << QStringLiteral("1024.00");
-        QTest::newRow("exactly 1024") << false << 1024.0 << QString() << QStringLiteral("1024.00 (~1.00 ГБ)");
-        QTest::newRow("English GB") << true << 2048.0 << QStringLiteral(" MB") << QStringLiteral("2048.00 MB (~2.00 GB)");
-        QTest::newRow("English TB") << true << 3145728.0 << QString() << QStringLiteral("3145728.00 (~3.00 TB)");
+        QTest::newRow("MB only") << false << 512.0 << QStringLiteral("512.00");
+        QTest::newRow("GB part") << false << 2048.0 << QStringLiteral("2\u202F048.00 (~2.00 ГБ)");
+        QTest::newRow("TB part, no GB part") << false << 3145728.0 << QStringLiteral("3\u202F145\u202F728.00 (~3.00 ТБ)");
+        QTest::newRow("both parts rounded up") << false << 1536.123 << QStringLiteral("1\u202F536.13 (~1.51 ГБ)");
+        QTest::newRow("threshold uses unrounded value") << false << 1023.999 << QStringLiteral("1\u202F024.00");
+        QTest::newRow("English TB") << true << 3145728.0 << QStringLiteral("3\u202F145\u202F728.00 (~3.00 TB)");
     }
 
-    void formatMemorySize()
+    void tableCells()
     {
         QFETCH(bool, english);
         QFETCH(double, size);
-        QFETCH(QString, unit);
         QFETCH(QString, expected);
         const auto scope = languageScope(english);
         if (scope)
             QVERIFY(scope->isLoaded());
-        QCOMPARE(ReportNumbers::formatMemorySize(size, unit), expected);
+        QCOMPARE(ReportNumbers::sizeCell(size), expected);
+        QCOMPARE(ReportNumbers::formatNumber(size, 2), QString(expected.section(QLatin1Char(' '), 0, 0)).remove(QChar(0x202F)));
+        QCOMPARE(ReportNumbers::tableNumber(size, 2), expected.section(QLatin1Char(' '), 0, 0));
+        QCOMPARE(ReportNumbers::tableCount(1234567), QStringLiteral("1\u202F234\u202F567"));
+        QCOMPARE(ReportNumbers::formatFrequency(1234.5), QStringLiteral("1\u202F234.50"));
     }
 };
 

@@ -122,14 +122,6 @@ QString runTool(const QString& tool, const QStringList& arguments)
 }
 
 // The report's grand total as it prints it: every row as printed, added up.
-double printedTotal(const CalculationReport& report)
-{
-    double total = 0.0;
-    for (const MemoryResult& result : report.results)
-        total += ReportNumbers::formatNumber(result.value, 2).toDouble();
-    return total;
-}
-
 // A run of the real calculation with count sources of growing size, every
 // second one with alarm history; 3X sources kept twice.
 CalculationRun sizedRun(StorageFormat format, int count)
@@ -320,7 +312,8 @@ private slots:
         QVERIFY2(text.contains(formulaLine), qPrintable(formulaLine));
         QVERIFY(text.contains(QStringLiteral("Общий результат")));
         QVERIFY(text.contains(QStringLiteral("Общий объем")));
-        QVERIFY(text.contains(ReportNumbers::formatMemorySize(printedTotal(report), QStringLiteral(" МБ"))));
+        // The run's own total; pdftotext gives the narrow group spaces as blanks.
+        QVERIFY(text.contains(ReportNumbers::sizeCell(report.totalSize).replace(QChar(0x202F), QLatin1Char(' '))));
 
         const QString fonts = runTool(QStandardPaths::findExecutable(QStringLiteral("pdffonts")), {path});
         const QStringList fontLines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);

@@ -82,16 +82,6 @@ QString pdfText(const QString& pdfPath)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-QString panelSummary(const QString& format, double total)
-{
-    QString text = format + QStringLiteral(": ") + QString::number(total, 'f', 2) + QStringLiteral(" МБ");
-    if (total >= 1048576.0)
-        text += QStringLiteral(" (~") + QString::number(total / 1048576.0, 'f', 2) + QStringLiteral(" ТБ)");
-    else if (total >= 1024.0)
-        text += QStringLiteral(" (~") + QString::number(total / 1024.0, 'f', 2) + QStringLiteral(" ГБ)");
-    return text;
-}
-
 // The input of a labelled parameter row of a tab.
 template <typename Field>
 Field* fieldOf(QWidget* tab, const QString& labelText)
@@ -255,14 +245,16 @@ class TestExtremeInputs : public QObject {
         QVERIFY(qFuzzyCompare(report.totalSize, sum));
 
         const QString panel = panelText();
-        QCOMPARE(panel, panelSummary(QString::fromStdString(report.version), report.totalSize));
+        QVERIFY2(panel.startsWith(QString::fromStdString(report.version) + QStringLiteral(" — что нужно серверу\n")),
+                 qPrintable(panel));
+        QVERIFY2(panel.endsWith(QStringLiteral("\nОбщий объем: ") + FigureFormat::size(report.totalSize)), qPrintable(panel));
         QVERIFY2(!mentionsNonFinite(panel), qPrintable(panel));
 
         const QString html = ReportDocument().generateHTML(report, databaseConfigOf(tab), interval);
         QVERIFY(!html.isEmpty());
         QVERIFY2(!mentionsNonFinite(html), qPrintable(firstNonFinite(html)));
         // The signal totals of each source: six types at the largest count.
-        QCOMPARE(html.count(QStringLiteral("<strong>60000000</strong>")), kSources);
+        QCOMPARE(html.count(QStringLiteral("<strong><span style='white-space: pre;'>60\u202F000\u202F000</span></strong>")), kSources);
 
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext (poppler-utils) is not installed");
@@ -290,28 +282,28 @@ class TestExtremeInputs : public QObject {
         if (is3X) {
             // The parameters as they were typed, not rounded to six digits.
             const DatabaseConfig database = databaseConfigOf(tab);
-            QVERIFY(text.contains(QString::number(database.storageTime) + QStringLiteral(" сек")));
-            QVERIFY(text.contains(QString::number(qint64(database.duration)) + QStringLiteral(" сек")));
-            QVERIFY(text.contains(QString::number(qint64(database.avgItemIdSize)) + QStringLiteral(" байт")));
+            // pdftotext gives the narrow group spaces as blanks.
+            const auto printed = [](qint64 value) {
+                return ReportNumbers::tableCount(value).replace(QChar(0x202F), QLatin1Char(' '));
+            };
+            QVERIFY(text.contains(printed(database.storageTime) + QStringLiteral(" сек")));
+            QVERIFY(text.contains(printed(qint64(database.duration)) + QStringLiteral(" сек")));
+            QVERIFY(text.contains(printed(qint64(database.avgItemIdSize)) + QStringLiteral(" байт")));
         }
         // Table cells break lines wherever the page needs it.
         const QString tail = text.mid(overall).simplified();
-        // Totals add up the rows as they are printed.
-        const auto printedSum = [](const std::vector<double>& values) {
-            double sum = 0.0;
-            for (double value : values)
-                sum += ReportNumbers::formatNumber(value, 2).toDouble();
-            return sum;
+        // Each source's line adds up its results unrounded; the grand total is
+        // the run's own. pdftotext gives the narrow group spaces as blanks.
+        const auto asPrinted = [](double megabytes) {
+            return ReportNumbers::sizeCell(megabytes).replace(QChar(0x202F), QLatin1Char(' '));
         };
-        const double lastSum = printedSum(perSource.back());
-        std::vector<double> sourceTotals;
-        for (const std::vector<double>& values : perSource)
-            sourceTotals.push_back(printedSum(values));
+        double lastSum = 0.0;
+        for (double value : perSource.back())
+            lastSum += value;
         QVERIFY2(tail.contains(QStringLiteral("Источник 40")), qPrintable(tail.left(3000)));
-        QVERIFY2(tail.contains(ReportNumbers::formatMemorySize(lastSum, QStringLiteral(" МБ"))),
-                 qPrintable(ReportNumbers::formatMemorySize(lastSum, QStringLiteral(" МБ")) + "\n" + tail.left(3000)));
+        QVERIFY2(tail.contains(asPrinted(lastSum)), qPrintable(asPrinted(lastSum) + "\n" + tail.left(3000)));
         QVERIFY2(tail.contains(QStringLiteral("Общий объем")), qPrintable(tail.left(3000)));
-        const QString grandTotal = ReportNumbers::formatMemorySize(printedSum(sourceTotals), QStringLiteral(" МБ"));
+        const QString grandTotal = asPrinted(report.totalSize);
         QVERIFY2(tail.contains(grandTotal), qPrintable(grandTotal + "\n" + tail.left(3000)));
     }
 
@@ -353,10 +345,13 @@ private slots:
         QTest::addColumn<QString>("shownIdSize");
 
         QTest::newRow("defaults") << 1.0 << 40.0 << "1 сек" << "40 байт";
-        QTest::newRow("seven digits") << 1234567.0 << 1000000.0 << "1234567 сек" << "1000000 байт";
-        QTest::newRow("largest inputs") << 1000000000.0 << 2147483647.0 << "1000000000 сек"
-                                        << "2147483647 байт";
-        QTest::newRow("one below the largest") << 999999999.0 << 999999.0 << "999999999 сек" << "999999 байт";
+        // Grouped by the narrow no-break space, every digit kept.
+        QTest::newRow("seven digits") << 1234567.0 << 1000000.0 << "1\u202F234\u202F567 сек"
+                                      << "1\u202F000\u202F000 байт";
+        QTest::newRow("largest inputs") << 1000000000.0 << 2147483647.0 << "1\u202F000\u202F000\u202F000 сек"
+                                        << "2\u202F147\u202F483\u202F647 байт";
+        QTest::newRow("one below the largest") << 999999999.0 << 999999.0 << "999\u202F999\u202F999 сек"
+                                               << "999\u202F999 байт";
         QTest::newRow("a fraction stays") << 1.5 << 40.25 << "1.5 сек" << "40.25 байт";
     }
 

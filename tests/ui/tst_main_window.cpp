@@ -8,6 +8,7 @@
 #include "ui/main_window.h"
 #include "ui/widgets/report_section.h"
 #include "storage/settings_manager.h"
+#include "core/figure_format.h"
 #include "core/sizing_model.h"
 #include "ui/widgets/tooltips_manager.h"
 
@@ -36,14 +37,14 @@
 
 namespace {
 
-QString summaryFor(const QString& format, double total)
+// The results area of a current run of the format that totals `total`: the
+// heading, disk, RAM and that total, written by the one rule.
+bool showsTotal(const QString& shown, const QString& format, double total)
 {
-    QString text = format + QStringLiteral(": ") + QString::number(total, 'f', 2) + QStringLiteral(" МБ");
-    if (total >= 1048576.0)
-        text += QStringLiteral(" (~") + QString::number(total / 1048576.0, 'f', 2) + QStringLiteral(" ТБ)");
-    else if (total >= 1024.0)
-        text += QStringLiteral(" (~") + QString::number(total / 1024.0, 'f', 2) + QStringLiteral(" ГБ)");
-    return text;
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    return lines.size() == 4 && lines.at(0) == format + QStringLiteral(" — что нужно серверу")
+        && lines.at(1).startsWith(QStringLiteral("Диск сервера: ")) && lines.at(2).startsWith(QStringLiteral("ОЗУ сервера: "))
+        && lines.at(3) == QStringLiteral("Общий объем: ") + FigureFormat::size(total);
 }
 
 bool hasCyrillic(const QString& text)
@@ -477,7 +478,7 @@ private slots:
         const double expectedTotal = engineTotal(format, defaultSource(format, expectedCoef), defaultDatabase(format));
         QVERIFY(expectedTotal > 0.0);
         QCOMPARE(report.totalSize, expectedTotal);
-        QCOMPARE(panelText(), summaryFor(format, expectedTotal));
+        QVERIFY2(showsTotal(panelText(), format, expectedTotal), qPrintable(panelText()));
 
         // One run writes the panel once.
         QCOMPARE(captured.panelChanges, 1);
@@ -517,7 +518,7 @@ private slots:
         window->getModel()->flushLive(); // the two edits make one run
         QCOMPARE(captured.panelChanges, 3);
         QCOMPARE(captured.reports.size(), std::size_t(3));
-        QCOMPARE(panelText(), summaryFor("4X", captured.reports.back().totalSize));
+        QVERIFY2(showsTotal(panelText(), "4X", captured.reports.back().totalSize), qPrintable(panelText()));
 
         for (QSpinBox* box : LumetraTest::countSpinBoxes(tab))
             box->setValue(0);
@@ -560,7 +561,8 @@ private slots:
         QCOMPARE(panelText(), QString());
         button("btnCalculate")->click();
         QVERIFY(button("btnGenerateReport")->isEnabled());
-        QCOMPARE(panelText(), summaryFor("4X", engineTotal("4X", defaultSource("4X", 1), defaultDatabase("4X"))));
+        QVERIFY2(showsTotal(panelText(), "4X", engineTotal("4X", defaultSource("4X", 1), defaultDatabase("4X"))),
+                 qPrintable(panelText()));
         selectTab(QStringLiteral("3X"));
         QVERIFY(button("btnGenerateReport")->isEnabled());
         QCOMPARE(panelText(), shown3X);
@@ -652,9 +654,11 @@ private slots:
         QCOMPARE(button("btnCalculate")->toolTip(), QStringLiteral("Calculate memory volume for the active tab (F5)"));
         QCOMPARE(combo->currentIndex(), 2);
         QCOMPARE(combo->currentText(), QStringLiteral("< ~4.5 h"));
-        QCOMPARE(panelText(), QString(russianSummary).replace(QStringLiteral("МБ"), QStringLiteral("MB"))
-                                  .replace(QStringLiteral("ГБ"), QStringLiteral("GB"))
-                                  .replace(QStringLiteral("ТБ"), QStringLiteral("TB")));
+        // The same figures under the English labels and units.
+        QCOMPARE(panelText(), ReportSection::summaryText(*window->getModel()->lastRun(StorageFormat::Format4X)));
+        QVERIFY2(panelText().startsWith(QStringLiteral("4X — what the server needs\nServer disk: ")), qPrintable(panelText()));
+        QCOMPARE(QString(panelText()).remove(QRegularExpression(QStringLiteral("[^0-9.]"))),
+                 QString(russianSummary).remove(QRegularExpression(QStringLiteral("[^0-9.]"))));
 
         switchLanguage();
         QCOMPARE(button("btnChangeLanguage")->text(), QStringLiteral("ENG"));

@@ -55,9 +55,13 @@ QString pdfText(const QString& pdfPath)
 // The parameter table of a report document.
 QString parametersTable(const QString& html)
 {
-    const int start = html.indexOf(QStringLiteral("parameters-table"));
+    // The database parameters' table, after the first page's summary, its
+    // numbers without the spans that keep their digit groups together.
+    const int start = html.indexOf(QStringLiteral("parameters-table"), html.indexOf(QStringLiteral("<h2>Параметры</h2>")));
     const int end = html.indexOf(QStringLiteral("</table>"), start);
-    return start < 0 || end < 0 ? QString() : html.mid(start, end - start);
+    QString table = start < 0 || end < 0 ? QString() : html.mid(start, end - start);
+    return table.replace(QRegularExpression(QStringLiteral("<span style='white-space: pre;'>([^<]*)</span>")),
+                         QStringLiteral("\\1"));
 }
 
 } // namespace
@@ -404,13 +408,13 @@ private slots:
         QTest::addColumn<QStringList>("kept");
         QTest::addColumn<QStringList>("gone");
 
-        QTest::newRow("4X StorageDepth") << "4X" << "storageDepth" << 10 << QStringList{"1000 суток"}
+        QTest::newRow("4X StorageDepth") << "4X" << "storageDepth" << 10 << QStringList{"1\u202F000 суток"}
                                          << QStringList{"10 суток"};
         QTest::newRow("4X chunk_size") << "4X" << "chunkSize" << 256 << QStringList{"128 МБ"}
                                        << QStringList{"256 МБ"};
         QTest::newRow("4X interval") << "4X" << "recordInterval" << 3 << QStringList{"&lt; ~1 мин"}
                                      << QStringList{"&gt; ~4.5 ч"};
-        QTest::newRow("3X StorageDepth") << "3X" << "storageDepth" << 10 << QStringList{"1000 суток"}
+        QTest::newRow("3X StorageDepth") << "3X" << "storageDepth" << 10 << QStringList{"1\u202F000 суток"}
                                          << QStringList{"10 суток"};
         QTest::newRow("3X T") << "3X" << "storageTime" << 500 << QStringList{"1 сек"} << QStringList{"500 сек"};
         QTest::newRow("3X Duration") << "3X" << "duration" << 700 << QStringList{"1 сек"}

@@ -151,16 +151,16 @@ private slots:
         const QString failed = QStringLiteral("последний расчёт не выполнен");
 
         QTest::newRow("new window") << Action([](MainWindow&) {}) << "" << "" << false << noRun;
-        QTest::newRow("4X calculated") << calc(k4X) << "4X: " << "" << true << ready;
-        QTest::newRow("3X calculated") << calc(k3X) << "3X: " << "" << true << ready;
+        QTest::newRow("4X calculated") << calc(k4X) << "4X" << "" << true << ready;
+        QTest::newRow("3X calculated") << calc(k3X) << "3X" << "" << true << ready;
         QTest::newRow("an input edited after the run")
-            << steps({calc(k4X), [](MainWindow& w) { setStorageDepth(w, k4X, 10); }}) << "4X: " << kOutdated
+            << steps({calc(k4X), [](MainWindow& w) { setStorageDepth(w, k4X, 10); }}) << "4X" << kOutdated
             << false << changed;
         QTest::newRow("a source added after the run")
             << steps({calc(k3X), [](MainWindow& w) {
                           w.getTab3X()->findChild<QPushButton*>(QStringLiteral("add"))->click();
                       }})
-            << "3X: " << kOutdated << false << changed;
+            << "3X" << kOutdated << false << changed;
         QTest::newRow("a setting of the run changed")
             << steps({calc(k4X),
                       [](MainWindow& w) {
@@ -171,26 +171,26 @@ private slots:
                               [](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
                           barButton(w, QStringLiteral("btnSettings"))->click();
                       }})
-            << "4X: " << kOutdated << false << changed;
+            << "4X" << kOutdated << false << changed;
         QTest::newRow("edited, then calculated again")
-            << steps({calc(k4X), [](MainWindow& w) { setStorageDepth(w, k4X, 10); }, calc(k4X)}) << "4X: " << ""
+            << steps({calc(k4X), [](MainWindow& w) { setStorageDepth(w, k4X, 10); }, calc(k4X)}) << "4X" << ""
             << true << ready;
         QTest::newRow("edited back to the run's inputs")
             << steps({calc(k4X), [](MainWindow& w) { setStorageDepth(w, k4X, 10); },
                       [](MainWindow& w) { setStorageDepth(w, k4X, 1000); }})
-            << "4X: " << "" << true << ready;
+            << "4X" << "" << true << ready;
         QTest::newRow("a failed run keeps the earlier total, marked")
-            << steps({calc(k4X), [](MainWindow& w) { failRun(w, k4X); }}) << "4X: " << kFailed << false << failed;
+            << steps({calc(k4X), [](MainWindow& w) { failRun(w, k4X); }}) << "4X" << kFailed << false << failed;
         QTest::newRow("a failed first run") << Action([](MainWindow& w) { failRun(w, k3X); }) << "" << "" << false
                                             << failed;
         QTest::newRow("the other tab has no run yet") << steps({calc(k4X), tab(k3X)}) << "" << "" << false << noRun;
-        QTest::newRow("back on the calculated tab") << steps({calc(k4X), tab(k3X), tab(k4X)}) << "4X: " << ""
+        QTest::newRow("back on the calculated tab") << steps({calc(k4X), tab(k3X), tab(k4X)}) << "4X" << ""
                                                     << true << ready;
-        QTest::newRow("each tab keeps its run") << steps({calc(k3X), calc(k4X), tab(k3X)}) << "3X: " << "" << true
+        QTest::newRow("each tab keeps its run") << steps({calc(k3X), calc(k4X), tab(k3X)}) << "3X" << "" << true
                                                 << ready;
         QTest::newRow("an edit on one tab leaves the other's run current")
             << steps({calc(k3X), calc(k4X), [](MainWindow& w) { setStorageDepth(w, k4X, 10); }, tab(k3X)})
-            << "3X: " << "" << true << ready;
+            << "3X" << "" << true << ready;
     }
 
     void panelAndReportButton()
@@ -210,7 +210,8 @@ private slots:
             QCOMPARE(shown, QString());
         else
             QVERIFY2(shown.startsWith(panelStart) && shown.contains(QStringLiteral(" МБ")), qPrintable(shown));
-        QCOMPARE(!note.isEmpty() && shown.endsWith(note), !note.isEmpty());
+        // The note stands in the heading, the figures below it.
+        QCOMPARE(!note.isEmpty() && shown.section(QLatin1Char('\n'), 0, 0).endsWith(note), !note.isEmpty());
         QVERIFY2(note.isEmpty() || !shown.contains(kOutdated) || note == kOutdated, qPrintable(shown));
         // The figure is muted exactly while the note shows.
         QCOMPARE(window->getReportSection()->runState() != ReportSection::RunState::Current,
@@ -229,21 +230,20 @@ private slots:
         calculate(*window, k4X);
         setStorageDepth(*window, k4X, 10);
         switchLanguage();
-        QVERIFY2(panelText().startsWith(QStringLiteral("4X: ")), qPrintable(panelText()));
-        QVERIFY2(panelText().endsWith(QStringLiteral("outdated — press Calculate")), qPrintable(panelText()));
+        QVERIFY2(panelText().startsWith(QStringLiteral("4X: outdated — press Calculate\n")), qPrintable(panelText()));
         QVERIFY2(panelText().contains(QStringLiteral(" MB")), qPrintable(panelText()));
         QPushButton* report = barButton(*window, QStringLiteral("btnGenerateReport"));
         QCOMPARE(report->toolTip(),
                  QStringLiteral("No report: the inputs have changed since the calculation. Press Calculate."));
 
         failRun(*window, k4X);
-        QVERIFY2(panelText().endsWith(QStringLiteral("outdated — calculation failed")),
+        QVERIFY2(panelText().startsWith(QStringLiteral("4X: outdated — calculation failed\n")),
                  qPrintable(panelText()));
         QVERIFY2(report->toolTip().contains(QStringLiteral("the last calculation failed")),
                  qPrintable(report->toolTip()));
 
         switchLanguage();
-        QVERIFY2(panelText().endsWith(kFailed), qPrintable(panelText()));
+        QVERIFY2(panelText().section(QLatin1Char('\n'), 0, 0).endsWith(kFailed), qPrintable(panelText()));
         QVERIFY2(report->toolTip().contains(QStringLiteral("последний расчёт не выполнен")),
                  qPrintable(report->toolTip()));
     }

@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(headline->columnCount(), 4);
         QCOMPARE(headline->horizontalHeaderItem(3)->text(), QStringLiteral("Разница 4X − 3X"));
         const FormatSummary s4 = summarizeRun(*model.lastRun(StorageFormat::Format4X));
-        QVERIFY(headline->item(0, 1)->text().startsWith(QString::number(s4.disk, 'f', 0).left(4)));
+        QVERIFY(headline->item(0, 1)->text().remove(QChar(0x202F)).startsWith(QString::number(s4.disk, 'f', 0).left(4)));
 
         // An edit after the run: both columns stay, the difference goes; shown, the view follows at once.
         view.show();
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("День 31")));
         QVERIFY(text.contains(QStringLiteral("01.02.2027")));
         QVERIFY(text.contains(QStringLiteral("3X: ")));
-        QVERIFY(text.contains(QString::number(growth.diskAt(31), 'f', 0).left(3)));
+        QVERIFY(QString(text).remove(QChar(0x202F)).contains(QString::number(growth.diskAt(31), 'f', 0).left(3)));
 
         QTest::mouseMove(chart, QPoint(chart->width() / 2, chart->height() / 2));
         QTRY_VERIFY(chart->hoveredDay() > 0);

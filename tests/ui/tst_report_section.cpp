@@ -7,8 +7,12 @@
 #include "core/sizing_model.h"
 #include "ui/widgets/report_section.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QHelpEvent>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QToolTip>
 
 #include <cmath>
 #include <limits>
@@ -16,13 +20,26 @@
 
 namespace {
 
-CalculationReport reportWithTotal(double total, const std::string& version = "4X")
+// A 4X run whose one source needs `disk` and `vmax` and totals `total`, with no shared cache.
+CalculationRun runWith(double disk, double vmax, double total)
 {
-    CalculationReport report;
-    report.totalSize = total;
-    report.version = version;
-    report.results.emplace_back(1, "Disk", total);
-    return report;
+    CalculationRun run;
+    run.inputs.format = StorageFormat::Format4X;
+    run.database.maxSize = 0;
+    run.report.version = "4X";
+    run.report.sources.resize(1);
+    run.report.sources.front().sourceIndex = 1;
+    run.report.results.emplace_back(1, "DB", disk, FigureId::DatabaseSizeEstimation);
+    run.report.results.emplace_back(1, "Vmax", vmax, FigureId::Vmax);
+    run.report.totalSize = total;
+    return run;
+}
+
+// The area's text for a 4X run of these figures, each written by the one rule.
+QString linesFor(const QString& disk, const QString& ram, const QString& total)
+{
+    return QStringLiteral("4X — что нужно серверу\nДиск сервера: %1\nОЗУ сервера: %2\nОбщий объем: %3")
+        .arg(disk, ram, total);
 }
 
 // An engine whose every run totals what the test asks for.
@@ -63,7 +80,8 @@ QTextEdit* displayOf(ReportSection& section)
     return display;
 }
 
-const QString kBlueStyle = QStringLiteral("QTextEdit {color: #002346; opacity: 0; font-size: 14px; font-weight: bold;}");
+const QString kBlueStyle =
+    QStringLiteral("QTextEdit {color: #002346; opacity: 0; font-size: 12px; font-weight: bold; padding: 1px;}");
 
 } // namespace
 
@@ -84,7 +102,8 @@ private slots:
         QVERIFY(display->toPlainText().isEmpty());
         QCOMPARE(display->placeholderText(), QStringLiteral("Общий объем:"));
         QVERIFY(display->isReadOnly());
-        QCOMPARE(display->maximumHeight(), 40);
+        // Four lines: the format, disk, RAM and the total.
+        QCOMPARE(display->maximumHeight(), 62);
         QCOMPARE(display->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
         QCOMPARE(display->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
         QCOMPARE(display->contextMenuPolicy(), Qt::NoContextMenu);
@@ -96,62 +115,98 @@ private slots:
         QVERIFY(display->styleSheet().isEmpty());
     }
 
-    void summaryText_data()
+    // Every figure by the one rule: rounded up at the hundredth unless within
+    // 0.00001 of it, grouped, with GB/TB from the unrounded MB.
+    void summaryLines_data()
     {
+        QTest::addColumn<double>("disk");
+        QTest::addColumn<double>("vmax");
         QTest::addColumn<double>("total");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("small") << 300.0 << QStringLiteral("4X: 300.00 МБ");
-        QTest::newRow("zero") << 0.0 << QStringLiteral("4X: 0.00 МБ");
-        QTest::newRow("rounded to nearest") << 12.345678 << QStringLiteral("4X: 12.35 МБ");
-        QTest::newRow("just below 1024, shown rounded") << 1023.999 << QStringLiteral("4X: 1024.00 МБ");
-        QTest::newRow("exactly 1024") << 1024.0 << QStringLiteral("4X: 1024.00 МБ (~1.00 ГБ)");
-        QTest::newRow("one and a half GB") << 1536.0 << QStringLiteral("4X: 1536.00 МБ (~1.50 ГБ)");
-        QTest::newRow("just below 1 TB stays in GB") << 1048575.0 << QStringLiteral("4X: 1048575.00 МБ (~1024.00 ГБ)");
-        QTest::newRow("TB from 1048576 MB, as the report") << 1048576.0 << QStringLiteral("4X: 1048576.00 МБ (~1.00 ТБ)");
-        QTest::newRow("two TB") << 2097152.0 << QStringLiteral("4X: 2097152.00 МБ (~2.00 ТБ)");
-        QTest::newRow("no digit grouping") << 123456789.5 << QStringLiteral("4X: 123456789.50 МБ (~117.74 ТБ)");
-        QTest::newRow("negative") << -5.0 << QStringLiteral("4X: 0 МБ");
-        QTest::newRow("tiny negative") << -0.001 << QStringLiteral("4X: 0 МБ");
-        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("4X: Invalid value");
-        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QStringLiteral("4X: Invalid value");
-        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << QStringLiteral("4X: Invalid value");
+        QTest::newRow("small") << 300.0 << 2.5 << 302.5
+                               << linesFor(QStringLiteral("300.00 МБ"), QStringLiteral("2.50 МБ"), QStringLiteral("302.50 МБ"));
+        QTest::newRow("zero") << 0.0 << 0.0 << 0.0
+                              << linesFor(QStringLiteral("0.00 МБ"), QStringLiteral("0.00 МБ"), QStringLiteral("0.00 МБ"));
+        QTest::newRow("rounded up, not to nearest") << 12.341 << 0.001 << 12.342
+                                                    << linesFor(QStringLiteral("12.35 МБ"), QStringLiteral("0.01 МБ"),
+                                                                QStringLiteral("12.35 МБ"));
+        QTest::newRow("binary noise stays") << 0.1 + 0.2 << 0.3 << 0.6
+                                            << linesFor(QStringLiteral("0.30 МБ"), QStringLiteral("0.30 МБ"),
+                                                        QStringLiteral("0.60 МБ"));
+        QTest::newRow("just below 1024: no GB part") << 1023.999 << 1.0 << 1024.999
+                                                     << linesFor(QStringLiteral("1\u202F024.00 МБ"), QStringLiteral("1.00 МБ"),
+                                                                 QStringLiteral("1\u202F025.00 МБ (~1.01 ГБ)"));
+        QTest::newRow("TB from 1048576 MB") << 1048576.0 << 1536.0 << 1050112.0
+                                            << linesFor(QStringLiteral("1\u202F048\u202F576.00 МБ (~1.00 ТБ)"),
+                                                        QStringLiteral("1\u202F536.00 МБ (~1.50 ГБ)"),
+                                                        QStringLiteral("1\u202F050\u202F112.00 МБ (~1.01 ТБ)"));
+        QTest::newRow("negative total") << 1.0 << 1.0 << -5.0
+                                        << linesFor(QStringLiteral("1.00 МБ"), QStringLiteral("1.00 МБ"), QStringLiteral("0 МБ"));
+        QTest::newRow("NaN total") << 1.0 << 1.0 << std::numeric_limits<double>::quiet_NaN()
+                                   << linesFor(QStringLiteral("1.00 МБ"), QStringLiteral("1.00 МБ"),
+                                               QStringLiteral("Invalid value"));
     }
 
-    void summaryText()
+    void summaryLines()
     {
+        QFETCH(double, disk);
+        QFETCH(double, vmax);
         QFETCH(double, total);
         QFETCH(QString, expected);
+        QCOMPARE(ReportSection::summaryText(runWith(disk, vmax, total)), expected);
+    }
 
-        QCOMPARE(ReportSection::summaryText(reportWithTotal(total)), expected);
-        // The model refuses a run that is not finite; every other one reaches the panel.
-        if (!std::isfinite(total))
-            return;
+    // The area shows the run's disk and RAM (4X: its cache once) beside the
+    // total, not the sum of its results.
+    void areaShowsTheRunsDiskRamAndTotal()
+    {
         SizingModel model;
         ReportSection section(&model);
         section.showFormat(StorageFormat::Format4X);
-        runWithTotal(model, StorageFormat::Format4X, total);
+        runWithTotal(model, StorageFormat::Format4X, 2048.0);
+        const CalculationRun& run = *model.lastRun(StorageFormat::Format4X);
         QTextEdit* display = displayOf(section);
-        QCOMPARE(display->toPlainText(), expected);
+        QCOMPARE(display->toPlainText(), ReportSection::summaryText(run));
+        QCOMPARE(display->objectName(), QStringLiteral("resultsArea"));
+        // The digit groups keep their narrow no-break spaces on screen.
+        QVERIFY(display->toPlainText().contains(QChar(0x202F)));
         QCOMPARE(display->styleSheet(), kBlueStyle);
+        // The engine here gives no disk figure; the RAM is the 4X cache alone.
+        QVERIFY(display->toPlainText().contains(QStringLiteral("Диск сервера: 0.00 МБ\nОЗУ сервера: 128.00 МБ\n"
+                                                               "Общий объем: 2\u202F048.00 МБ (~2.00 ГБ)")));
     }
 
-    void summaryIgnoresResultsAndUsesTotal()
+    // Each line's tooltip says what it adds up; the total's names what it is not.
+    void lineToolTips()
     {
-        // The summary is the report's total, not the sum of its results.
-        CalculationReport report = reportWithTotal(10.0);
-        report.results.emplace_back(1, "RAM", 5000.0);
-        QCOMPARE(ReportSection::summaryText(report), QStringLiteral("4X: 10.00 МБ"));
-
         SizingModel model;
-        FormatInputs two = model.inputs(StorageFormat::Format3X);
-        two.sources.append(SourceInputs::withDefaults(StorageFormat::Format3X, 2));
-        model.setInputs(two);
         ReportSection section(&model);
+        QVERIFY(section.lineToolTip(3).isEmpty());
+        section.showFormat(StorageFormat::Format4X);
+        runWithTotal(model, StorageFormat::Format4X, 10.0);
+        QVERIFY(section.lineToolTip(1).contains(QStringLiteral("DatabaseSizeEstimation")));
+        QVERIFY(section.lineToolTip(2).contains(QStringLiteral("max_size один раз")));
+        QVERIFY(section.lineToolTip(3).startsWith(QStringLiteral("«Общий объем» — итог расчёта 4X, а не диск и не ОЗУ.")));
+        QVERIFY(section.lineToolTip(3).contains(QStringLiteral("ServiceSizeEstimation")));
         section.showFormat(StorageFormat::Format3X);
-        runWithTotal(model, StorageFormat::Format3X, 10.0); // two results of 10 MB each
-        QCOMPARE(model.lastRun(StorageFormat::Format3X)->report.results.size(), std::size_t(2));
-        QCOMPARE(displayOf(section)->toPlainText(), QStringLiteral("3X: 10.00 МБ"));
+        QVERIFY(section.lineToolTip(3).isEmpty());
+        runWithTotal(model, StorageFormat::Format3X, 10.0);
+        QVERIFY(section.lineToolTip(1).contains(QStringLiteral("ОРБД")));
+        QVERIFY(section.lineToolTip(3).contains(QStringLiteral("это диск")));
+
+        // Shown over the line under the pointer.
+        section.resize(420, 80);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        QTextEdit* display = displayOf(section);
+        const QTextBlock totalLine = display->document()->findBlockByNumber(3);
+        const QRect lineRect = display->document()->documentLayout()->blockBoundingRect(totalLine).toRect();
+        QHelpEvent help(QEvent::ToolTip, lineRect.center(), display->viewport()->mapToGlobal(lineRect.center()));
+        QApplication::sendEvent(display->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), section.lineToolTip(3));
+        QToolTip::hideText();
     }
 
     // The panel shows the format it is told to, and follows that format's runs and edits.
@@ -165,10 +220,11 @@ private slots:
         QVERIFY(display->toPlainText().isEmpty());
 
         section.showFormat(StorageFormat::Format3X);
-        QCOMPARE(display->toPlainText(), QStringLiteral("3X: 2048.00 МБ (~2.00 ГБ)"));
+        QCOMPARE(display->toPlainText(), ReportSection::summaryText(*model.lastRun(StorageFormat::Format3X)));
+        QVERIFY(display->toPlainText().startsWith(QStringLiteral("3X — что нужно серверу\n")));
         QCOMPARE(section.runState(), ReportSection::RunState::Current);
         section.showFormat(StorageFormat::Format4X);
-        QCOMPARE(display->toPlainText(), QStringLiteral("4X: 100.00 МБ"));
+        QVERIFY(display->toPlainText().endsWith(QStringLiteral("Общий объем: 100.00 МБ")));
         section.showFormat(std::nullopt);
         QVERIFY(display->toPlainText().isEmpty());
         QCOMPARE(section.runState(), ReportSection::RunState::Current);
@@ -179,9 +235,13 @@ private slots:
         edited.database4X.storageDepth = 10;
         model.setInputs(edited);
         QCOMPARE(section.runState(), ReportSection::RunState::Outdated);
-        QCOMPARE(display->toPlainText(), QStringLiteral("4X: 100.00 МБ  устарело — нажмите «Рассчитать»"));
+        // The note replaces the heading; the figures stay, muted.
+        const auto figuresOf = [](const QString& text) { return text.section(QLatin1Char('\n'), 1); };
+        const QString current = ReportSection::summaryText(*model.lastRun(StorageFormat::Format4X));
+        QCOMPARE(display->toPlainText(), QStringLiteral("4X: устарело — нажмите «Рассчитать»\n") + figuresOf(current));
         runWithTotal(model, StorageFormat::Format4X, 200.0);
-        QCOMPARE(display->toPlainText(), QStringLiteral("4X: 200.00 МБ"));
+        QCOMPARE(display->toPlainText(), ReportSection::summaryText(*model.lastRun(StorageFormat::Format4X)));
+        QVERIFY(display->toPlainText().endsWith(QStringLiteral("Общий объем: 200.00 МБ")));
 
         // A rejected attempt keeps the last figure, muted.
         edited.database4X.storageDepth = 20;
@@ -189,7 +249,9 @@ private slots:
         const FixedTotalCalculator notFinite(std::numeric_limits<double>::infinity(), "4X");
         QVERIFY_EXCEPTION_THROWN(model.calculate(StorageFormat::Format4X, &notFinite), CalculationError);
         QCOMPARE(section.runState(), ReportSection::RunState::Failed);
-        QCOMPARE(display->toPlainText(), QStringLiteral("4X: 200.00 МБ  устарело — расчёт не выполнен"));
+        QCOMPARE(display->toPlainText(),
+                 QStringLiteral("4X: устарело — расчёт не выполнен\n")
+                     + figuresOf(ReportSection::summaryText(*model.lastRun(StorageFormat::Format4X))));
 
         // Forgotten runs (a new or opened project) leave the panel empty.
         model.clearRuns();
@@ -214,7 +276,7 @@ private slots:
         section.showFormat(StorageFormat::Format4X);
         runWithTotal(model, StorageFormat::Format4X, 1536.0);
         section.retranslateUI();
-        QCOMPARE(displayOf(section)->toPlainText(), QStringLiteral("4X: 1536.00 МБ (~1.50 ГБ)"));
+        QVERIFY(displayOf(section)->toPlainText().endsWith(QStringLiteral("Общий объем: 1\u202F536.00 МБ (~1.50 ГБ)")));
     }
 
     void englishCatalogue_data()
@@ -223,14 +285,12 @@ private slots:
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("russian");
 
-        QTest::newRow("2048") << 2048.0 << QStringLiteral("4X: 2048.00 MB (~2.00 GB)")
-                              << QStringLiteral("4X: 2048.00 МБ (~2.00 ГБ)");
-        QTest::newRow("small") << 300.0 << QStringLiteral("4X: 300.00 MB") << QStringLiteral("4X: 300.00 МБ");
-        QTest::newRow("3 TB") << 3145728.0 << QStringLiteral("4X: 3145728.00 MB (~3.00 TB)")
-                              << QStringLiteral("4X: 3145728.00 МБ (~3.00 ТБ)");
-        QTest::newRow("negative") << -5.0 << QStringLiteral("4X: 0 MB") << QStringLiteral("4X: 0 МБ");
-        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << QStringLiteral("4X: Invalid value")
-                             << QStringLiteral("4X: Invalid value");
+        QTest::newRow("2048") << 2048.0 << QStringLiteral("Total volume: 2\u202F048.00 MB (~2.00 GB)")
+                              << QStringLiteral("Общий объем: 2\u202F048.00 МБ (~2.00 ГБ)");
+        QTest::newRow("small") << 300.0 << QStringLiteral("Total volume: 300.00 MB")
+                               << QStringLiteral("Общий объем: 300.00 МБ");
+        QTest::newRow("3 TB") << 3145728.0 << QStringLiteral("Total volume: 3\u202F145\u202F728.00 MB (~3.00 TB)")
+                              << QStringLiteral("Общий объем: 3\u202F145\u202F728.00 МБ (~3.00 ТБ)");
     }
 
     void englishCatalogue()
@@ -246,20 +306,19 @@ private slots:
         QVERIFY(catalogue.isLoaded());
         section.retranslateUI();
         const QString placeholder = displayOf(section)->placeholderText();
-        const QString shownInEnglish = ReportSection::summaryText(reportWithTotal(total));
-        if (std::isfinite(total)) {
-            runWithTotal(model, StorageFormat::Format4X, total);
-            QCOMPARE(displayOf(section)->toPlainText(), shownInEnglish);
-        }
+        runWithTotal(model, StorageFormat::Format4X, total);
+        const QString shownInEnglish = displayOf(section)->toPlainText();
+        QCOMPARE(shownInEnglish, ReportSection::summaryText(*model.lastRun(StorageFormat::Format4X)));
+        QVERIFY(section.lineToolTip(3).startsWith(QStringLiteral("“Total volume” is the 4X calculation’s total")));
 
         catalogue.remove();
         section.retranslateUI();
-        const QString shownInRussian = std::isfinite(total) ? displayOf(section)->toPlainText()
-                                                            : ReportSection::summaryText(reportWithTotal(total));
+        const QString shownInRussian = displayOf(section)->toPlainText();
 
         QCOMPARE(placeholder, QStringLiteral("Total volume:"));
-        QCOMPARE(shownInEnglish, english);
-        QCOMPARE(shownInRussian, russian);
+        QVERIFY2(shownInEnglish.startsWith(QStringLiteral("4X — what the server needs\nServer disk: ")), qPrintable(shownInEnglish));
+        QVERIFY2(shownInEnglish.endsWith(english), qPrintable(shownInEnglish));
+        QVERIFY2(shownInRussian.endsWith(russian), qPrintable(shownInRussian));
     }
 };
 

@@ -164,7 +164,7 @@ private slots:
             QCOMPARE(box->property("value").toDouble(), held);
             QCOMPARE(run->inputs.sources.at(0).dataTypes.value(key).frequency, held);
             QVERIFY(shownNotices(*tab).isEmpty());
-            QVERIFY2(panelText().startsWith(QStringLiteral("4X: ")), qPrintable(panelText()));
+            QVERIFY2(panelText().startsWith(QStringLiteral("4X — ")), qPrintable(panelText()));
             QVERIFY(button("btnGenerateReport")->isEnabled());
             QVERIFY(button("btnPlan")->isEnabled());
             if (auto* rate = qobject_cast<RangeDoubleSpinBox*>(box))
@@ -215,7 +215,7 @@ private slots:
         typeInto(count, QStringLiteral("12"));
         window->getModel()->flushLive();
         QCOMPARE(tab->invalidFieldCount(), 0);
-        QVERIFY(panelText().startsWith(QStringLiteral("4X: ")));
+        QVERIFY(panelText().startsWith(QStringLiteral("4X — ")));
         QCOMPARE(window->getModel()->lastRun(StorageFormat::Format4X)->inputs.sources.at(0).dataTypes.value("int8").count,
                  12);
     }
@@ -224,7 +224,7 @@ private slots:
     void liveResults()
     {
         createWindow(QStringLiteral("C"), false);
-        QTRY_VERIFY(panelText().startsWith(QStringLiteral("4X: ")));
+        QTRY_VERIFY(panelText().startsWith(QStringLiteral("4X — ")));
         const QString first = panelText();
         auto* count = window->getTab4X()->findChild<QAbstractSpinBox*>(QStringLiteral("count_int8"));
         count->setFocus();
@@ -233,7 +233,7 @@ private slots:
         // Within the live delay and without a click.
         QTRY_VERIFY_WITH_TIMEOUT(panelText() != first, 1000);
         const QString live = panelText();
-        QVERIFY2(live.startsWith(QStringLiteral("4X: ")), qPrintable(live));
+        QVERIFY2(live.startsWith(QStringLiteral("4X — ")), qPrintable(live));
         QVERIFY(button("btnGenerateReport")->isEnabled());
         button("btnCalculate")->click();
         QCOMPARE(panelText(), live);

@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -46,10 +47,19 @@ QString shown(const char* context, const char* text)
     return QCoreApplication::translate(context, text);
 }
 
+// The results area after the example's run: the format, disk, RAM and total,
+// digit groups split by narrow no-break spaces.
 QString exampleTotal()
 {
-    return QStringLiteral("4X: 71578.07 %1 (~69.90 %2)")
-        .arg(shown("ReportSection", "МБ"), shown("ReportSection", "ГБ"));
+    const QString mb = shown("FigureFormat", "МБ");
+    const QString gb = shown("FigureFormat", "ГБ");
+    return QStringList{shown("ReportSection", "%1 — что нужно серверу").arg(QStringLiteral("4X")),
+                       shown("ReportSection", "Диск сервера: %1")
+                           .arg(QStringLiteral("71\u202F536.31 %1 (~69.86 %2)").arg(mb, gb)),
+                       shown("ReportSection", "ОЗУ сервера: %1").arg(QStringLiteral("133.86 %1").arg(mb)),
+                       shown("ReportSection", "Общий объем: %1")
+                           .arg(QStringLiteral("71\u202F578.07 %1 (~69.91 %2)").arg(mb, gb))}
+        .join(QLatin1Char('\n'));
 }
 
 // Captions the tool finds its inputs by; the data-type names are never translated.

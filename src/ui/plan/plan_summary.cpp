@@ -1,5 +1,6 @@
 #include "ui/plan/plan_summary.h"
 
+#include "core/figure_format.h"
 #include "core/plan_figures.h"
 #include "ui/plan/chart_widget.h"
 #include "ui/plan/plan_colors.h"
@@ -94,6 +95,17 @@ void PlanSummary::render(QPainter& painter, const QRectF& page) const
     const double left = page.left();
     const double half = page.width() * 0.45;
     y = drawTable(headline, QRectF(left, y, page.width(), 0), weights);
+    // What differs between the formats' inputs, and what the units mean.
+    QStringList notes;
+    if (!figures_.comparisonNote().isEmpty())
+        notes.append(figures_.comparisonNote());
+    notes.append(FigureFormat::binaryUnitsNote());
+    for (const QString& note : qAsConst(notes)) {
+        const QRectF box(left, y + 4, page.width(), 60);
+        const QRectF used = painter.boundingRect(box, Qt::AlignLeft | Qt::TextWordWrap, note);
+        painter.drawText(box, Qt::AlignLeft | Qt::TextWordWrap, note);
+        y += used.height() + 4;
+    }
 
     // The verdicts in colour on the left, the growth chart on the right.
     const QRectF chartArea(page.left() + half, y + 8, page.width() - half, 280);

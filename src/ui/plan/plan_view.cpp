@@ -1,5 +1,6 @@
 #include "ui/plan/plan_view.h"
 
+#include "core/figure_format.h"
 #include "core/input_ranges.h"
 #include "core/plan_text.h"
 #include "core/sizing_model.h"
@@ -399,9 +400,13 @@ void PlanView::fillHeadline()
     } else {
         note = tr("Диск и ОЗУ — то, что нужно серверу. «Общий объем» — число панели результатов: "
                   "для 4X в него служебные файлы входят дважды, а к диску прибавлена граница ОЗУ.");
-        if (!figures_.comparing())
+        const QString comparison = figures_.comparisonNote();
+        if (!comparison.isEmpty())
+            note += QLatin1Char(' ') + comparison;
+        else
             note += QLatin1Char(' ')
                 + tr("Сравнение 4X с 3X появится, когда обе вкладки рассчитаны для своих текущих данных.");
+        note += QLatin1Char(' ') + FigureFormat::binaryUnitsNote();
     }
     headlineNote_->setText(note);
 }
@@ -493,7 +498,10 @@ void PlanView::updateCapacityNotes()
     const auto note = [](double gigabytes) {
         if (!(gigabytes > 0.0))
             return tr("не задана");
-        return tr("= %1 в единицах программы (1 МБ = 1 048 576 байт)").arg(PlanText::size(decimalGBToMB(gigabytes)));
+        // The exact MB only: an approximation in binary TB beside a capacity
+        // given in decimal TB would read as a second, different capacity.
+        return tr("= %1 %2 в единицах программы")
+            .arg(FigureFormat::megabytes(decimalGBToMB(gigabytes)), FigureFormat::unitMB());
     };
     diskCapacityNote_->setText(note(plan.diskCapacityGB));
     ramCapacityNote_->setText(note(plan.ramCapacityGB));
@@ -523,7 +531,9 @@ bool PlanView::exportChart(Page page, const QString& path, ChartFormat format, Q
 
 bool PlanView::exportTableCsv(Page page, const QString& path, QString* error)
 {
-    return PlanExport::writeWholeFile(path, PlanExport::csv(figures_.tableRows(page)), error);
+    // Machine output: the unrounded figures, the units in the header.
+    return PlanExport::writeWholeFile(path, PlanExport::csv(figures_.tableRows(page, PlanFigures::Cells::Machine)),
+                                      error);
 }
 
 void PlanView::copyFigures()

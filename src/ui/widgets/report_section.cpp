@@ -1,9 +1,14 @@
 #include "ui/widgets/report_section.h"
 
+#include "core/figure_format.h"
 #include "core/sizing_model.h"
+#include "core/sizing_summary.h"
 
 #include <QEvent>
+#include <QHelpEvent>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -33,20 +38,31 @@ ReportSection::ReportSection(const SizingModel* model, QWidget* parent)
 
 ReportSection::~ReportSection() = default;
 
+namespace {
+// Four lines: the format, disk, RAM and "Общий объем".
+constexpr int kFieldHeight = 62;
+} // namespace
+
 void ReportSection::setupUI()
 {
     auto* layout = new QVBoxLayout(this);
     layout->setAlignment(Qt::AlignLeft);
+    layout->setContentsMargins(0, 0, 0, 0);
 
     resultDisplay = new QTextEdit(this);
+    resultDisplay->setObjectName(QStringLiteral("resultsArea"));
     resultDisplay->setReadOnly(true);
-    resultDisplay->setMaximumHeight(40);
+    resultDisplay->setMaximumHeight(kFieldHeight);
+    resultDisplay->setMinimumHeight(kFieldHeight);
     resultDisplay->setPlaceholderText(tr("Общий объем:"));
     resultDisplay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     resultDisplay->setContextMenuPolicy(Qt::NoContextMenu);
-    // The field is one line high: a scroll bar there would only come and go,
-    // and every time the whole text would be laid out again.
+    // The field holds its four lines: a scroll bar there would only come and
+    // go, and every time the whole text would be laid out again.
     resultDisplay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    resultDisplay->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    resultDisplay->document()->setDocumentMargin(1);
+    resultDisplay->viewport()->installEventFilter(this);
     layout->addWidget(resultDisplay, 0);
 
     // The application style sheet paints the empty placeholder grey; a shown
@@ -55,7 +71,7 @@ void ReportSection::setupUI()
     // it is first shown, shows its placeholder in the dark blue as well.
     connect(resultDisplay, &QTextEdit::textChanged, this, [this]() {
         const QString shownStyle =
-            QStringLiteral("QTextEdit {color: #002346; opacity: 0; font-size: 14px; font-weight: bold;}");
+            QStringLiteral("QTextEdit {color: #002346; opacity: 0; font-size: 12px; font-weight: bold; padding: 1px;}");
         // Setting even the same sheet again repolishes the field and lays
         // out its whole text anew, on every calculation.
         if (resultDisplay->styleSheet() != shownStyle)
@@ -94,24 +110,31 @@ void ReportSection::showRun(Write write)
         shown = {Shown::Kind::Html,
                  QStringLiteral("<span style=\"color:#b3261e; font-size:12px;\">%1</span>")
                      .arg(tr("Расчёт не выполнен: %1").arg(model->lastError(*shownFormat)).toHtmlEscaped())};
-    } else if (run && model->isLive()) {
-        // A live model recalculates within moments of every edit: no outdated mark.
-        shown = {Shown::Kind::Plain, summaryText(run->report)};
     } else if (run) {
-        const QString total = summaryText(run->report);
-        const RunState state = runState();
-        if (state == RunState::Current) {
-            shown = {Shown::Kind::Plain, total};
-        } else {
-            // A grey total and a note: a figure that no longer matches the
+        const QStringList lines = summaryLines(*run);
+        // A live model recalculates within moments of every edit: no outdated mark.
+        const RunState state = model->isLive() ? RunState::Current : runState();
+        // The format line is the smaller heading; each line is a paragraph
+        // of its own, so a tooltip can tell which one the pointer is on.
+        QString heading = lines.first().toHtmlEscaped();
+        QString figureStyle;
+        if (state != RunState::Current) {
+            // Grey figures and a note: a figure that no longer matches the
             // inputs must not read like a result.
             const QString note = state == RunState::Failed ? tr("устарело — расчёт не выполнен")
                                                            : tr("устарело — нажмите «Рассчитать»");
-            shown = {Shown::Kind::Html,
-                     QStringLiteral("<span style=\"color:#98a2ad; font-weight:normal;\">%1</span>"
-                                    "&nbsp;&nbsp;<span style=\"color:#b35900; font-size:12px;\">%2</span>")
-                         .arg(total.toHtmlEscaped(), note.toHtmlEscaped())};
+            heading = QStringLiteral("%1: <span style=\"color:#b35900;\">%2</span>")
+                          .arg(QString::fromStdString(run->report.version).toHtmlEscaped(), note.toHtmlEscaped());
+            figureStyle = QStringLiteral(" style=\"color:#98a2ad; font-weight:normal;\"");
         }
+        // Kept as written: HTML would turn the narrow no-break spaces between
+        // digit groups into plain, breakable ones.
+        QString html = QStringLiteral("<p style=\"margin:0; white-space:pre; font-size:10px; font-weight:normal;\">%1</p>")
+                           .arg(heading);
+        for (int line = 1; line < lines.size(); ++line)
+            html += QStringLiteral("<p style=\"margin:0; white-space:pre;\"><span%1>%2</span></p>")
+                        .arg(figureStyle, lines.at(line).toHtmlEscaped());
+        shown = {Shown::Kind::Html, html};
     }
     if (write == Write::WhenChanged && shown == lastShown)
         return;
@@ -145,26 +168,52 @@ void ReportSection::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-QString ReportSection::summaryText(const CalculationReport& report)
+QStringList ReportSection::summaryLines(const CalculationRun& run)
 {
+    const FormatSummary summary = summarizeRun(run);
     // Named with its format, so a figure is never taken for the other tab's.
-    const QString name = report.version.empty() ? QString() : QString::fromStdString(report.version) + QStringLiteral(": ");
-    return name + formatTotal(report.totalSize);
+    const QString format = QString::fromStdString(run.report.version);
+    return {tr("%1 — что нужно серверу").arg(format), tr("Диск сервера: %1").arg(sizeText(summary.disk)),
+            tr("ОЗУ сервера: %1").arg(sizeText(summary.ram)), tr("Общий объем: %1").arg(sizeText(summary.total))};
 }
 
-QString ReportSection::formatTotal(double total)
+QString ReportSection::lineToolTip(int line) const
 {
-    if (!std::isfinite(total))
-        return QStringLiteral("Invalid value");
-    if (total < 0.0)
-        return QStringLiteral("0 ") + tr("МБ");
+    if (!shownFormat || !model->lastRun(*shownFormat))
+        return QString();
+    const StorageFormat format = *shownFormat;
+    switch (line) {
+    case 1:
+        return tr("Диск сервера для базы данных %1: %2").arg(storageFormatName(format), SizingSummaryText::diskIncludes(format));
+    case 2:
+        return tr("ОЗУ сервера для базы данных %1: %2").arg(storageFormatName(format), SizingSummaryText::ramIncludes(format));
+    case 3:
+        return tr("«Общий объем» — итог расчёта %1, а не диск и не ОЗУ. %2")
+            .arg(storageFormatName(format), SizingSummaryText::totalIncludes(format));
+    default:
+        return tr("Диск и ОЗУ — то, что нужно серверу; размеры в двоичных МБ, округлены вверх до сотых.");
+    }
+}
 
-    QString text = QStringLiteral("%1 %2").arg(QString::number(total, 'f', 2), tr("МБ"));
-    // Compared unrounded: 1023.999 shows as 1024.00 MB without a GB part.
-    // The same steps as the report's.
-    if (total >= 1048576.0)
-        text += QStringLiteral(" (~%1 %2)").arg(QString::number(total / 1048576.0, 'f', 2), tr("ТБ"));
-    else if (total >= 1024.0)
-        text += QStringLiteral(" (~%1 %2)").arg(QString::number(total / 1024.0, 'f', 2), tr("ГБ"));
-    return text;
+bool ReportSection::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == resultDisplay->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = lineToolTip(resultDisplay->cursorForPosition(help->pos()).block().blockNumber());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, resultDisplay->viewport());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString ReportSection::sizeText(double megabytes)
+{
+    if (!std::isfinite(megabytes))
+        return QStringLiteral("Invalid value");
+    if (megabytes < 0.0)
+        return QStringLiteral("0 ") + FigureFormat::unitMB();
+    return FigureFormat::size(megabytes);
 }

@@ -1,19 +1,23 @@
 #pragma once
 
-#include "core/memory_calculator.h"
+#include "core/sizing_inputs.h"
 #include "core/storage_format.h"
 
 #include <QString>
 #include <QWidget>
+
+#include <QStringList>
 
 #include <optional>
 
 class QTextEdit;
 class SizingModel;
 
-// The results panel of the main window: a one-line summary of the last run
-// of the shown format, named with its format. It reads the run from the
-// model whenever the model changes that format, so one run writes it once.
+// The results area of the main window: what the server needs by the last
+// run of the shown format, named with its format: the disk and the RAM,
+// beside the format's "Общий объем". Each line's tooltip says what it adds
+// up. It reads the run from the model whenever the model changes that
+// format, so one run writes it once.
 class ReportSection : public QWidget {
     Q_OBJECT
 public:
@@ -31,9 +35,13 @@ public:
     void showFormat(std::optional<StorageFormat> format);
     RunState runState() const;
 
-    // The summary of a report: its format and total in MB (and GB from
-    // 1024 MB, TB from 1 048 576 MB).
-    static QString summaryText(const CalculationReport& report);
+    // The area's lines for a current run: the format, then disk, RAM and
+    // "Общий объем" in MB by the program's one rule (with GB from 1024 MB,
+    // TB from 1 048 576 MB), one per line.
+    static QStringList summaryLines(const CalculationRun& run);
+    static QString summaryText(const CalculationRun& run) { return summaryLines(run).join(QLatin1Char('\n')); }
+    // What a line of the area adds up (its tooltip); empty for none.
+    QString lineToolTip(int line) const;
 
 public slots:
     void retranslateUI();
@@ -41,6 +49,8 @@ public slots:
 protected:
     // A language switch renews the texts (retranslateUI).
     void changeEvent(QEvent* event) override;
+    // The tooltip of the line under the pointer.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What the field was last given.
@@ -55,7 +65,7 @@ private:
     void setupUI();
     // Writes the shown format's run (or nothing) into the field.
     void showRun(Write write = Write::Always);
-    static QString formatTotal(double total);
+    static QString sizeText(double megabytes);
 
     const SizingModel* model;
     std::optional<StorageFormat> shownFormat;
