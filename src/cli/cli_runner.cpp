@@ -1,6 +1,7 @@
 #include "cli/cli_runner.h"
 
 #include "cli/cli_output.h"
+#include "cli/signal_import_runner.h"
 #include "report/program_fonts.h"
 #include "core/project_file.h"
 #include "report/report_path.h"
@@ -300,6 +301,12 @@ int runCommandLine(const CommandLineRequest& request, int& argc, char** argv)
                    + CliRunner::tr("Справка: LumetraCalculator --help") + QLatin1Char('\n'))
                       .toUtf8());
         return CliRunner::UsageOrProjectError;
+    }
+    case CommandLineMode::ImportSignals: {
+        // The summary's language needs the application object's translator.
+        const QCoreApplication app(argc, argv);
+        installTranslator(request.language);
+        return SignalImportRunner(request, err).run();
     }
     case CommandLineMode::Calculate:
         break;

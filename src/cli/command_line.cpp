@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 #include "core/version.h"
+#include "signals/list_columns.h"
+#include "signals/list_values.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -65,6 +67,37 @@ struct Options {
     {
         return {help, version, calculate, format, output, steps, report, language, verbose};
     }
+};
+
+// The options of --import-signals, kept apart from the calculation's.
+struct ImportOptions {
+    QCommandLineOption importSignals{
+        QStringLiteral("import-signals"),
+        CommandLine::tr("Создать источники проекта из списка сигналов (CSV или XLSX) без окна."),
+        CommandLine::tr("СПИСОК")};
+    QCommandLineOption into{QStringLiteral("into"),
+                            CommandLine::tr("С --import-signals: взять остальное (базу данных, настройки, другой "
+                                            "формат) из этого проекта."),
+                            CommandLine::tr("ПРОЕКТ")};
+    QCommandLineOption saveProject{QStringLiteral("save-project"),
+                                   CommandLine::tr("С --import-signals: записать проект в этот файл."),
+                                   CommandLine::tr("ФАЙЛ.lumetra")};
+    QCommandLineOption sheet{QStringLiteral("sheet"),
+                             CommandLine::tr("С --import-signals: лист книги XLSX (по умолчанию первый)."),
+                             CommandLine::tr("ЛИСТ")};
+    QCommandLineOption map{QStringLiteral("map"),
+                           CommandLine::tr("С --import-signals: столбец поля, например type=\"Тип данных\"; "
+                                           "поля signal, source, type, rate, period, length; можно повторять."),
+                           CommandLine::tr("ПОЛЕ=ЗАГОЛОВОК")};
+    QCommandLineOption defaultRate{
+        QStringLiteral("default-rate"),
+        CommandLine::tr("С --import-signals: частота строк без частоты и периода, записей/сек, или период с "
+                        "единицей (\"10 s\")."),
+        CommandLine::tr("ЧАСТОТА|ПЕРИОД")};
+
+    QList<QCommandLineOption> all() const { return {importSignals, into, saveProject, sheet, map, defaultRate}; }
+    // The options that mean something only with --import-signals.
+    QList<const QCommandLineOption*> dependent() const { return {&into, &saveProject, &sheet, &map, &defaultRate}; }
 };
 
 CommandLineRequest usageError(const QString& message, const QString& language = QStringLiteral("ru"))
@@ -143,6 +176,8 @@ CommandLineRequest CommandLine::parse(const QStringList& arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const Options options;
     parser.addOptions(options.all());
+    const ImportOptions importOptions;
+    parser.addOptions(importOptions.all());
     if (!parser.parse(ours)) {
         CommandLineRequest request = usageError(parser.errorText());
         // The message is still shown in the language asked for, when that much was readable.
@@ -172,6 +207,56 @@ CommandLineRequest CommandLine::parse(const QStringList& arguments)
 
     const auto refuse = [&request](const QString& message) { return usageError(message, request.language); };
     const QStringList positional = parser.positionalArguments();
+    if (parser.isSet(importOptions.importSignals)) {
+        if (parser.isSet(options.calculate))
+            return refuse(tr("--import-signals и --calculate не сочетаются: сначала импорт, затем расчёт записанного "
+                             "проекта."));
+        for (const QCommandLineOption* calculateOnly : {&options.output, &options.steps, &options.report}) {
+            if (parser.isSet(*calculateOnly))
+                return refuse(
+                    tr("Параметр --%1 действует только вместе с --calculate.").arg(calculateOnly->names().last()));
+        }
+        if (!positional.isEmpty())
+            return refuse(tr("Лишний аргумент: %1").arg(positional.first()));
+        request.mode = CommandLineMode::ImportSignals;
+        SignalImportArguments& import = request.import;
+        import.listFile = parser.value(importOptions.importSignals);
+        if (import.listFile.isEmpty())
+            return refuse(tr("После --import-signals нужен файл списка сигналов."));
+        import.saveProject = parser.value(importOptions.saveProject);
+        if (import.saveProject.isEmpty())
+            return refuse(tr("С --import-signals нужен --save-project ФАЙЛ.lumetra: куда записать проект."));
+        import.intoProject = parser.value(importOptions.into);
+        if (parser.isSet(importOptions.into) && import.intoProject.isEmpty())
+            return refuse(tr("После --into нужен файл проекта."));
+        import.sheet = parser.value(importOptions.sheet);
+        if (parser.isSet(options.format)) {
+            request.format = storageFormatFromName(parser.value(options.format));
+            if (!request.format)
+                return refuse(tr("Неизвестный формат «%1»: ожидается 4X или 3X.").arg(parser.value(options.format)));
+        }
+        ColumnChoices choices;
+        for (const QString& map : parser.values(importOptions.map)) {
+            if (!ListColumns::addChoice(map, &choices))
+                return refuse(tr("Неверный --map «%1»: ожидается ПОЛЕ=ЗАГОЛОВОК, поле одно из signal, source, "
+                                 "type, rate, period, length.")
+                                  .arg(map));
+            import.columnMaps.append(map);
+        }
+        if (parser.isSet(importOptions.defaultRate)) {
+            import.defaultRate = parser.value(importOptions.defaultRate);
+            if (!ListValues::parseRateOrPeriod(import.defaultRate))
+                return refuse(tr("Неверный --default-rate «%1»: ожидается частота в записях/сек (\"2\", \"0.5\") "
+                                 "или период с единицей (\"500 ms\", \"1 h\").")
+                                  .arg(import.defaultRate));
+        }
+        return request;
+    }
+    for (const QCommandLineOption* importOnly : importOptions.dependent()) {
+        if (parser.isSet(*importOnly))
+            return refuse(
+                tr("Параметр --%1 действует только вместе с --import-signals.").arg(importOnly->names().last()));
+    }
     if (!parser.isSet(options.calculate)) {
         for (const QCommandLineOption* needsCalculate :
              {&options.format, &options.output, &options.steps, &options.report}) {
@@ -224,8 +309,10 @@ QString CommandLine::helpText()
 {
     // Written here rather than by QCommandLineParser, whose headings exist in English only.
     const Options options;
+    const ImportOptions importOptions;
+    const QList<QCommandLineOption> all = options.all() + importOptions.all();
     QStringList names;
-    for (const QCommandLineOption& option : options.all()) {
+    for (const QCommandLineOption& option : all) {
         QStringList spelled;
         for (const QString& name : option.names())
             spelled.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
@@ -244,18 +331,26 @@ QString CommandLine::helpText()
     out << tr("Использование:") << '\n'
         << program << '[' << tr("ФАЙЛ") << ".lumetra]\n"
         << program << "--calculate " << tr("ФАЙЛ") << "|- [" << tr("параметры") << "]\n"
+        << program << "--import-signals " << tr("СПИСОК") << " --save-project " << tr("ФАЙЛ")
+        << ".lumetra [" << tr("параметры импорта") << "]\n"
         << program << "--help | --version\n"
         << '\n'
         << tr("Расчёт дискового пространства и оперативной памяти архивной базы данных Lumetra.") << '\n'
         << tr("Без параметров открывается окно программы; с файлом проекта — окно с этим проектом.") << '\n'
         << '\n'
         << tr("Параметры:") << '\n';
-    const QList<QCommandLineOption> all = options.all();
-    for (int i = 0; i < all.size(); ++i)
+    const int calculationOptions = options.all().size();
+    for (int i = 0; i < all.size(); ++i) {
+        if (i == calculationOptions)
+            out << '\n' << tr("Импорт списка сигналов:") << '\n';
         out << QStringLiteral("  ") << names.at(i).leftJustified(width + 2) << all.at(i).description() << '\n';
+    }
     out << '\n'
         << tr("Коды завершения: 0 — готово; 1 — расчёт отклонил входные данные; 2 — ошибка в параметрах "
               "или файл проекта не прочитан; 3 — отчёт не записан.")
+        << '\n'
+        << tr("Импорт: 0 — проект записан; 1 — список отклонён, ничего не записано; 2 — ошибка в параметрах "
+              "или файл не прочитан; 3 — проект не записан.")
         << '\n';
     out.flush();
     return text;

@@ -13,9 +13,19 @@
 
 #include <optional>
 
-enum class CommandLineMode { Window, Help, Version, Calculate, UsageError };
+enum class CommandLineMode { Window, Help, Version, Calculate, ImportSignals, UsageError };
 
 enum class OutputKind { Text, Json, Csv };
+
+// --import-signals: a signal list made into a project's sources.
+struct SignalImportArguments {
+    QString listFile;
+    QString intoProject; // empty: a new project
+    QString saveProject;
+    QString sheet;
+    QStringList columnMaps; // "FIELD=HEADER", checked by the parser
+    QString defaultRate;    // a rate or a period; checked by the parser
+};
 
 struct CommandLineRequest {
     CommandLineMode mode = CommandLineMode::Window;
@@ -29,6 +39,7 @@ struct CommandLineRequest {
     bool verbose = false;
     bool platformGiven = false; // -platform among Qt's options
     QString error; // UsageError: what is wrong, translated
+    SignalImportArguments import; // ImportSignals
 };
 
 class CommandLine {
