@@ -3,6 +3,7 @@
 
 #include "core/sizing_model.h"
 #include "storage/settings_manager.h"
+#include "ui/import/signal_import_dialog.h"
 #include "ui/project_host.h"
 
 #include <QAction>
@@ -92,6 +93,9 @@ QMenu* ProjectController::menu()
     menu_->addSeparator();
     menu_->addAction(actions.save);
     menu_->addAction(actions.saveAs);
+    menu_->addSeparator();
+    importAction = menu_->addAction(QString(), this, &ProjectController::importSignalList);
+    importAction->setObjectName(QStringLiteral("importSignalListAction"));
     retranslate();
     fillRecentMenu();
     return menu_;
@@ -108,6 +112,10 @@ void ProjectController::retranslate()
 {
     if (recentMenu)
         recentMenu->setTitle(tr("Открыть недавние"));
+    if (importAction) {
+        importAction->setText(tr("Импорт списка сигналов…"));
+        importAction->setToolTip(tr("Создать источники вкладки из списка сигналов (CSV или XLSX)"));
+    }
     if (recentMenu && !recentMenu->isVisible())
         fillRecentMenu();
 }
@@ -335,6 +343,18 @@ void ProjectController::apply(const ProjectDocument& document)
     host.showFormat(document.view.tab);
     host.clearResults();
     applying = false;
+}
+
+void ProjectController::importSignalList()
+{
+    host.commitInputs();
+    const StorageFormat format = host.currentFormat().value_or(StorageFormat::Format4X);
+    SignalImportDialog dialog(model, format, host.projectParent());
+    dialog.exec();
+    if (const std::optional<StorageFormat> imported = dialog.appliedFormat()) {
+        host.showFormat(*imported);
+        host.showSourceAt(*imported, 1);
+    }
 }
 
 bool ProjectController::save()

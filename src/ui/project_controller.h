@@ -61,6 +61,8 @@ public:
     // Asks "Сохранить изменения…?" when there are unsaved changes; true when
     // the caller may go on (saved, discarded or nothing to save).
     bool confirmUnsavedChanges();
+    // "Импорт списка сигналов…": the import dialog over the shown format.
+    void importSignalList();
 
     // What the window shows now, as a project.
     ProjectDocument currentDocument() const;
@@ -92,6 +94,7 @@ private:
     ProjectSession session_;
     QMenu* menu_ = nullptr;
     QMenu* recentMenu = nullptr;
+    QAction* importAction = nullptr;
     bool updatingTitle = false;
     bool applying = false;
 };
