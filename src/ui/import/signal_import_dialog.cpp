@@ -309,7 +309,7 @@ void SignalImportDialog::buildLayout()
     buttons_->setObjectName(QStringLiteral("importButtons"));
     applyButton_ = buttons_->addButton(tr("Импортировать"), QDialogButtonBox::AcceptRole);
     applyButton_->setObjectName(QStringLiteral("btnImportApply"));
-    applyButton_->setToolTip(tr("Записать источники списка во вкладку формата; отменяется одним шагом"));
+    applyButton_->setToolTip(tr("Записать источники списка во вкладку формата"));
     applyButton_->setEnabled(false);
     QPushButton* closeButton = buttons_->addButton(QDialogButtonBox::Cancel);
     closeButton->setObjectName(QStringLiteral("btnImportClose"));
