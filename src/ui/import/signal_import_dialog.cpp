@@ -438,8 +438,11 @@ void SignalImportDialog::fillRows()
     for (int c = 0; c < columns; ++c) {
         QString header = QString::number(c + 1);
         for (auto it = preview_.columns.columns.cbegin(); it != preview_.columns.columns.cend(); ++it) {
-            if (it.value() == c)
+            if (it.value() == c) {
                 header = ListColumns::fieldTitle(it.key());
+                if (!header.isEmpty())
+                    header[0] = header.at(0).toUpper();
+            }
         }
         headers.append(header);
     }
