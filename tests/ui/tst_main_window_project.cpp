@@ -192,7 +192,8 @@ private slots:
                 texts << action->text() + QLatin1Char('|') + action->shortcut().toString(QKeySequence::PortableText);
         }
         QCOMPARE(texts, (QStringList{"Новый проект|Ctrl+N", "Открыть…|Ctrl+O", "Открыть недавние|",
-                                     "Сохранить|Ctrl+S", "Сохранить как…|Ctrl+Shift+S"}));
+                                     "Сохранить|Ctrl+S", "Сохранить как…|Ctrl+Shift+S",
+                                     "Импорт списка сигналов…|"}));
         menu->hide();
 
         // The language switch reaches the menu and the button.
@@ -206,7 +207,8 @@ private slots:
         const QString accessible = button->accessibleName();
         const QString tooltip = button->toolTip();
         language->click();
-        QCOMPARE(english, (QStringList{"New project", "Open…", "Open recent", "Save", "Save as…"}));
+        QCOMPARE(english,
+                 (QStringList{"New project", "Open…", "Open recent", "Save", "Save as…", "Import signal list…"}));
         QCOMPARE(accessible, QStringLiteral("Project"));
         QVERIFY(tooltip.startsWith(QStringLiteral("Project: new (Ctrl+N)")));
     }
