@@ -16,6 +16,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -209,6 +211,31 @@ private slots:
             dialog.setListFile(list);
         }
         QCOMPARE(changes.count(), 0);
+    }
+
+    // Automation finds the dialog's widgets by name; every input explains itself.
+    void everyWidgetIsNamed()
+    {
+        SizingModel model;
+        SignalImportDialog dialog(&model, StorageFormat::Format4X);
+        dialog.show();
+        dialog.setListFile(examplePath("signal_list_power_station.csv"));
+        QTRY_VERIFY_WITH_TIMEOUT(child<QPushButton>(&dialog, "btnImportApply")->isEnabled(), kReadTimeoutMs);
+        for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+            const bool own = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget)
+                || qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractItemView*>(widget)
+                || qobject_cast<QLabel*>(widget) || qobject_cast<QPlainTextEdit*>(widget);
+            // Parts Qt builds inside its own widgets (a combo box's line edit, a view's headers) are not ours.
+            bool inner = false;
+            for (QWidget* parent = widget->parentWidget(); parent && parent != &dialog; parent = parent->parentWidget())
+                inner = inner || qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractScrollArea*>(parent);
+            // The type table's row choices are named and explained as cells.
+            if (!own || (inner && !widget->objectName().startsWith("importType_")))
+                continue;
+            QVERIFY2(!widget->objectName().isEmpty(), widget->metaObject()->className());
+            if (!qobject_cast<QLabel*>(widget))
+                QVERIFY2(!widget->toolTip().isEmpty(), qPrintable(widget->objectName()));
+        }
     }
 
     void projectMenuOpensTheDialog()

@@ -85,6 +85,14 @@ QTableWidget* newTable(const QString& objectName, const QString& toolTip)
     return table;
 }
 
+QLabel* namedLabel(const QString& text, const QString& objectName, QWidget* buddy)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(objectName);
+    label->setBuddy(buddy);
+    return label;
+}
+
 QString rateText(double rate)
 {
     return QString::number(rate, 'f', 6).remove(QRegExp(QStringLiteral("\\.?0+$")));
@@ -172,21 +180,21 @@ void SignalImportDialog::buildLayout()
     connect(replaceButton_, &QRadioButton::toggled, this, &SignalImportDialog::replan);
 
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(new QLabel(tr("Файл:")));
+    fileRow->addWidget(namedLabel(tr("Файл:"), QStringLiteral("importFileLabel"), fileEdit_));
     fileRow->addWidget(fileEdit_, 1);
     fileRow->addWidget(chooseButton);
 
     auto* optionsRow = new QHBoxLayout;
-    optionsRow->addWidget(new QLabel(tr("Лист:")));
+    optionsRow->addWidget(namedLabel(tr("Лист:"), QStringLiteral("importSheetLabel"), sheetBox_));
     optionsRow->addWidget(sheetBox_);
     optionsRow->addSpacing(12);
-    optionsRow->addWidget(new QLabel(tr("Кодировка:")));
+    optionsRow->addWidget(namedLabel(tr("Кодировка:"), QStringLiteral("importEncodingLabel"), encodingBox_));
     optionsRow->addWidget(encodingBox_);
     optionsRow->addSpacing(12);
-    optionsRow->addWidget(new QLabel(tr("Разделитель:")));
+    optionsRow->addWidget(namedLabel(tr("Разделитель:"), QStringLiteral("importDelimiterLabel"), delimiterBox_));
     optionsRow->addWidget(delimiterBox_);
     optionsRow->addStretch(1);
-    optionsRow->addWidget(new QLabel(tr("Формат:")));
+    optionsRow->addWidget(namedLabel(tr("Формат:"), QStringLiteral("importFormatLabel"), formatBox_));
     optionsRow->addWidget(formatBox_);
     optionsRow->addSpacing(12);
     optionsRow->addWidget(replaceButton_);
@@ -207,7 +215,8 @@ void SignalImportDialog::buildLayout()
                 refreshPreview();
         });
         columnBoxes_.insert(field, box);
-        columnsForm->addRow(fieldLabel(field), box);
+        columnsForm->addRow(
+            namedLabel(fieldLabel(field), QStringLiteral("importColumnLabel_") + ListColumns::fieldName(field), box), box);
     }
 
     auto* typesGroup = new QGroupBox(tr("Типы данных"));
