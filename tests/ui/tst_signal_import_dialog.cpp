@@ -186,6 +186,26 @@ private slots:
         QCOMPARE(inputs.sources[1].dataTypes["bool"].count, 1);
     }
 
+    // A column chosen by hand: without the source column the list is one source.
+    void columnChoiceReadsAgain()
+    {
+        SizingModel model;
+        SignalImportDialog dialog(&model, StorageFormat::Format4X);
+        dialog.show();
+        dialog.setListFile(examplePath("signal_list_power_station.csv"));
+        auto* apply = child<QPushButton>(&dialog, "btnImportApply");
+        auto* sources = child<QTableWidget>(&dialog, "importSourcesPreview");
+        QTRY_VERIFY_WITH_TIMEOUT(apply->isEnabled(), kReadTimeoutMs);
+        QCOMPARE(sources->rowCount(), 40);
+        auto* source = child<QComboBox>(&dialog, "importColumn_source");
+        QVERIFY(source->itemText(0).contains(QStringLiteral("Контроллер")));
+        source->setCurrentIndex(source->findData(QString()));
+        QTRY_VERIFY_WITH_TIMEOUT(apply->isEnabled(), kReadTimeoutMs);
+        QCOMPARE(sources->rowCount(), 1);
+        QCOMPARE(sources->item(0, 2)->text(), QStringLiteral("122480"));
+        QCOMPARE(source->currentData(), QVariant(QString()));
+    }
+
     // A long list's read is cancelled; nothing changes and nothing is left running.
     void longReadIsCancelled()
     {
