@@ -389,19 +389,21 @@ void SignalImportDialog::refreshPreview()
     list_.reset();
     applyButton_->setEnabled(false);
     sourcesTable_->setRowCount(0);
-    preview_ = SignalListReader(readOptions()).preview(path_);
+    startRead();
+}
+
+void SignalImportDialog::showPreview()
+{
+    if (!job_)
+        return;
+    preview_ = job_->preview();
     fillSheets();
     fillRows();
     fillColumns();
-    if (!preview_.ok) {
+    if (!preview_.ok)
         showProblem(preview_.error);
-        return;
-    }
-    if (!preview_.columns.found()) {
+    else if (!preview_.columns.found())
         showProblem(preview_.columnsError);
-        return;
-    }
-    startRead();
 }
 
 void SignalImportDialog::fillSheets()
@@ -488,7 +490,16 @@ void SignalImportDialog::fillColumns()
 void SignalImportDialog::startRead()
 {
     job_ = std::make_unique<SignalListReadJob>(path_, readOptions());
-    connect(job_.get(), &SignalListReadJob::finished, this, &SignalImportDialog::readFinished);
+    // A signal of a job already replaced may still be queued: only the current job's count.
+    const int generation = ++jobGeneration_;
+    connect(job_.get(), &SignalListReadJob::previewReady, this, [this, generation] {
+        if (generation == jobGeneration_)
+            showPreview();
+    });
+    connect(job_.get(), &SignalListReadJob::finished, this, [this, generation] {
+        if (generation == jobGeneration_)
+            readFinished();
+    });
     progress_->setValue(0);
     progress_->show();
     cancelReadButton_->show();
@@ -512,7 +523,8 @@ void SignalImportDialog::readFinished()
     progressTimer_->stop();
     progress_->hide();
     cancelReadButton_->hide();
-    if (!job_)
+    // Without a header row nothing was read; showPreview() said why.
+    if (!job_ || !preview_.ok || !preview_.columns.found())
         return;
     const SignalList& list = job_->list();
     if (list.status == SignalList::Status::Cancelled) {

@@ -56,6 +56,7 @@ private:
     void fillRows();
     void fillColumns();
     void startRead();
+    void showPreview();
     void cancelRead();
     void readFinished();
     void fillTypes();
@@ -72,6 +73,7 @@ private:
     std::optional<SignalList> list_;
     TypeChoices typeChoices_;
     std::unique_ptr<SignalListReadJob> job_;
+    int jobGeneration_ = 0;
     QTimer* progressTimer_ = nullptr;
     bool filling_ = false;
     bool applied_ = false;

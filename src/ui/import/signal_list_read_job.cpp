@@ -6,6 +6,7 @@ SignalListReadJob::SignalListReadJob(const QString& path, const ListReadOptions&
     : QObject(parent)
     , path_(path)
     , options_(options)
+    , preview_(std::make_shared<ListPreview>())
     , list_(std::make_shared<SignalList>())
 {
 }
@@ -23,16 +24,21 @@ void SignalListReadJob::start()
 {
     if (thread_)
         return;
-    // The thread writes only list_ and the atomics; the dialog reads list_
-    // after finished(), which Qt delivers once the thread has ended.
+    // The thread writes preview_, list_ and the atomics, each before the
+    // signal after which the dialog reads it (queued to the dialog's thread).
     thread_ = QThread::create([this] {
+        const SignalListReader reader(options_);
+        *preview_ = reader.preview(path_);
+        emit previewReady();
+        if (!preview_->ok || !preview_->columns.found())
+            return;
         ReadControl control;
         control.progress = [this](qint64 done, qint64 total) {
             done_ = done;
             total_ = total;
         };
         control.cancelled = [this] { return cancelled_.load(); };
-        *list_ = SignalListReader(options_).read(path_, control);
+        *list_ = reader.read(path_, control);
     });
     connect(thread_, &QThread::finished, this, &SignalListReadJob::finished);
     thread_->start();
