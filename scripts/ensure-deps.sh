@@ -26,8 +26,10 @@ set_build=(
 )
 # pdfinfo/pdftotext/pdffonts read the reports; the install test validates the
 # desktop entry and metadata and builds the .deb, whose library scan needs
-# `file`. Xvfb is for looking at the window headless.
-set_test=(poppler-utils desktop-file-utils appstream dpkg-dev file xvfb xauth shared-mime-info libxml2-utils)
+# `file`. Xvfb is for looking at the window headless. The help's pictures are
+# compared with the report drawn in Liberation fonts and DejaVu as fallback.
+set_test=(poppler-utils desktop-file-utils appstream dpkg-dev file xvfb xauth shared-mime-info libxml2-utils
+    fonts-liberation fonts-dejavu-core)
 set_package=(dpkg-dev file lintian)
 set_fresh_root=(debootstrap git)
 set_fuzz=(clang libclang-rt-14-dev)

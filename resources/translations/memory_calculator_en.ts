@@ -618,6 +618,84 @@ characters (UTF-8):</translation>
     </message>
 </context>
 <context>
+    <name>HelpBrowser</name>
+    <message>
+        <source>на компьютере нет программы xdg-open (пакет xdg-utils), через которую открываются страницы и каталоги</source>
+        <translation>xdg-open (package xdg-utils), through which pages and folders are opened, is not installed</translation>
+    </message>
+    <message>
+        <source>программа xdg-open не приняла адрес (код 1)</source>
+        <translation>xdg-open did not accept the address (code 1)</translation>
+    </message>
+    <message>
+        <source>файл не найден (код 2)</source>
+        <translation>the file was not found (code 2)</translation>
+    </message>
+    <message>
+        <source>на рабочем столе нет программы, которая открывает такие файлы, например браузера (код 3)</source>
+        <translation>the desktop has no program that opens such files, such as a browser (code 3)</translation>
+    </message>
+    <message>
+        <source>программа, которой рабочий стол открывает такие файлы, не запустилась (код 4)</source>
+        <translation>the program the desktop opens such files with did not start (code 4)</translation>
+    </message>
+    <message>
+        <source>программа xdg-open завершилась с кодом %1</source>
+        <translation>xdg-open ended with code %1</translation>
+    </message>
+    <message>
+        <source>программа xdg-open не запустилась: %1</source>
+        <translation>xdg-open did not start: %1</translation>
+    </message>
+    <message>
+        <source>программа xdg-open завершилась аварийно</source>
+        <translation>xdg-open crashed</translation>
+    </message>
+</context>
+<context>
+    <name>HelpLauncher</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Файл справки не найден по пути: </source>
+        <translation>Help file not found at path: </translation>
+    </message>
+    <message>
+        <source>Ок</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл справки в браузере.</source>
+        <translation>Failed to open help file in browser.</translation>
+    </message>
+    <message>
+        <source>Причина: %1.</source>
+        <translation>Reason: %1.</translation>
+    </message>
+    <message>
+        <source>Страница справки:</source>
+        <translation>Help page:</translation>
+    </message>
+    <message>
+        <source>Её можно открыть в браузере вручную: скопируйте путь или откройте каталог справки.</source>
+        <translation>You can open it in a browser yourself: copy the path or open the help folder.</translation>
+    </message>
+    <message>
+        <source>Открыть каталог</source>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть каталог справки.</source>
+        <translation>Failed to open the help folder.</translation>
+    </message>
+    <message>
+        <source>Каталог:</source>
+        <translation>Folder:</translation>
+    </message>
+</context>
+<context>
     <name>ListColumns</name>
     <message>
         <source>имя сигнала</source>
@@ -680,18 +758,6 @@ characters (UTF-8):</translation>
     <message>
         <source>ENG</source>
         <translation>РУС</translation>
-    </message>
-    <message>
-        <source>Ошибка</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>Файл справки не найден по пути: </source>
-        <translation>Help file not found at path: </translation>
-    </message>
-    <message>
-        <source>Не удалось открыть файл справки в браузере.</source>
-        <translation>Failed to open help file in browser.</translation>
     </message>
     <message>
         <source>Успех</source>
@@ -2439,13 +2505,6 @@ Average number of characters in the string.</translation>
         <translation>Choose folder for report</translation>
     </message>
     <message>
-        <source>&lt;b&gt;Коэффициент UTF-8, байт&lt;/b&gt;&lt;br&gt;&lt;br&gt;Строки&amp;nbsp;сохраняются&amp;nbsp;в&amp;nbsp;кодировке&amp;nbsp;UTF-8:&lt;br&gt;• латинские символы, цифры – 1 байт&lt;br&gt;• кириллические символы – 2 байта.</source>
-        <translation>&lt;b&gt;UTF-8 ratio,&amp;nbsp;bytes&lt;/b&gt;&lt;br&gt;&lt;br&gt;
-Strings are stored in UTF-8 encoding, so each character takes 1 or 2 bytes:&lt;br&gt;
-• Latin characters, digits – 1 byte&lt;br&gt;
-• Cyrillic characters – 2 bytes.</translation>
-    </message>
-    <message>
         <source>&lt;b&gt;История&amp;nbsp;событий&lt;/b&gt;&lt;br&gt;☑:&amp;nbsp;Учитывать&amp;nbsp;сохранение&amp;nbsp;истории&amp;nbsp;событий.&lt;br&gt;☐:&amp;nbsp;Не&amp;nbsp;учитывать&amp;nbsp;сохранение&amp;nbsp;истории&amp;nbsp;событий.</source>
         <translation>&lt;b&gt;Event history&lt;/b&gt;&lt;br&gt;&lt;br&gt;
 ☑: Consider saving event history.&lt;br&gt;
@@ -2608,6 +2667,15 @@ Including&amp;nbsp;timestamp&amp;nbsp;metadata.</translation>
     <message>
         <source>Проект: новый (Ctrl+N), открыть (Ctrl+O), сохранить (Ctrl+S), сохранить как (Ctrl+Shift+S)</source>
         <translation>Project: new (Ctrl+N), open (Ctrl+O), save (Ctrl+S), save as (Ctrl+Shift+S)</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Коэффициент UTF-8, байт&lt;/b&gt;&lt;br&gt;&lt;br&gt;Строки&amp;nbsp;сохраняются&amp;nbsp;в&amp;nbsp;кодировке&amp;nbsp;UTF-8,&amp;nbsp;символ&amp;nbsp;занимает&amp;nbsp;1&amp;nbsp;…&amp;nbsp;4&amp;nbsp;байта:&lt;br&gt;• латинские символы, цифры – 1 байт&lt;br&gt;• кириллические символы – 2 байта&lt;br&gt;• китайские, японские и корейские иероглифы – 3 байта&lt;br&gt;• эмодзи – 4 байта.</source>
+        <translation>&lt;b&gt;UTF-8 ratio,&amp;nbsp;bytes&lt;/b&gt;&lt;br&gt;&lt;br&gt;
+Strings are stored in UTF-8 encoding, so each character takes 1 … 4 bytes:&lt;br&gt;
+• Latin characters, digits – 1 byte&lt;br&gt;
+• Cyrillic characters – 2 bytes&lt;br&gt;
+• Chinese, Japanese and Korean characters – 3 bytes&lt;br&gt;
+• emoji – 4 bytes.</translation>
     </message>
 </context>
 <context>

@@ -24,6 +24,11 @@ shape may be given (python3 program_tables.py --json writes one), for a build
 that exports the tables from the program itself.
 
     python3 scripts/docs/program_tables.py --json > tables.json
+
+The build's tool tools/program_tables writes the tables from the program
+itself; --compare checks that this reading of the sources agrees with it:
+
+    python3 scripts/docs/program_tables.py --compare build/tests/docs/program_tables.json
 """
 import json
 import os
@@ -210,8 +215,36 @@ def load(path=None):
     return from_sources()
 
 
+def differences(exported, read):
+    """What differs between two tables, one line per name."""
+    lines = []
+    for name in sorted(set(exported) | set(read)):
+        if name not in read:
+            lines.append("%s: only in the program's export" % name)
+        elif name not in exported:
+            lines.append("%s: only in the sources as read here" % name)
+        else:
+            for key in sorted(set(exported[name]) | set(read[name])):
+                a, b = exported[name].get(key), read[name].get(key)
+                if a is None or b is None or float(a) != float(b):
+                    lines.append("%s.%s: the program says %s, the sources as read here %s" % (name, key, a, b))
+    return lines
+
+
 def main():
-    if "--json" not in sys.argv[1:]:
+    args = sys.argv[1:]
+    if args[:1] == ["--compare"] and len(args) == 2:
+        # The program's own export (tools/program_tables) against the reading
+        # of its sources, so that a change the reader misses is caught.
+        try:
+            lines = differences(load(args[1]), from_sources())
+        except (TableError, OSError, ValueError) as e:
+            print("program_tables: %s" % e)
+            return 1
+        for line in lines:
+            print(line)
+        return 1 if lines else 0
+    if "--json" not in args:
         print(__doc__.strip())
         return 2
     json.dump(from_sources(), sys.stdout, indent=1, sort_keys=True)

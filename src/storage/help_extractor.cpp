@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -29,6 +30,10 @@ Q_LOGGING_CATEGORY(lcHelp, "lumetra.help")
 const QString kDocsVersion = QStringLiteral(LUMETRA_VERSION);
 const QString kDocsResourceRoot = QStringLiteral(":/resources/docs");
 const QString kDocsStartPage = QStringLiteral("lumetra.htm");
+// The English site lives in this folder of the Russian one, in the resources and on disk.
+const QString kEnglishFolder = QStringLiteral("en");
+// Written beside a page to lead the browser on to one of its sections.
+const QByteArray kJumpPage = QByteArrayLiteral(".context.htm");
 const QByteArray kDocsVersionMarker = QByteArrayLiteral(".version");
 // Beside the marker, whose content stays the bare version.
 const QByteArray kDocsFingerprintFile = QByteArrayLiteral(".fingerprint");
@@ -150,22 +155,34 @@ bool startPageIsWhole(int docs)
         && S_ISREG(info.st_mode) && info.st_size > 0;
 }
 
-bool siteIsCurrent(int docs)
+bool siteIsCurrent(int site, HelpLanguage language)
 {
-    return readSmallFile(docs, kDocsVersionMarker) == kDocsVersion
-        && readSmallFile(docs, kDocsFingerprintFile) == HelpExtractor::siteFingerprint()
-        && startPageIsWhole(docs);
+    return readSmallFile(site, kDocsVersionMarker) == kDocsVersion
+        && readSmallFile(site, kDocsFingerprintFile) == HelpExtractor::siteFingerprint(language)
+        && startPageIsWhole(site);
 }
 
-// Copies every page; true only when each one was written whole.
-bool copySite(int docs)
+QString resourceRoot(HelpLanguage language)
+{
+    return language == HelpLanguage::English ? kDocsResourceRoot + QLatin1Char('/') + kEnglishFolder
+                                             : kDocsResourceRoot;
+}
+
+// Copies every page of the language's site; true only when each one was
+// written whole. The Russian site leaves the English one's folder alone.
+bool copySite(int docs, HelpLanguage language)
 {
     bool complete = true;
     std::map<QString, Descriptor> folders;
-    QDirIterator it(kDocsResourceRoot, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    const QString root = resourceRoot(language);
+    const QString otherSite = kEnglishFolder + QLatin1Char('/');
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString resourcePath = it.next();
-        QStringList parts = resourcePath.mid(kDocsResourceRoot.size() + 1).split(QLatin1Char('/'));
+        const QString relativePath = resourcePath.mid(root.size() + 1);
+        if (language == HelpLanguage::Russian && relativePath.startsWith(otherSite))
+            continue;
+        QStringList parts = relativePath.split(QLatin1Char('/'));
         const QByteArray fileName = QFile::encodeName(parts.takeLast());
 
         int folder = docs;
@@ -188,6 +205,32 @@ bool copySite(int docs)
     return complete;
 }
 
+// The folder that holds the docs folder, opened without following a link in
+// its last part; invalid when the system names no data location.
+Descriptor openAppData(const QString& docsFolder)
+{
+    if (docsFolder.isEmpty() || !PrivateFiles::ensureFolder(QFileInfo(docsFolder).absolutePath()))
+        return Descriptor();
+    return Descriptor(::open(QFile::encodeName(QFileInfo(docsFolder).absolutePath()).constData(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+// The folder of the language's site, created when missing. A link where the
+// docs folder belongs would take every page elsewhere and is replaced; a
+// file of the user's there stays, and the help then stays unpacked nowhere.
+Descriptor openSiteFolder(int appData, const QString& docsFolder, HelpLanguage language)
+{
+    const QByteArray docsName = QFile::encodeName(QFileInfo(docsFolder).fileName());
+    struct stat entry {};
+    if (::fstatat(appData, docsName.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(entry.st_mode)
+        && !S_ISLNK(entry.st_mode))
+        return Descriptor();
+    Descriptor docs = subfolder(appData, docsName);
+    if (!docs.valid() || language == HelpLanguage::Russian)
+        return docs;
+    return subfolder(docs.get(), QFile::encodeName(kEnglishFolder));
+}
+
 } // namespace
 
 QString HelpExtractor::docsFolderPath()
@@ -196,48 +239,96 @@ QString HelpExtractor::docsFolderPath()
     return appData.isEmpty() ? QString() : appData + QStringLiteral("/docs");
 }
 
-QString HelpExtractor::siteFingerprint()
-{
-    return QStringLiteral(LUMETRA_HELP_SITE_FINGERPRINT);
-}
-
-HelpExtractor::StartPage HelpExtractor::startPage()
+QString HelpExtractor::siteFolderPath(HelpLanguage language)
 {
     const QString docsFolder = docsFolderPath();
-    if (!docsFolder.isEmpty() && QDir(docsFolder).exists()) {
-        const QString page = docsFolder + QLatin1Char('/') + kDocsStartPage;
+    if (docsFolder.isEmpty() || language == HelpLanguage::Russian)
+        return docsFolder;
+    return docsFolder + QLatin1Char('/') + kEnglishFolder;
+}
+
+QString HelpExtractor::siteFingerprint(HelpLanguage language)
+{
+    return language == HelpLanguage::English ? QStringLiteral(LUMETRA_HELP_SITE_FINGERPRINT_EN)
+                                             : QStringLiteral(LUMETRA_HELP_SITE_FINGERPRINT);
+}
+
+HelpExtractor::StartPage HelpExtractor::page(HelpLanguage language, const QString& fileName)
+{
+    const QString siteFolder = siteFolderPath(language);
+    if (!siteFolder.isEmpty() && QDir(siteFolder).exists()) {
+        const QString page = siteFolder + QLatin1Char('/') + fileName;
         return {page, isNonEmptyRegularFile(page, false)};
     }
-    const QString page = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("docs/") + kDocsStartPage);
+    QString besideProgram = QStringLiteral("docs/");
+    if (language == HelpLanguage::English)
+        besideProgram += kEnglishFolder + QLatin1Char('/');
+    const QString page = QDir(QCoreApplication::applicationDirPath()).filePath(besideProgram + fileName);
     return {page, isNonEmptyRegularFile(page, true)};
 }
 
-void extractDocsIfNeeded()
+HelpExtractor::StartPage HelpExtractor::startPage(HelpLanguage language)
 {
-    const QString docsFolder = HelpExtractor::docsFolderPath();
-    if (docsFolder.isEmpty() || !PrivateFiles::ensureFolder(QFileInfo(docsFolder).absolutePath()))
-        return;
-    const Descriptor appData(::open(QFile::encodeName(QFileInfo(docsFolder).absolutePath()).constData(),
-                                    O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return page(language, kDocsStartPage);
+}
+
+void HelpExtractor::extractSiteIfNeeded(HelpLanguage language)
+{
+    const QString docsFolder = docsFolderPath();
+    const Descriptor appData = openAppData(docsFolder);
     if (!appData.valid())
         return;
-
-    // A link where the docs folder belongs would take every page elsewhere;
-    // a file of the user's there stays, and the help then stays unpacked nowhere.
-    const QByteArray docsName = QFile::encodeName(QFileInfo(docsFolder).fileName());
-    struct stat entry {};
-    if (::fstatat(appData.get(), docsName.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(entry.st_mode)
-        && !S_ISLNK(entry.st_mode))
-        return;
-    const Descriptor docs = subfolder(appData.get(), docsName);
-    if (!docs.valid() || siteIsCurrent(docs.get()))
+    const Descriptor site = openSiteFolder(appData.get(), docsFolder, language);
+    if (!site.valid() || siteIsCurrent(site.get(), language))
         return;
 
     // Until every page is in place no marker says the copy is complete, so
     // that a copy cut short (a full disk) is redone at the next start.
-    clearForNewEntry(docs.get(), kDocsVersionMarker, false);
-    if (!copySite(docs.get()))
+    clearForNewEntry(site.get(), kDocsVersionMarker, false);
+    if (!copySite(site.get(), language))
         return;
-    if (writeWhole(docs.get(), kDocsFingerprintFile, HelpExtractor::siteFingerprint().toUtf8()))
-        writeWhole(docs.get(), kDocsVersionMarker, kDocsVersion.toUtf8());
+    if (writeWhole(site.get(), kDocsFingerprintFile, siteFingerprint(language).toUtf8()))
+        writeWhole(site.get(), kDocsVersionMarker, kDocsVersion.toUtf8());
+}
+
+QString HelpExtractor::writeJumpPage(const QString& pagePath, const QString& anchor)
+{
+    // Only names of the site's own making: nothing else reaches the page's markup.
+    static const QRegularExpression pageName(QStringLiteral("^[a-z0-9_]+\\.htm$"));
+    static const QRegularExpression anchorName(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    const QFileInfo page(pagePath);
+    const QString fileName = page.fileName();
+    if (!pageName.match(fileName).hasMatch() || !anchorName.match(anchor).hasMatch())
+        return QString();
+    // Inside an unpacked site only; a site next to the program is left as it is.
+    const QString docsFolder = docsFolderPath();
+    HelpLanguage language = HelpLanguage::Russian;
+    if (docsFolder.isEmpty())
+        return QString();
+    if (page.absolutePath() == siteFolderPath(HelpLanguage::English))
+        language = HelpLanguage::English;
+    else if (page.absolutePath() != docsFolder)
+        return QString();
+    if (!QDir(siteFolderPath(language)).exists())
+        return QString();
+    const Descriptor appData = openAppData(docsFolder);
+    const Descriptor site = appData.valid() ? openSiteFolder(appData.get(), docsFolder, language) : Descriptor();
+    if (!site.valid())
+        return QString();
+
+    const QString target = (fileName + QLatin1Char('#') + anchor).toHtmlEscaped();
+    // The refresh works without scripts; the script keeps this page out of the history.
+    const QString html = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+                                        "<meta http-equiv=\"refresh\" content=\"0; url=%1\">"
+                                        "<script>location.replace(\"%1\");</script><title>%1</title></head>"
+                                        "<body><p><a href=\"%1\">%1</a></p></body></html>\n")
+                             .arg(target);
+    if (!writeWhole(site.get(), kJumpPage, html.toUtf8()))
+        return QString();
+    return siteFolderPath(language) + QLatin1Char('/') + QString::fromLatin1(kJumpPage);
+}
+
+void extractDocsIfNeeded()
+{
+    HelpExtractor::extractSiteIfNeeded(HelpLanguage::Russian);
 }

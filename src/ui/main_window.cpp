@@ -13,6 +13,8 @@
 #include "ui/plan/plan_view.h"
 #include "core/sizing_model.h"
 #include "ui/widgets/tooltips_manager.h"
+#include "ui/help_browser.h"
+#include "ui/help_launcher.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -272,6 +274,10 @@ void MainWindow::createButtonBar(QHBoxLayout* layout)
         });
         barButtons.push_back({button, row.objectName, shortcut});
     }
+    // A click leaves the focus where it was, so the help opens on the field
+    // the user was at; Tab still reaches the button.
+    btnHelp->setFocusPolicy(Qt::TabFocus);
+    helpLauncher = new HelpLauncher(this, []() { return englishShown ? HelpLanguage::English : HelpLanguage::Russian; });
     // Nothing to plan before the first successful run.
     btnPlan->setEnabled(false);
     btnChangeLanguage->setText(tr("ENG"));
@@ -639,20 +645,19 @@ void MainWindow::onCalculateButtonClicked()
 
 void MainWindow::onHelpButtonClicked()
 {
-    // An empty page (a copy cut short) counts as missing: the browser would show nothing.
-    const HelpExtractor::StartPage start = HelpExtractor::startPage();
-    const QString page = start.path;
-    if (!start.usable) {
-        QMessageBox::warning(this, tr("Ошибка"), tr("Файл справки не найден по пути: ") + page);
-        return;
-    }
-    if (!openUrl(QUrl::fromLocalFile(page)))
-        QMessageBox::critical(this, tr("Ошибка"), tr("Не удалось открыть файл справки в браузере."));
+    // The page for the field the user is at, else for the tab shown.
+    QWidget* focus = QApplication::focusWidget();
+    helpLauncher->showHelpFor(focus && focus->window() == this ? focus : tabWidget->currentWidget());
 }
 
 void MainWindow::setUrlOpener(UrlOpener opener)
 {
-    urlOpener() = std::move(opener);
+    urlOpener() = opener;
+    // Help pages and the help folder go the same way.
+    HelpBrowser::setOpener(opener ? HelpBrowser::Opener([opener](const QUrl& url) {
+        return HelpBrowser::Outcome{opener(url), QString()};
+    })
+                                  : HelpBrowser::Opener());
 }
 
 void MainWindow::onSettingsButtonClicked()
@@ -683,6 +688,8 @@ void MainWindow::onLanguageButtonClicked()
     TooltipsManager::retranslateAllTooltipWidgets();
 
     englishShown = !isEnglish;
+    // Its pages are ready by the time F1 is pressed in it.
+    helpLauncher->prepare(englishShown ? HelpLanguage::English : HelpLanguage::Russian);
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -27,6 +27,7 @@ class QDragEnterEvent;
 class QDropEvent;
 class CalculationTab4X;
 class CalculationTabBase;
+class HelpLauncher;
 class PlanView;
 class QHBoxLayout;
 class QPushButton;
@@ -158,6 +159,7 @@ private:
     QPushButton* btnCalculate = nullptr;
     QPushButton* btnGenerateReport = nullptr;
     QPushButton* btnHelp = nullptr;
+    HelpLauncher* helpLauncher = nullptr;
     QPushButton* btnSettings = nullptr;
     QPushButton* btnChangeLanguage = nullptr;
     std::vector<BarButton> barButtons;

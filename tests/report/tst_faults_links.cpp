@@ -91,22 +91,30 @@ private slots:
 
     void docsLinks_data()
     {
+        QTest::addColumn<bool>("english");
         QTest::addColumn<QString>("linkName");
         QTest::addColumn<QString>("targetName");
         QTest::addColumn<bool>("targetExists");
 
-        QTest::newRow("start page to a user's file") << "lumetra.htm" << "mine.txt" << true;
-        QTest::newRow("page to a missing file") << "lumetra.htm" << "planted.htm" << false;
-        QTest::newRow("marker to a user's file") << ".version" << "mine.txt" << true;
-        QTest::newRow("sub-folder to a folder elsewhere") << "css" << "folder" << true;
-        QTest::newRow("docs folder itself") << "" << "folder" << true;
+        QTest::newRow("start page to a user's file") << false << "lumetra.htm" << "mine.txt" << true;
+        QTest::newRow("page to a missing file") << false << "lumetra.htm" << "planted.htm" << false;
+        QTest::newRow("marker to a user's file") << false << ".version" << "mine.txt" << true;
+        QTest::newRow("sub-folder to a folder elsewhere") << false << "css" << "folder" << true;
+        QTest::newRow("docs folder itself") << false << "" << "folder" << true;
+        QTest::newRow("English start page to a user's file") << true << "en/lumetra.htm" << "mine.txt" << true;
+        QTest::newRow("English marker to a user's file") << true << "en/.version" << "mine.txt" << true;
+        QTest::newRow("English site to a folder elsewhere") << true << "en" << "folder" << true;
+        QTest::newRow("docs folder itself, English asked for") << true << "" << "folder" << true;
     }
 
     void docsLinks()
     {
+        QFETCH(bool, english);
         QFETCH(QString, linkName);
         QFETCH(QString, targetName);
         QFETCH(bool, targetExists);
+        const HelpLanguage language = english ? HelpLanguage::English : HelpLanguage::Russian;
+        const QString site = english ? QStringLiteral("/en") : QString();
 
         const QString target = outside() + QLatin1Char('/') + targetName;
         const bool targetIsFolder = targetName == QLatin1String("folder");
@@ -119,14 +127,14 @@ private slots:
 
         const QString link = linkName.isEmpty() ? docsFolder() : docsFolder() + QLatin1Char('/') + linkName;
         if (!linkName.isEmpty()) {
-            extractDocsIfNeeded();
-            QVERIFY(QFile::remove(docsFolder() + QStringLiteral("/.version")));
+            HelpExtractor::extractSiteIfNeeded(language);
+            QVERIFY(QFile::remove(docsFolder() + site + QStringLiteral("/.version")));
             QDir(link).removeRecursively();
             QFile::remove(link);
         }
         QVERIFY(makeLink(target, link));
 
-        extractDocsIfNeeded();
+        HelpExtractor::extractSiteIfNeeded(language);
 
         // The link itself was replaced; its target is as it was.
         QVERIFY(!S_ISLNK(modeOf(link)));
@@ -138,9 +146,28 @@ private slots:
             QCOMPARE(LumetraTest::readFile(target), kUsersText);
             QCOMPARE(modeOf(target) & 07777, mode_t(0640));
         }
-        QCOMPARE(LumetraTest::readFile(docsFolder() + QStringLiteral("/.version")), QByteArray("1.0.0.0"));
-        QCOMPARE(LumetraTest::readFile(docsFolder() + QStringLiteral("/lumetra.htm")),
-                 LumetraTest::readFile(QStringLiteral(":/resources/docs/lumetra.htm")));
+        QCOMPARE(LumetraTest::readFile(docsFolder() + site + QStringLiteral("/.version")), QByteArray("1.0.0.0"));
+        QCOMPARE(LumetraTest::readFile(docsFolder() + site + QStringLiteral("/lumetra.htm")),
+                 LumetraTest::readFile(QStringLiteral(":/resources/docs") + site + QStringLiteral("/lumetra.htm")));
+    }
+
+    // The page that leads the browser to a section is written like the
+    // pages: a link in its place is replaced, never followed.
+    void jumpPageReplacesALink()
+    {
+        extractDocsIfNeeded();
+        const QString target = outside() + QStringLiteral("/mine.txt");
+        QVERIFY(LumetraTest::writeFile(target, kUsersText));
+        QVERIFY(makeLink(target, docsFolder() + QStringLiteral("/.context.htm")));
+
+        const QString jump
+            = HelpExtractor::writeJumpPage(docsFolder() + QStringLiteral("/4x_format_1.htm"), QStringLiteral("depth"));
+
+        QCOMPARE(jump, docsFolder() + QStringLiteral("/.context.htm"));
+        QVERIFY(!S_ISLNK(modeOf(jump)));
+        QCOMPARE(modeOf(jump) & 07777, mode_t(0600));
+        QVERIFY(LumetraTest::readFile(jump).contains("url=4x_format_1.htm#depth"));
+        QCOMPARE(LumetraTest::readFile(target), kUsersText);
     }
 
     // Dotfile managers keep settings.ini as a link to a regular file; a link

@@ -389,9 +389,11 @@ private slots:
             QSKIP(qPrintable("cannot mount a tmpfs here: " + mount->error()));
 
         extractDocsIfNeeded();
+        HelpExtractor::extractSiteIfNeeded(HelpLanguage::English);
         const QStringList written = filesBelow(docsFolder());
         QVERIFY(!written.isEmpty());
         QVERIFY(!written.contains(QStringLiteral(".version")));
+        QVERIFY(!written.contains(QStringLiteral("en/.version")));
         for (const QString& file : written) {
             QVERIFY2(LumetraTest::readFile(docsFolder() + QLatin1Char('/') + file)
                          == LumetraTest::readFile(kResourceRoot + QLatin1Char('/') + file),
@@ -402,12 +404,18 @@ private slots:
         QDir(docsFolder()).removeRecursively();
         extractDocsIfNeeded();
         QCOMPARE(LumetraTest::readFile(docsFolder() + QStringLiteral("/.version")), QByteArray("1.0.0.0"));
-        QCOMPARE(filesBelow(docsFolder()).size(), filesBelow(kResourceRoot).size() + 2);
+        // The English site waits for the English interface; then it is whole too.
+        const int englishFiles = filesBelow(kResourceRoot + QStringLiteral("/en")).size();
+        QCOMPARE(filesBelow(docsFolder()).size(), filesBelow(kResourceRoot).size() - englishFiles + 2);
+        HelpExtractor::extractSiteIfNeeded(HelpLanguage::English);
+        QCOMPARE(LumetraTest::readFile(docsFolder() + QStringLiteral("/en/.version")), QByteArray("1.0.0.0"));
+        QCOMPARE(filesBelow(docsFolder()).size(), filesBelow(kResourceRoot).size() + 4);
     }
 
-    void emptyStartPageIsNeverOpened()
+    void emptyPageIsNeverOpened()
     {
-        QVERIFY(LumetraTest::writeFile(docsFolder() + QStringLiteral("/lumetra.htm"), QByteArray()));
+        // The page of the 4X tab, which the help button opens.
+        QVERIFY(LumetraTest::writeFile(docsFolder() + QStringLiteral("/4x_format_1.htm"), QByteArray()));
         MainWindow window;
         window.show();
         LumetraTest::ModalAnswerer::instance().expectMessageBox();
@@ -416,7 +424,7 @@ private slots:
         const auto& records = LumetraTest::ModalAnswerer::instance().records();
         QCOMPARE(records.size(), 1);
         QCOMPARE(records.front().text,
-                 QStringLiteral("Файл справки не найден по пути: ") + docsFolder() + QStringLiteral("/lumetra.htm"));
+                 QStringLiteral("Файл справки не найден по пути: ") + docsFolder() + QStringLiteral("/4x_format_1.htm"));
         QVERIFY(openedUrls.isEmpty());
     }
 

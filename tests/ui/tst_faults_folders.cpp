@@ -35,9 +35,10 @@ QString docsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/docs");
 }
 
-QString fallbackStartPage()
+// The page the help button opens on the 4X tab, next to the program.
+QString fallbackPage()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/docs/lumetra.htm");
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/docs/4x_format_1.htm");
 }
 
 QString baseFolder()
@@ -347,8 +348,8 @@ private slots:
         QTest::addColumn<bool>("readOnlyMount");
         QTest::addColumn<QString>("expectedPage");
 
-        QTest::newRow("read-only file system") << true << docsFolder() + QStringLiteral("/lumetra.htm");
-        QTest::newRow("a file where the folder belongs") << false << fallbackStartPage();
+        QTest::newRow("read-only file system") << true << docsFolder() + QStringLiteral("/4x_format_1.htm");
+        QTest::newRow("a file where the folder belongs") << false << fallbackPage();
     }
 
     void docsFolderUnwritableAtFirstStart()
@@ -356,7 +357,7 @@ private slots:
         QFETCH(bool, readOnlyMount);
         QFETCH(QString, expectedPage);
 
-        if (QFileInfo::exists(fallbackStartPage()))
+        if (QFileInfo::exists(fallbackPage()))
             QSKIP("a help site lies next to the test program");
         if (readOnlyMount) {
             if (!mountTmpfs(docsFolder(), "1m"))

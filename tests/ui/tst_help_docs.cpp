@@ -1,16 +1,19 @@
-// The help site: unpacking the compiled-in pages once per help version, the
-// help button that opens the start page, and the site's own completeness.
+// The help sites: unpacking each language's compiled-in pages once per help
+// version, the help button that opens the page of the tab shown and the boxes
+// it shows when it cannot, and the sites' own completeness. Which page each
+// place of the program opens: tst_help_context.
 
 #include "support/lumetra_test.h"
 
+#include "storage/help_extractor.h"
 #include "ui/main_window.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -38,14 +41,29 @@ QString docsFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/docs");
 }
 
-QString markerPath()
+// Where a language's site lies: on disk, and among the resources.
+QString siteFolder(HelpLanguage language)
 {
-    return docsFolder() + QStringLiteral("/.version");
+    return docsFolder() + (language == HelpLanguage::English ? QStringLiteral("/en") : QString());
 }
 
-QString fallbackStartPage()
+QString resourceFolder(HelpLanguage language)
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/docs/lumetra.htm");
+    return kResourceRoot + (language == HelpLanguage::English ? QStringLiteral("/en") : QString());
+}
+
+QString markerPath(HelpLanguage language = HelpLanguage::Russian)
+{
+    return siteFolder(language) + QStringLiteral("/.version");
+}
+
+// The page the help button opens on the 4X tab, shown first.
+const QString kTabPage = QStringLiteral("4x_format_1.htm");
+
+QString fallbackPage(HelpLanguage language = HelpLanguage::Russian)
+{
+    return QCoreApplication::applicationDirPath()
+        + (language == HelpLanguage::English ? QStringLiteral("/docs/en/") : QStringLiteral("/docs/")) + kTabPage;
 }
 
 // Paths of every file below root, relative to it, hidden ones included.
@@ -59,9 +77,28 @@ QStringList filesBelow(const QString& root)
     return files;
 }
 
+// Every file of both sites, relative to the resource root.
 QStringList siteFiles()
 {
     return filesBelow(kResourceRoot);
+}
+
+// The files of one language's site, relative to its folder: the Russian site
+// is everything but the English one's folder.
+QStringList siteFiles(HelpLanguage language)
+{
+    if (language == HelpLanguage::English)
+        return filesBelow(resourceFolder(language));
+    QStringList files;
+    for (const QString& file : siteFiles())
+        if (!file.startsWith(QLatin1String("en/")))
+            files << file;
+    return files;
+}
+
+HelpLanguage otherLanguage(HelpLanguage language)
+{
+    return language == HelpLanguage::English ? HelpLanguage::Russian : HelpLanguage::English;
 }
 
 QDateTime modified(const QString& path)
@@ -83,6 +120,7 @@ enum class MarkerState { File, Deleted, Folder };
 } // namespace
 
 Q_DECLARE_METATYPE(MarkerState)
+Q_DECLARE_METATYPE(HelpLanguage)
 
 class TestHelpDocs : public QObject {
     Q_OBJECT
@@ -113,26 +151,22 @@ class TestHelpDocs : public QObject {
         QVERIFY(QFileInfo(markerPath()).isFile());
     }
 
-public slots:
-    // Stands in for the desktop's browser and file manager.
-    void receiveUrl(const QUrl& url) { openedUrls << url; }
+    // Stands in for the desktop's browser and file manager: records every
+    // address and answers as `opens` says.
+    void recordOpenedUrls(bool opens)
+    {
+        MainWindow::setUrlOpener([this, opens](const QUrl& url) {
+            openedUrls << url;
+            return opens;
+        });
+    }
 
 private slots:
-    void initTestCase()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "receiveUrl");
-    }
-
-    void cleanupTestCase()
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    }
-
     void init()
     {
         LumetraTest::ModalAnswerer::instance().reset();
         openedUrls.clear();
-        MainWindow::setUrlOpener({});
+        recordOpenedUrls(true);
         QDir(docsFolder()).removeRecursively();
         QFile::remove(docsFolder());
     }
@@ -143,44 +177,108 @@ private slots:
         MainWindow::setUrlOpener({});
     }
 
+    void firstStartUnpacksEveryFile_data()
+    {
+        QTest::addColumn<HelpLanguage>("language");
+        QTest::newRow("Russian") << HelpLanguage::Russian;
+        QTest::newRow("English") << HelpLanguage::English;
+    }
+
+    // Each site by itself: the other language's pages stay packed until
+    // that language is first asked for.
     void firstStartUnpacksEveryFile()
     {
-        const QStringList files = siteFiles();
-        QVERIFY2(!files.isEmpty(), "the help site is not among the compiled-in resources");
+        QFETCH(HelpLanguage, language);
+        const QStringList files = siteFiles(language);
+        QVERIFY2(files.size() > 100, "the help site is not among the compiled-in resources");
         QVERIFY(!QFileInfo::exists(docsFolder()));
 
-        extractDocsIfNeeded();
+        HelpExtractor::extractSiteIfNeeded(language);
 
         for (const QString& file : files) {
-            const QString target = docsFolder() + "/" + file;
+            const QString target = siteFolder(language) + "/" + file;
             QVERIFY2(QFileInfo(target).isFile(), qPrintable(target));
-            QVERIFY2(LumetraTest::readFile(target) == LumetraTest::readFile(kResourceRoot + "/" + file), qPrintable(target));
+            QVERIFY2(LumetraTest::readFile(target) == LumetraTest::readFile(resourceFolder(language) + "/" + file),
+                     qPrintable(target));
             QCOMPARE(modeOf(target), kOwnerReadWrite);
         }
-        QCOMPARE(LumetraTest::readFile(markerPath()), kVersion);
+        QCOMPARE(LumetraTest::readFile(markerPath(language)), kVersion);
+        QCOMPARE(QString::fromUtf8(LumetraTest::readFile(siteFolder(language) + "/.fingerprint")),
+                 HelpExtractor::siteFingerprint(language));
         QStringList expected = QStringList(files) << QStringLiteral(".version") << QStringLiteral(".fingerprint");
         expected.sort();
-        QCOMPARE(filesBelow(docsFolder()), expected);
+        QCOMPARE(filesBelow(siteFolder(language)), expected);
+        if (language == HelpLanguage::Russian)
+            QVERIFY(!QFileInfo::exists(siteFolder(HelpLanguage::English)));
+        else
+            QCOMPARE(QDir(docsFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{QStringLiteral("en")});
+
+        // The other one joins it whole, and the start-up call unpacks the Russian one.
+        if (language == HelpLanguage::English)
+            extractDocsIfNeeded();
+        else
+            HelpExtractor::extractSiteIfNeeded(HelpLanguage::English);
+        QStringList both = siteFiles() << QStringLiteral(".version") << QStringLiteral(".fingerprint")
+                                       << QStringLiteral("en/.version") << QStringLiteral("en/.fingerprint");
+        both.sort();
+        QCOMPARE(filesBelow(docsFolder()), both);
+        QVERIFY(HelpExtractor::siteFingerprint(HelpLanguage::Russian)
+                != HelpExtractor::siteFingerprint(HelpLanguage::English));
+    }
+
+    // A new build of one site replaces that site only.
+    void sitesKeepTheirOwnMarkers()
+    {
+        extractDocsIfNeeded();
+        HelpExtractor::extractSiteIfNeeded(HelpLanguage::English);
+        for (const HelpLanguage changed : {HelpLanguage::English, HelpLanguage::Russian}) {
+            for (const HelpLanguage language : {HelpLanguage::Russian, HelpLanguage::English})
+                for (const QString& file : siteFiles(language))
+                    QVERIFY(setModified(siteFolder(language) + "/" + file, kLongAgo));
+            QVERIFY(LumetraTest::writeFile(siteFolder(changed) + "/.fingerprint", "an older build"));
+
+            extractDocsIfNeeded();
+            HelpExtractor::extractSiteIfNeeded(HelpLanguage::English);
+
+            for (const HelpLanguage language : {HelpLanguage::Russian, HelpLanguage::English}) {
+                for (const QString& file : siteFiles(language)) {
+                    const QString target = siteFolder(language) + "/" + file;
+                    QVERIFY2((modified(target) > kLongAgo) == (language == changed), qPrintable(target));
+                }
+                QCOMPARE(QString::fromUtf8(LumetraTest::readFile(siteFolder(language) + "/.fingerprint")),
+                         HelpExtractor::siteFingerprint(language));
+            }
+        }
     }
 
     void restart_data()
     {
+        QTest::addColumn<HelpLanguage>("language");
         QTest::addColumn<MarkerState>("state");
         QTest::addColumn<QByteArray>("marker");
         QTest::addColumn<bool>("unpacksAgain");
 
-        QTest::newRow("same version") << MarkerState::File << kVersion << false;
-        QTest::newRow("version with line break") << MarkerState::File << QByteArray("1.0.0.0\n") << false;
-        QTest::newRow("version with blanks and CRLF") << MarkerState::File << QByteArray(" 1.0.0.0 \r\n") << false;
-        QTest::newRow("older version") << MarkerState::File << QByteArray("0.9.0.0") << true;
-        QTest::newRow("longer version") << MarkerState::File << QByteArray("1.0.0.01") << true;
-        QTest::newRow("empty marker") << MarkerState::File << QByteArray() << true;
-        QTest::newRow("marker deleted") << MarkerState::Deleted << QByteArray() << true;
-        QTest::newRow("marker unreadable") << MarkerState::Folder << QByteArray() << true;
+        for (const HelpLanguage language : {HelpLanguage::Russian, HelpLanguage::English}) {
+            const char* site = language == HelpLanguage::English ? "en: " : "ru: ";
+            const auto row = [site](const char* name) -> QTestData& {
+                return QTest::newRow(qPrintable(site + QString::fromLatin1(name)));
+            };
+            row("same version") << language << MarkerState::File << kVersion << false;
+            row("version with line break") << language << MarkerState::File << QByteArray("1.0.0.0\n") << false;
+            row("version with blanks and CRLF")
+                << language << MarkerState::File << QByteArray(" 1.0.0.0 \r\n") << false;
+            row("older version") << language << MarkerState::File << QByteArray("0.9.0.0") << true;
+            row("longer version") << language << MarkerState::File << QByteArray("1.0.0.01") << true;
+            row("empty marker") << language << MarkerState::File << QByteArray() << true;
+            row("marker deleted") << language << MarkerState::Deleted << QByteArray() << true;
+            row("marker unreadable") << language << MarkerState::Folder << QByteArray() << true;
+        }
     }
 
     void restart()
     {
+        QFETCH(HelpLanguage, language);
         QFETCH(MarkerState, state);
         QFETCH(QByteArray, marker);
         QFETCH(bool, unpacksAgain);
@@ -188,33 +286,41 @@ private slots:
         unpackSite();
         if (QTest::currentTestFailed())
             return;
-        const QStringList files = siteFiles();
+        HelpExtractor::extractSiteIfNeeded(HelpLanguage::English);
+        const QStringList files = siteFiles(language);
+        const QString folder = siteFolder(language);
 
         // Make every copy old and read-only, and let the user have changed one.
-        const QString changedFile = docsFolder() + "/" + files.first();
+        const QString changedFile = folder + "/" + files.first();
         QVERIFY(LumetraTest::writeFile(changedFile, "changed by the user"));
-        const QString ownFile = docsFolder() + "/only-on-disk.txt";
+        const QString ownFile = folder + "/only-on-disk.txt";
         QVERIFY(LumetraTest::writeFile(ownFile, "mine"));
         for (const QString& file : files) {
-            const QString target = docsFolder() + "/" + file;
+            const QString target = folder + "/" + file;
             QVERIFY(setModified(target, kLongAgo));
             QVERIFY(QFile::setPermissions(target, QFile::ReadOwner));
         }
 
-        QVERIFY(QFile::remove(markerPath()));
+        QVERIFY(QFile::remove(markerPath(language)));
         if (state == MarkerState::File)
-            QVERIFY(LumetraTest::writeFile(markerPath(), marker));
+            QVERIFY(LumetraTest::writeFile(markerPath(language), marker));
         else if (state == MarkerState::Folder)
-            QVERIFY(QDir().mkpath(markerPath() + "/inside"));
+            QVERIFY(QDir().mkpath(markerPath(language) + "/inside"));
 
-        extractDocsIfNeeded();
+        // The other language's site is current: asking for it changes nothing here.
+        HelpExtractor::extractSiteIfNeeded(otherLanguage(language));
+        for (const QString& file : files)
+            QCOMPARE(modified(folder + "/" + file), kLongAgo);
+
+        HelpExtractor::extractSiteIfNeeded(language);
 
         for (const QString& file : files) {
-            const QString target = docsFolder() + "/" + file;
+            const QString target = folder + "/" + file;
             if (unpacksAgain) {
                 QVERIFY2(modified(target) > kLongAgo, qPrintable(target));
                 QCOMPARE(modeOf(target), kOwnerReadWrite);
-                QVERIFY2(LumetraTest::readFile(target) == LumetraTest::readFile(kResourceRoot + "/" + file), qPrintable(target));
+                QVERIFY2(LumetraTest::readFile(target) == LumetraTest::readFile(resourceFolder(language) + "/" + file),
+                         qPrintable(target));
             } else {
                 QCOMPARE(modified(target), kLongAgo);
                 QCOMPARE(modeOf(target), QFile::Permissions(QFile::ReadOwner));
@@ -225,16 +331,16 @@ private slots:
 
         if (state == MarkerState::Folder) {
             // Nothing could record the version, so the next start unpacks again.
-            QVERIFY(QFileInfo(markerPath()).isDir());
+            QVERIFY(QFileInfo(markerPath(language)).isDir());
             for (const QString& file : files)
-                QVERIFY(setModified(docsFolder() + "/" + file, kLongAgo));
-            extractDocsIfNeeded();
+                QVERIFY(setModified(folder + "/" + file, kLongAgo));
+            HelpExtractor::extractSiteIfNeeded(language);
             for (const QString& file : files)
-                QVERIFY2(modified(docsFolder() + "/" + file) > kLongAgo, qPrintable(file));
+                QVERIFY2(modified(folder + "/" + file) > kLongAgo, qPrintable(file));
         } else if (unpacksAgain) {
-            QCOMPARE(LumetraTest::readFile(markerPath()), kVersion);
+            QCOMPARE(LumetraTest::readFile(markerPath(language)), kVersion);
         } else {
-            QCOMPARE(LumetraTest::readFile(markerPath()), marker);
+            QCOMPARE(LumetraTest::readFile(markerPath(language)), marker);
         }
     }
 
@@ -243,7 +349,7 @@ private slots:
         unpackSite();
         if (QTest::currentTestFailed())
             return;
-        const QStringList files = siteFiles();
+        const QStringList files = siteFiles(HelpLanguage::Russian);
         QVERIFY(files.size() > 1);
 
         // A folder where a page belongs can be neither removed nor opened.
@@ -272,58 +378,58 @@ private slots:
         QVERIFY(LumetraTest::writeFile(docsFolder(), "not a folder"));
 
         extractDocsIfNeeded();
+        HelpExtractor::extractSiteIfNeeded(HelpLanguage::English);
 
         QVERIFY(QFileInfo(docsFolder()).isFile());
         QCOMPARE(LumetraTest::readFile(docsFolder()), QByteArray("not a folder"));
         QVERIFY(LumetraTest::ModalAnswerer::instance().records().isEmpty());
     }
 
-    void helpOpensStartPage_data()
+    void helpOpensThePageOfTheTab_data()
     {
         QTest::addColumn<bool>("unpack");
 
         QTest::newRow("unpacked site") << true;
-        QTest::newRow("start page written by hand") << false;
+        QTest::newRow("page written by hand") << false;
     }
 
-    void helpOpensStartPage()
+    void helpOpensThePageOfTheTab()
     {
         QFETCH(bool, unpack);
 
-        const QString startPage = docsFolder() + "/lumetra.htm";
+        const QString page = docsFolder() + "/" + kTabPage;
         if (unpack) {
             unpackSite();
             if (QTest::currentTestFailed())
                 return;
         } else {
-            QVERIFY(LumetraTest::writeFile(startPage, "<html><body>start</body></html>"));
+            QVERIFY(LumetraTest::writeFile(page, "<html><body>4X</body></html>"));
         }
         createWindow();
         clickHelp();
 
-        QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(startPage)});
-        QVERIFY(openedUrls.front().isLocalFile());
+        QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(page)});
         QVERIFY(LumetraTest::ModalAnswerer::instance().records().isEmpty());
     }
 
-    void missingStartPage_data()
+    void missingPage_data()
     {
         QTest::addColumn<bool>("docsFolderExists");
         QTest::addColumn<QString>("expectedPath");
 
-        QTest::newRow("no docs folder: next to the program") << false << fallbackStartPage();
-        QTest::newRow("docs folder without start page") << true << docsFolder() + "/lumetra.htm";
+        QTest::newRow("no docs folder: next to the program") << false << fallbackPage();
+        QTest::newRow("docs folder without the page") << true << docsFolder() + "/" + kTabPage;
     }
 
-    void missingStartPage()
+    void missingPage()
     {
         QFETCH(bool, docsFolderExists);
         QFETCH(QString, expectedPath);
 
-        if (QFileInfo::exists(fallbackStartPage()))
+        if (QFileInfo::exists(fallbackPage()))
             QSKIP("a help site lies next to the test program");
         if (docsFolderExists)
-            QVERIFY(LumetraTest::writeFile(docsFolder() + "/other.htm", "<html></html>"));
+            QVERIFY(LumetraTest::writeFile(docsFolder() + "/lumetra.htm", "<html></html>"));
         createWindow();
 
         LumetraTest::ModalAnswerer::instance().expectMessageBox();
@@ -339,67 +445,119 @@ private slots:
         QVERIFY(openedUrls.isEmpty());
     }
 
-    void messagesFollowTheLanguage()
+    // The first switch to English unpacks the English site; the boxes speak
+    // the interface's language.
+    void englishInterfaceGetsTheEnglishSite()
     {
+        unpackSite();
+        if (QTest::currentTestFailed())
+            return;
         createWindow();
         QPushButton* language = window->findChild<QPushButton*>(QStringLiteral("btnChangeLanguage"));
         QVERIFY(language);
+        QVERIFY(!QFileInfo::exists(siteFolder(HelpLanguage::English)));
         language->click();
         QCOMPARE(language->text(), QStringLiteral("РУС"));
 
-        LumetraTest::ModalAnswerer::instance().expectMessageBox();
         clickHelp();
-        QVERIFY(LumetraTest::writeFile(docsFolder() + "/lumetra.htm", "<html></html>"));
-        MainWindow::setUrlOpener([](const QUrl&) { return false; });
+        const QString englishPage = siteFolder(HelpLanguage::English) + "/" + kTabPage;
+        QCOMPARE(openedUrls, QList<QUrl>{QUrl::fromLocalFile(englishPage)});
+        QCOMPARE(LumetraTest::readFile(englishPage),
+                 LumetraTest::readFile(resourceFolder(HelpLanguage::English) + "/" + kTabPage));
+        QCOMPARE(LumetraTest::readFile(markerPath(HelpLanguage::English)), kVersion);
+
+        recordOpenedUrls(false);
+        LumetraTest::ModalAnswerer::instance().expectMessageBox(QStringLiteral("Ok"));
+        clickHelp();
+        language->click();
+
+        const auto& records = LumetraTest::ModalAnswerer::instance().records();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.at(0).title, QStringLiteral("Error"));
+        QCOMPARE(records.at(0).text, QStringLiteral("Failed to open help file in browser."));
+        QCOMPARE(records.at(0).informativeText,
+                 QStringLiteral("Help page:\n%1\n\nYou can open it in a browser yourself: copy the path or open the "
+                                "help folder.")
+                     .arg(englishPage));
+        QCOMPARE(records.at(0).buttons, (QStringList{QStringLiteral("Ok"), QStringLiteral("Open folder")}));
+    }
+
+    // A site that cannot be unpacked: the English box names the page next to the program.
+    void englishPageMissing()
+    {
+        if (QFileInfo::exists(fallbackPage(HelpLanguage::English)))
+            QSKIP("a help site lies next to the test program");
+        QVERIFY(LumetraTest::writeFile(docsFolder(), "not a folder"));
+        createWindow();
+        QPushButton* language = window->findChild<QPushButton*>(QStringLiteral("btnChangeLanguage"));
+        language->click();
+
         LumetraTest::ModalAnswerer::instance().expectMessageBox();
         clickHelp();
         language->click();
 
         const auto& records = LumetraTest::ModalAnswerer::instance().records();
-        QCOMPARE(records.size(), 2);
-        QCOMPARE(records.at(0).title, QStringLiteral("Error"));
-        QCOMPARE(records.at(0).text, QStringLiteral("Help file not found at path: ") + fallbackStartPage());
-        QCOMPARE(records.at(1).title, QStringLiteral("Error"));
-        QCOMPARE(records.at(1).text, QStringLiteral("Failed to open help file in browser."));
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.front().title, QStringLiteral("Error"));
+        QCOMPARE(records.front().text,
+                 QStringLiteral("Help file not found at path: ") + fallbackPage(HelpLanguage::English));
+        QCOMPARE(LumetraTest::readFile(docsFolder()), QByteArray("not a folder"));
     }
 
     void fallbackNextToTheProgram()
     {
-        const QString fallbackFolder = QFileInfo(fallbackStartPage()).absolutePath();
+        const QString fallbackFolder = QFileInfo(fallbackPage()).absolutePath();
         if (QFileInfo::exists(fallbackFolder))
             QSKIP("a docs folder lies next to the test program already");
-        QVERIFY(LumetraTest::writeFile(fallbackStartPage(), "<html><body>start</body></html>"));
+        QVERIFY(LumetraTest::writeFile(fallbackPage(), "<html><body>4X</body></html>"));
         createWindow();
         clickHelp();
         const QList<QUrl> opened = openedUrls;
         QDir(fallbackFolder).removeRecursively();
 
-        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(fallbackStartPage())});
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(fallbackPage())});
         QVERIFY(LumetraTest::ModalAnswerer::instance().records().isEmpty());
     }
 
+    // The box names the page, offers its folder, and says why the folder
+    // did not open either.
     void browserThatFailsIsReported()
     {
-        const QString startPage = docsFolder() + "/lumetra.htm";
-        QVERIFY(LumetraTest::writeFile(startPage, "<html></html>"));
-        QList<QUrl> attempted;
-        MainWindow::setUrlOpener([&attempted](const QUrl& url) {
-            attempted << url;
-            return false;
-        });
+        const QString page = docsFolder() + "/" + kTabPage;
+        QVERIFY(LumetraTest::writeFile(page, "<html></html>"));
+        recordOpenedUrls(false);
         createWindow();
 
+        LumetraTest::ModalAnswerer::instance().expectMessageBox(QStringLiteral("Открыть каталог"));
         LumetraTest::ModalAnswerer::instance().expectMessageBox();
         clickHelp();
 
-        QCOMPARE(attempted, QList<QUrl>{QUrl::fromLocalFile(startPage)});
+        QCOMPARE(openedUrls, (QList<QUrl>{QUrl::fromLocalFile(page), QUrl::fromLocalFile(docsFolder())}));
         const auto& records = LumetraTest::ModalAnswerer::instance().records();
-        QCOMPARE(records.size(), 1);
-        QCOMPARE(records.front().title, QStringLiteral("Ошибка"));
-        QCOMPARE(records.front().text, QStringLiteral("Не удалось открыть файл справки в браузере."));
-        QCOMPARE(records.front().icon, QMessageBox::Critical);
-        QCOMPARE(records.front().buttons.size(), 1);
-        QVERIFY(openedUrls.isEmpty());
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records.at(0).title, QStringLiteral("Ошибка"));
+        QCOMPARE(records.at(0).text, QStringLiteral("Не удалось открыть файл справки в браузере."));
+        QCOMPARE(records.at(0).informativeText,
+                 QStringLiteral("Страница справки:\n%1\n\nЕё можно открыть в браузере вручную: скопируйте путь или "
+                                "откройте каталог справки.")
+                     .arg(page));
+        QCOMPARE(records.at(0).icon, QMessageBox::Critical);
+        QCOMPARE(records.at(0).buttons, (QStringList{QStringLiteral("Ок"), QStringLiteral("Открыть каталог")}));
+        QVERIFY(records.at(0).hadParent);
+        QCOMPARE(records.at(1).text, QStringLiteral("Не удалось открыть каталог справки."));
+        QCOMPARE(records.at(1).informativeText, QStringLiteral("Каталог:\n") + docsFolder());
+        QCOMPARE(records.at(1).buttons, QStringList{QStringLiteral("Ок")});
+
+        // The path can be copied out of the box.
+        LumetraTest::ModalAnswerer::instance().expect(QStringLiteral("help box"), [](QWidget* modal) {
+            for (QLabel* label : modal->findChildren<QLabel*>()) {
+                if (label->text().contains(QLatin1Char('/')))
+                    QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+            }
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        clickHelp();
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().pendingCount(), 0);
     }
 
     void siteHoldsTheOutline()

@@ -195,9 +195,11 @@ void TestTooltipsManager::russianTexts_data()
     QTest::newRow("plain column header") << "dataTypeNameColumn" << QStringLiteral("Название типа данных");
     QTest::newRow("bullets with dash") << "utf8Ratio"
         << QStringLiteral("<b>Коэффициент UTF-8, байт</b><br><br>"
-                          "Строки&nbsp;сохраняются&nbsp;в&nbsp;кодировке&nbsp;UTF-8:<br>"
+                          "Строки&nbsp;сохраняются&nbsp;в&nbsp;кодировке&nbsp;UTF-8,&nbsp;символ&nbsp;занимает&nbsp;1&nbsp;…&nbsp;4&nbsp;байта:<br>"
                           "• латинские символы, цифры – 1 байт<br>"
-                          "• кириллические символы – 2 байта.");
+                          "• кириллические символы – 2 байта<br>"
+                          "• китайские, японские и корейские иероглифы – 3 байта<br>"
+                          "• эмодзи – 4 байта.");
     QTest::newRow("alarm entry, single break") << "alarmHistoryEnabled"
         << QStringLiteral("<b>История&nbsp;событий</b><br>"
                           "☑:&nbsp;Учитывать&nbsp;сохранение&nbsp;истории&nbsp;событий.<br>"
@@ -229,6 +231,13 @@ void TestTooltipsManager::englishTexts_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("plain button") << "btnHelp" << QStringLiteral("Open documentation");
+    QTest::newRow("bullets up to four bytes") << "utf8Ratio"
+        << QStringLiteral("<b>UTF-8 ratio,&nbsp;bytes</b><br><br>\n"
+                          "Strings are stored in UTF-8 encoding, so each character takes 1 … 4 bytes:<br>\n"
+                          "• Latin characters, digits – 1 byte<br>\n"
+                          "• Cyrillic characters – 2 bytes<br>\n"
+                          "• Chinese, Japanese and Korean characters – 3 bytes<br>\n"
+                          "• emoji – 4 bytes.");
     QTest::newRow("column header gains a title") << "dataTypeCountColumn"
         << QStringLiteral("<b>Number of tags</b><br><br>\n"
                           "Number of individual tags of this data type.");

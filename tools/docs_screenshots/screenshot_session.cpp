@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -62,6 +63,9 @@ QString alarmSwitchCaption()
 }
 
 const QString kShownHome = QStringLiteral("/home/user");
+// The report's file name carries the minute it was written; the pictures show
+// one fixed minute, so that a new rendering matches the committed one.
+const QString kShownReportTime = QStringLiteral("2026_12_21_08_19");
 
 constexpr int kModalPollMs = 20;
 constexpr int kModalTimeoutMs = 20000;
@@ -395,5 +399,7 @@ void ScreenshotSession::settle()
 
 QString ScreenshotSession::shownPath(QString text)
 {
-    return text.replace(QDir::homePath(), kShownHome);
+    static const QRegularExpression reportTime(QStringLiteral("_\\d{4}_\\d{2}_\\d{2}_\\d{2}_\\d{2}(?=(_\\d+)?\\.pdf)"));
+    text.replace(QDir::homePath(), kShownHome);
+    return text.replace(reportTime, QLatin1Char('_') + kShownReportTime);
 }

@@ -45,7 +45,8 @@ private:
     static bool withoutModal(const std::function<void()>& action);
     static void settle();
 
-    // The pictures show the folders of an ordinary user, not the temporary home.
+    // The pictures show the folders of an ordinary user, not the temporary
+    // home, and a fixed minute in a report's name.
     static QString shownPath(QString text);
 
     const PictureWriter& writer;

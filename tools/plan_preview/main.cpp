@@ -3,7 +3,7 @@
 // with --docs only the help site's picture of it (plan_view.png).
 //
 //   plan_preview <output folder> <ru|en> <sources>
-//   plan_preview --docs <resources/docs/img>
+//   plan_preview --docs <resources/docs/img> [ru|en]
 
 #include "ui/plan/growth_chart.h"
 #include "ui/plan/plan_view.h"
@@ -47,10 +47,10 @@ FormatInputs madeUpInputs(StorageFormat format, int count)
 
 int main(int argc, char* argv[])
 {
-    const bool docs = argc == 3 && std::strcmp(argv[1], "--docs") == 0;
+    const bool docs = (argc == 3 || argc == 4) && std::strcmp(argv[1], "--docs") == 0;
     if (argc != 4 && !docs) {
-        std::fprintf(stderr, "usage: %s <output folder> <ru|en> <sources>\n       %s --docs <img folder>\n", argv[0],
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s <output folder> <ru|en> <sources>\n       %s --docs <img folder> [ru|en]\n",
+                     argv[0], argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -58,7 +58,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("LumetraCalculator"));
     QLocale::setDefault(QLocale::c());
     const QString folder = QString::fromLocal8Bit(argv[docs ? 2 : 1]);
-    const QString language = docs ? QStringLiteral("ru") : QString::fromLocal8Bit(argv[2]);
+    const QString language = docs ? QString::fromLocal8Bit(argc == 4 ? argv[3] : "ru") : QString::fromLocal8Bit(argv[2]);
     const int sources = docs ? 4 : QString::fromLocal8Bit(argv[3]).toInt();
 
     QTranslator translator;
@@ -88,6 +88,10 @@ int main(int argc, char* argv[])
     PlanView view(&model);
     view.setReportsFolder([folder]() { return folder; });
     view.setToday(QDate(2026, 12, 21));
+    // The help's picture shows the window at its size on a common screen,
+    // whatever screen renders it (the offscreen one is 800 x 600).
+    if (docs)
+        view.resize(1040, 780);
     view.show();
     if (docs) {
         view.setCurrentPage(PlanView::Page::Growth);

@@ -274,9 +274,11 @@ void TooltipsManager::initializeRussianTooltips()
     // Parameter help
     m_tooltips["utf8Ratio"] = QT_TRANSLATE_NOOP("TooltipsManager",
         "<b>Коэффициент UTF-8, байт</b><br><br>"
-        "Строки&nbsp;сохраняются&nbsp;в&nbsp;кодировке&nbsp;UTF-8:<br>"
+        "Строки&nbsp;сохраняются&nbsp;в&nbsp;кодировке&nbsp;UTF-8,&nbsp;символ&nbsp;занимает&nbsp;1&nbsp;…&nbsp;4&nbsp;байта:<br>"
         "• латинские символы, цифры – 1 байт<br>"
-        "• кириллические символы – 2 байта.");
+        "• кириллические символы – 2 байта<br>"
+        "• китайские, японские и корейские иероглифы – 3 байта<br>"
+        "• эмодзи – 4 байта.");
     m_tooltips["alarmHistoryEnabled"] = QT_TRANSLATE_NOOP("TooltipsManager",
         "<b>История&nbsp;событий</b><br>"
         "☑:&nbsp;Учитывать&nbsp;сохранение&nbsp;истории&nbsp;событий.<br>"
