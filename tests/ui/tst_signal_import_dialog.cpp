@@ -5,6 +5,8 @@
 
 #include "ui/import/signal_import_dialog.h"
 
+#include "ui/help_context.h"
+
 #include "core/sizing_model.h"
 #include "storage/settings_manager.h"
 #include "support/lumetra_test.h"
@@ -256,6 +258,20 @@ private slots:
             if (!qobject_cast<QLabel*>(widget))
                 QVERIFY2(!widget->toolTip().isEmpty(), qPrintable(widget->objectName()));
         }
+    }
+
+    // F1 in the dialog opens the import's page, at the section of the field.
+    void helpKnowsTheDialog()
+    {
+        SizingModel model;
+        SignalImportDialog dialog(&model, StorageFormat::Format4X);
+        const HelpTopic page{QStringLiteral("import_spiska_signalov.htm"), QString()};
+        QCOMPARE(HelpContext::topicFor(&dialog), page);
+        QCOMPARE(HelpContext::topicFor(child<QWidget>(&dialog, "importColumn_type")), page);
+        QCOMPARE(HelpContext::topicFor(child<QWidget>(&dialog, "importDefaultRate")),
+                 (HelpTopic{page.page, QStringLiteral("chastota")}));
+        QCOMPARE(HelpContext::topicFor(child<QWidget>(&dialog, "importJoin")),
+                 (HelpTopic{page.page, QStringLiteral("istochniki")}));
     }
 
     void projectMenuOpensTheDialog()
