@@ -28,8 +28,9 @@ set_build=(
 # desktop entry and metadata and builds the .deb, whose library scan needs
 # `file`. Xvfb is for looking at the window headless. The help's pictures are
 # compared with the report drawn in Liberation fonts and DejaVu as fallback.
+# python3-jsonschema validates project files against docs/project.schema.json.
 set_test=(poppler-utils desktop-file-utils appstream dpkg-dev file xvfb xauth shared-mime-info libxml2-utils
-    fonts-liberation fonts-dejavu-core)
+    fonts-liberation fonts-dejavu-core python3-jsonschema)
 set_package=(dpkg-dev file lintian)
 set_fresh_root=(debootstrap git)
 set_fuzz=(clang libclang-rt-14-dev)

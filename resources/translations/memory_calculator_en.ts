@@ -295,6 +295,14 @@ characters (UTF-8):</translation>
         <source>Справка: LumetraCalculator --help</source>
         <translation>Help: LumetraCalculator --help</translation>
     </message>
+    <message>
+        <source>Проект не открыт (%1): ключи, которых нет в формате файла (--strict): %2</source>
+        <translation>Project not opened (%1): keys the file format does not know (--strict): %2</translation>
+    </message>
+    <message>
+        <source>Ключи, которых нет в формате файла, пропущены (%1): %2</source>
+        <translation>Keys the file format does not know were skipped (%1): %2</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -498,6 +506,10 @@ characters (UTF-8):</translation>
         <source>Импорт: 0 — проект записан; 1 — список отклонён, ничего не записано; 2 — ошибка в параметрах или файл не прочитан; 3 — проект не записан.</source>
         <translation>Import: 0 — the project is written; 1 — the list is refused, nothing written; 2 — usage error or a file not read; 3 — the project not written.</translation>
     </message>
+    <message>
+        <source>Не рассчитывать проект с ключами, которых нет в формате файла.</source>
+        <translation>Do not calculate a project holding keys the file format does not know.</translation>
+    </message>
 </context>
 <context>
     <name>CsvRowSource</name>
@@ -576,6 +588,49 @@ characters (UTF-8):</translation>
     <message>
         <source>путь слишком длинный</source>
         <translation>the path is too long</translation>
+    </message>
+</context>
+<context>
+    <name>FileWriting</name>
+    <message>
+        <source>каталог</source>
+        <translation>folder</translation>
+    </message>
+    <message>
+        <source>именованный канал</source>
+        <translation>named pipe</translation>
+    </message>
+    <message>
+        <source>устройство</source>
+        <translation>device</translation>
+    </message>
+    <message>
+        <source>сокет</source>
+        <translation>socket</translation>
+    </message>
+    <message>
+        <source>особый файл</source>
+        <translation>special file</translation>
+    </message>
+    <message>
+        <source>имя файла не задано</source>
+        <translation>no file name was given</translation>
+    </message>
+    <message>
+        <source>это ссылка, которая ведёт по кругу</source>
+        <translation>it is a link that leads round in a circle</translation>
+    </message>
+    <message>
+        <source>это ссылка на несуществующий файл «%1»</source>
+        <translation>it is a link to a file that does not exist, “%1”</translation>
+    </message>
+    <message>
+        <source>это ссылка на «%1», а это не обычный файл, а %2</source>
+        <translation>it is a link to “%1”, which is not a regular file but a %2</translation>
+    </message>
+    <message>
+        <source>это не обычный файл, а %1</source>
+        <translation>it is not a regular file but a %1</translation>
     </message>
 </context>
 <context>
@@ -808,6 +863,14 @@ characters (UTF-8):</translation>
     <message>
         <source>Проект</source>
         <translation>Project</translation>
+    </message>
+    <message>
+        <source>Скрыть это сообщение</source>
+        <translation>Hide this message</translation>
+    </message>
+    <message>
+        <source>Расчёт идёт с настройками проекта «%1»; для %2 они отличаются от настроек программы (Настройки → «Сделать настройками по умолчанию»).</source>
+        <translation>Calculations use the settings of the project “%1”; for %2 they differ from the program’s settings (Settings → “Make these the defaults”).</translation>
     </message>
 </context>
 <context>
@@ -1172,22 +1235,6 @@ characters (UTF-8):</translation>
         <translation>The project “%1” holds values with more decimals than their fields; they were rounded:</translation>
     </message>
     <message>
-        <source>Настройки проекта</source>
-        <translation>Project settings</translation>
-    </message>
-    <message>
-        <source>Настройки расчёта в проекте «%1» отличаются от сохранённых в программе.</source>
-        <translation>The calculation settings in the project “%1” differ from the settings stored in the program.</translation>
-    </message>
-    <message>
-        <source>Настройки проекта будут сохранены в программе, как при сохранении в окне настроек. С текущими настройками проект будет отмечен как изменённый.</source>
-        <translation>The project&apos;s settings are stored in the program, as saving in the settings window does. With the current settings the project is marked as changed.</translation>
-    </message>
-    <message>
-        <source>Текущие настройки</source>
-        <translation>Current settings</translation>
-    </message>
-    <message>
         <source>Проект не сохранён</source>
         <translation>Project not saved</translation>
     </message>
@@ -1202,6 +1249,82 @@ characters (UTF-8):</translation>
     <message>
         <source>Создать источники вкладки из списка сигналов (CSV или XLSX)</source>
         <translation>Make the tab&apos;s sources from a signal list (CSV or XLSX)</translation>
+    </message>
+    <message>
+        <source>Неизвестные ключи</source>
+        <translation>Unknown keys</translation>
+    </message>
+    <message>
+        <source>В проекте «%1» есть ключи, которых нет в формате файла. Они пропущены: их поля взяли значения по умолчанию, и при сохранении эти ключи не записываются.</source>
+        <translation>The project “%1” holds keys the file format does not know. They were skipped: their fields took their defaults, and saving does not write these keys.</translation>
+    </message>
+    <message>
+        <source>Файл проекта изменён</source>
+        <translation>Project file changed</translation>
+    </message>
+    <message>
+        <source>Файл «%1» изменён на диске после того, как проект был открыт или сохранён: его изменила другая программа или другое окно.</source>
+        <translation>The file “%1” was changed on disk after the project was opened or saved: another program or another window changed it.</translation>
+    </message>
+    <message>
+        <source>Файла «%1» больше нет на диске.</source>
+        <translation>The file “%1” is no longer on disk.</translation>
+    </message>
+    <message>
+        <source>Перезаписать его тем, что показывает окно, сохранить проект под другим именем или отменить сохранение?</source>
+        <translation>Overwrite it with what the window shows, save the project under another name, or cancel saving?</translation>
+    </message>
+    <message>
+        <source>Перезаписать</source>
+        <translation>Overwrite</translation>
+    </message>
+    <message>
+        <source>Заменить файл на диске проектом из окна; изменения другой программы будут потеряны</source>
+        <translation>Replace the file on disk with the project in the window; the other program’s changes will be lost</translation>
+    </message>
+    <message>
+        <source>Сохранить как…</source>
+        <translation>Save As…</translation>
+    </message>
+    <message>
+        <source>Сохранить проект из окна в другой файл; файл на диске останется как есть</source>
+        <translation>Save the project in the window to another file; the file on disk stays as it is</translation>
+    </message>
+    <message>
+        <source>«%1» уже существует.</source>
+        <translation>“%1” already exists.</translation>
+    </message>
+    <message>
+        <source>Заменить его?</source>
+        <translation>Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>Файл «%1» изменён на диске другой программой или другим окном.</source>
+        <translation>The file “%1” was changed on disk by another program or another window.</translation>
+    </message>
+    <message>
+        <source>Загрузить его заново? Несохранённые изменения в окне будут потеряны.</source>
+        <translation>Load it again? The unsaved changes in the window will be lost.</translation>
+    </message>
+    <message>
+        <source>Загрузить его заново?</source>
+        <translation>Load it again?</translation>
+    </message>
+    <message>
+        <source>Загрузить заново</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>Показать проект таким, каким он теперь записан на диске</source>
+        <translation>Show the project as it is now written on disk</translation>
+    </message>
+    <message>
+        <source>Оставить как есть</source>
+        <translation>Keep as it is</translation>
+    </message>
+    <message>
+        <source>Оставить в окне то, что в нём есть; при сохранении программа спросит, перезаписать ли файл</source>
+        <translation>Keep what the window shows; on saving, the program will ask whether to overwrite the file</translation>
     </message>
 </context>
 <context>
@@ -1285,6 +1408,14 @@ characters (UTF-8):</translation>
     <message>
         <source>%1. Допустимо: %2</source>
         <translation>%1. Allowed: %2</translation>
+    </message>
+    <message>
+        <source>%1 — неизвестный ключ</source>
+        <translation>%1 — unknown key</translation>
+    </message>
+    <message>
+        <source>%1 — возможно, %2?</source>
+        <translation>%1 — did you mean %2?</translation>
     </message>
 </context>
 <context>
@@ -1888,6 +2019,33 @@ string type signals</translation>
 %1</source>
         <translation>Reports cannot be saved to this folder:
 %1</translation>
+    </message>
+    <message>
+        <source>Сделать настройками по умолчанию</source>
+        <translation>Make these the defaults</translation>
+    </message>
+    <message>
+        <source>Настройки проекта «%1» — отличаются от настроек программы</source>
+        <translation>Settings of the project “%1” — they differ from the program’s settings</translation>
+    </message>
+    <message>
+        <source>Настройки проекта «%1»</source>
+        <translation>Settings of the project “%1”</translation>
+    </message>
+    <message>
+        <source>Здесь настройки открытого проекта; они отличаются от настроек программы, с которыми начинаются новые проекты.</source>
+        <translation>These are the settings of the open project; they differ from the program’s settings, which new projects start with.</translation>
+    </message>
+    <message>
+        <source>Здесь настройки открытого проекта; они совпадают с настройками программы.</source>
+        <translation>These are the settings of the open project; they are the same as the program’s settings.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFileGuard</name>
+    <message>
+        <source>Файл настроек больше %1 МБ, а настройки программы занимают несколько сотен байт: файл отложен как повреждённый (%2), программа работает с настройками по умолчанию.</source>
+        <translation>The settings file is larger than %1 MB, while the program’s settings take a few hundred bytes: the file was set aside as damaged (%2), and the program runs on the default settings.</translation>
     </message>
 </context>
 <context>
@@ -2667,6 +2825,10 @@ Including&amp;nbsp;timestamp&amp;nbsp;metadata.</translation>
     <message>
         <source>Проект: новый (Ctrl+N), открыть (Ctrl+O), сохранить (Ctrl+S), сохранить как (Ctrl+Shift+S)</source>
         <translation>Project: new (Ctrl+N), open (Ctrl+O), save (Ctrl+S), save as (Ctrl+Shift+S)</translation>
+    </message>
+    <message>
+        <source>Записать показанные настройки проекта в настройки программы: с ними начнутся новые проекты</source>
+        <translation>Write the project settings shown into the program’s settings: new projects will start with them</translation>
     </message>
     <message>
         <source>&lt;b&gt;Коэффициент UTF-8, байт&lt;/b&gt;&lt;br&gt;&lt;br&gt;Строки&amp;nbsp;сохраняются&amp;nbsp;в&amp;nbsp;кодировке&amp;nbsp;UTF-8,&amp;nbsp;символ&amp;nbsp;занимает&amp;nbsp;1&amp;nbsp;…&amp;nbsp;4&amp;nbsp;байта:&lt;br&gt;• латинские символы, цифры – 1 байт&lt;br&gt;• кириллические символы – 2 байта&lt;br&gt;• китайские, японские и корейские иероглифы – 3 байта&lt;br&gt;• эмодзи – 4 байта.</source>

@@ -229,13 +229,28 @@ QByteArray CliOutput::csv(const QVector<CalculationRun>& runs)
     return out.toUtf8();
 }
 
+QString CliOutput::visible(const QString& text)
+{
+    QString out;
+    for (const uint code : text.toUcs4()) {
+        const QChar::Category category = QChar::category(code);
+        const bool hidden = category == QChar::Other_Control || category == QChar::Other_Format || code == 0x2028
+            || code == 0x2029;
+        if (hidden)
+            out += QStringLiteral("\\u{") + QString::number(code, 16).toUpper() + QLatin1Char('}');
+        else
+            out += QString::fromUcs4(&code, 1);
+    }
+    return out;
+}
+
 QByteArray CliOutput::text(const QString& projectName, const QVector<CalculationRun>& runs, bool steps)
 {
     // The report's translation of the engine's texts and its rounding.
     const ReportDocument names;
     QVector<TextLine> lines;
     if (!projectName.isEmpty())
-        lines.append({0, tr("Проект: %1").arg(projectName), QString()});
+        lines.append({0, tr("Проект: %1").arg(visible(projectName)), QString()});
     for (const CalculationRun& run : runs) {
         const FormatSummary summary = summarizeRun(run);
         lines.append({0, tr("Формат %1").arg(storageFormatName(run.inputs.format)), QString()});

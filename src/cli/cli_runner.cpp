@@ -130,7 +130,8 @@ CliRunner::CliRunner(const CommandLineRequest& request, QIODevice& out, QIODevic
 
 void CliRunner::fail(const QString& message)
 {
-    err_.write((message + QLatin1Char('\n')).toUtf8());
+    // Messages quote keys, names and paths from the user's files; each is one line.
+    err_.write((CliOutput::visible(message) + QLatin1Char('\n')).toUtf8());
 }
 
 int CliRunner::run()
@@ -252,6 +253,17 @@ std::optional<ProjectForRun> CliRunner::readProject()
         return std::nullopt;
     }
     const ProjectDocument& document = *read.document;
+    if (!document.unknownKeys.isEmpty()) {
+        QStringList keys;
+        for (const ProjectUnknownKey& key : document.unknownKeys)
+            keys.append(key.text());
+        if (request_.strict) {
+            fail(tr("Проект не открыт (%1): ключи, которых нет в формате файла (--strict): %2")
+                     .arg(shownName, keys.join(QStringLiteral("; "))));
+            return std::nullopt;
+        }
+        fail(tr("Ключи, которых нет в формате файла, пропущены (%1): %2").arg(shownName, keys.join(QStringLiteral("; "))));
+    }
     if (!document.roundedKeys.isEmpty())
         fail(tr("Значения округлены до точности полей (%1): %2")
                  .arg(shownName, document.roundedKeys.join(QStringLiteral(", "))));

@@ -62,10 +62,12 @@ struct Options {
                                 CommandLine::tr("ЯЗЫК")};
     QCommandLineOption verbose{QStringLiteral("verbose"),
                                CommandLine::tr("Выводить журнал Qt в стандартный поток ошибок.")};
+    QCommandLineOption strict{QStringLiteral("strict"),
+                              CommandLine::tr("Не рассчитывать проект с ключами, которых нет в формате файла.")};
 
     QList<QCommandLineOption> all() const
     {
-        return {help, version, calculate, format, output, steps, report, language, verbose};
+        return {help, version, calculate, format, output, steps, report, language, verbose, strict};
     }
 };
 
@@ -230,6 +232,8 @@ CommandLineRequest CommandLine::parse(const QStringList& arguments)
         if (parser.isSet(importOptions.into) && import.intoProject.isEmpty())
             return refuse(tr("После --into нужен файл проекта."));
         import.sheet = parser.value(importOptions.sheet);
+        // With --into, as with --calculate: a project with keys the format does not know is refused.
+        request.strict = parser.isSet(options.strict);
         if (parser.isSet(options.format)) {
             request.format = storageFormatFromName(parser.value(options.format));
             if (!request.format)
@@ -259,7 +263,7 @@ CommandLineRequest CommandLine::parse(const QStringList& arguments)
     }
     if (!parser.isSet(options.calculate)) {
         for (const QCommandLineOption* needsCalculate :
-             {&options.format, &options.output, &options.steps, &options.report}) {
+             {&options.format, &options.output, &options.steps, &options.report, &options.strict}) {
             if (parser.isSet(*needsCalculate))
                 return refuse(
                     tr("Параметр --%1 действует только вместе с --calculate.").arg(needsCalculate->names().last()));
@@ -273,6 +277,7 @@ CommandLineRequest CommandLine::parse(const QStringList& arguments)
 
     request.mode = CommandLineMode::Calculate;
     request.projectFile = parser.value(options.calculate);
+    request.strict = parser.isSet(options.strict);
     if (request.projectFile.isEmpty())
         return refuse(tr("После --calculate нужен файл проекта или «-»."));
     if (!positional.isEmpty())

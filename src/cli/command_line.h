@@ -34,6 +34,7 @@ struct CommandLineRequest {
     OutputKind output = OutputKind::Text;
     bool outputGiven = false; // --output named; with --report the result is printed only then
     bool steps = false;
+    bool strict = false; // refuse a project holding keys the format does not know
     QString reportPath;
     QString language = QStringLiteral("ru");
     bool verbose = false;

@@ -1,5 +1,6 @@
 #include "cli/signal_import_runner.h"
 
+#include "cli/cli_runner.h"
 #include "core/project_file.h"
 #include "signals/list_values.h"
 #include "signals/signal_list_import.h"
@@ -8,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QIODevice>
+#include <QStringList>
 
 SignalImportRunner::SignalImportRunner(const CommandLineRequest& request, QIODevice& err)
     : request_(request)
@@ -35,7 +37,24 @@ int SignalImportRunner::run()
             return UsageOrUnreadable;
         }
         document = *read.document;
+        // Said as --calculate says it (the same texts): the written project leaves these keys out.
+        if (!document.unknownKeys.isEmpty()) {
+            QStringList keys;
+            for (const ProjectUnknownKey& key : document.unknownKeys)
+                keys.append(key.text());
+            if (request_.strict) {
+                fail(CliRunner::tr("Проект не открыт (%1): ключи, которых нет в формате файла (--strict): %2")
+                         .arg(arguments.intoProject, keys.join(QStringLiteral("; "))));
+                return UsageOrUnreadable;
+            }
+            fail(CliRunner::tr("Ключи, которых нет в формате файла, пропущены (%1): %2")
+                     .arg(arguments.intoProject, keys.join(QStringLiteral("; "))));
+        }
+        if (!document.roundedKeys.isEmpty())
+            fail(CliRunner::tr("Значения округлены до точности полей (%1): %2")
+                     .arg(arguments.intoProject, document.roundedKeys.join(QStringLiteral(", "))));
         document.roundedKeys.clear();
+        document.unknownKeys.clear();
     } else {
         // A new project holds the imported format only, with the settings
         // the window's next run of it would use.

@@ -1,6 +1,7 @@
 #include "core/project_file.h"
 
 #include "core/data_type_table.h"
+#include "core/file_writing.h"
 #include "core/input_ranges.h"
 
 #include <QFile>
@@ -11,9 +12,9 @@
 #include <QJsonValue>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcProjectFile, "lumetra.project")
@@ -60,6 +61,8 @@ const QString kPlanKey = QStringLiteral("plan");
 const QString kDiskCapacityKey = QStringLiteral("diskCapacityGB");
 const QString kRamCapacityKey = QStringLiteral("ramCapacityGB");
 const QString kKeepFreeKey = QStringLiteral("keepFreePercent");
+// Allowed in every object, never read, written back where it was.
+const QString kCommentKey = QStringLiteral("comment");
 
 const RecordInterval kRecordIntervals[] = {RecordInterval::Below250ms, RecordInterval::Below1min,
                                            RecordInterval::Below4_5h, RecordInterval::Above4_5h};
@@ -72,6 +75,55 @@ QString childPath(const QString& parent, const QString& key)
 QString indexPath(const QString& parent, int index)
 {
     return parent + QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
+}
+
+// Where a source's comment is kept: by its number, not its place in the list.
+QString sourceCommentPath(const QString& sourcesPath, int number)
+{
+    return sourcesPath + QLatin1Char('#') + QString::number(number);
+}
+
+// Edits between two keys (a swap of neighbours is one edit); case does not count.
+int keyDistance(const QString& a, const QString& b)
+{
+    const QString x = a.toLower();
+    const QString y = b.toLower();
+    QVector<QVector<int>> d(x.size() + 1, QVector<int>(y.size() + 1));
+    for (int i = 0; i <= x.size(); ++i)
+        d[i][0] = i;
+    for (int j = 0; j <= y.size(); ++j)
+        d[0][j] = j;
+    for (int i = 1; i <= x.size(); ++i) {
+        for (int j = 1; j <= y.size(); ++j) {
+            const int cost = x.at(i - 1) == y.at(j - 1) ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && x.at(i - 1) == y.at(j - 2) && x.at(i - 2) == y.at(j - 1))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[x.size()][y.size()];
+}
+
+// The known key a typist most likely meant: a few letters off, or the start
+// of a longer key ("keepFree"); empty when none is close.
+QString closestKey(const QString& key, const QStringList& known)
+{
+    QString best;
+    int bestDistance = 3;
+    for (const QString& candidate : known) {
+        const int distance = keyDistance(key, candidate);
+        if (distance < bestDistance && distance * 2 < candidate.size()) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    if (best.isEmpty() && key.size() >= 4) {
+        for (const QString& candidate : known) {
+            if (candidate.startsWith(key, Qt::CaseInsensitive))
+                return candidate;
+        }
+    }
+    return best;
 }
 
 QString shortest(double value)
@@ -130,6 +182,7 @@ public:
     void readRoot(const QJsonObject& root)
     {
         readHeader(root);
+        checkKeys(root, QString(), {kTypeKey, kVersionKey, kNameKey, kViewKey, kFormatsKey, kSettingsKey, kPlanKey});
 
         const QJsonValue name = root.value(kNameKey);
         if (!name.isUndefined()) {
@@ -140,6 +193,11 @@ public:
 
         const QJsonObject formats = object(root, kFormatsKey, QString());
         const QJsonObject settings = object(root, kSettingsKey, QString());
+        QStringList formatKeys;
+        for (StorageFormat format : kStorageFormats)
+            formatKeys.append(storageFormatName(format));
+        checkKeys(formats, kFormatsKey, formatKeys);
+        checkKeys(settings, kSettingsKey, formatKeys);
         for (StorageFormat format : kStorageFormats)
             readFormat(format, formats, settings);
 
@@ -190,13 +248,18 @@ private:
         if (!target.present)
             return;
         const QJsonObject formatObject = object(formats, name, kFormatsKey);
+        checkKeys(formatObject, path, {kDatabaseKey, kSourcesKey});
 
         const QJsonObject database = object(formatObject, kDatabaseKey, path);
         const QString databasePath = childPath(path, kDatabaseKey);
-        if (format == StorageFormat::Format4X)
+        if (format == StorageFormat::Format4X) {
+            checkKeys(database, databasePath, {kChunkSizeKey, kStorageDepthKey, kRecordIntervalKey, kMaxCacheSizeKey});
             readDatabase4X(database, databasePath, target.inputs.database4X);
-        else
+        } else {
+            checkKeys(database, databasePath,
+                      {kStorageDepthKey, kActiveStorageDepthKey, kCompressRatioKey, kStorageTimeKey, kDurationKey});
             readDatabase3X(database, databasePath, target.inputs.database3X);
+        }
 
         if (formatObject.contains(kSourcesKey))
             target.inputs.sources = readSources(format, formatObject.value(kSourcesKey), childPath(path, kSourcesKey));
@@ -244,7 +307,7 @@ private:
             const QString sourcePath = indexPath(path, i);
             if (!array.at(i).isObject())
                 wrongType(sourcePath, ProjectFile::tr("Ожидается объект"));
-            SourceInputs source = readSource(format, array.at(i).toObject(), sourcePath, i + 1);
+            SourceInputs source = readSource(format, array.at(i).toObject(), sourcePath, i + 1, path);
             if (numbers.contains(source.number))
                 refuse(ProjectFileError::Kind::DuplicateNumber, childPath(sourcePath, kNumberKey),
                        ProjectFile::tr("Номер %1 уже есть у другого источника").arg(source.number),
@@ -255,18 +318,32 @@ private:
         return sources;
     }
 
-    SourceInputs readSource(StorageFormat format, const QJsonObject& object, const QString& path, int position)
+    SourceInputs readSource(StorageFormat format, const QJsonObject& object, const QString& path, int position,
+                            const QString& sourcesPath)
     {
         const int sourceNumber = integer(object, kNumberKey, path, InputRanges::kSourceNumber, position);
         SourceInputs source = SourceInputs::withDefaults(format, sourceNumber);
+        // Comments of a source and its parts are kept by its number.
+        const QString commentPath = sourceCommentPath(sourcesPath, sourceNumber);
+        // "redundancy" has always been allowed, and ignored, in a 4X source.
+        checkKeys(object, path, {kNumberKey, kRedundancyKey, kDataTypesKey, kAlarmsKey}, commentPath);
         if (format == StorageFormat::Format3X)
             source.redundancy = integer(object, kRedundancyKey, path, InputRanges::kRedundancy, source.redundancy);
 
         const QJsonObject dataTypes = this->object(object, kDataTypesKey, path);
         const QString typesPath = childPath(path, kDataTypesKey);
+        const QString typesComment = childPath(commentPath, kDataTypesKey);
+        QStringList typeKeys;
+        for (const DataTypeConfig& config : dataTypeTable(format))
+            typeKeys.append(config.key);
+        checkKeys(dataTypes, typesPath, typeKeys, typesComment);
         for (const DataTypeConfig& config : dataTypeTable(format)) {
             const QJsonObject row = this->object(dataTypes, config.key, typesPath);
             const QString rowPath = childPath(typesPath, config.key);
+            checkKeys(row, rowPath,
+                      config.isString ? QStringList{kCountKey, kFrequencyKey, kLengthKey}
+                                      : QStringList{kCountKey, kFrequencyKey},
+                      childPath(typesComment, config.key));
             DataTypeInput& input = source.dataTypes[config.key];
             input.count = integer(row, kCountKey, rowPath, InputRanges::kSignalCount, input.count);
             input.frequency =
@@ -278,6 +355,7 @@ private:
 
         const QJsonObject alarms = this->object(object, kAlarmsKey, path);
         const QString alarmsPath = childPath(path, kAlarmsKey);
+        checkKeys(alarms, alarmsPath, {kEnabledKey, kFrequencyKey, kSizeKey}, childPath(commentPath, kAlarmsKey));
         source.alarmsEnabled = boolean(alarms, kEnabledKey, alarmsPath, source.alarmsEnabled);
         source.alarmFrequency =
             number(alarms, kFrequencyKey, alarmsPath, InputRanges::kAlarmFrequency, source.alarmFrequency);
@@ -287,6 +365,9 @@ private:
 
     void readSettings(StorageFormat format, const QJsonObject& object, const QString& path, RunSettings& settings)
     {
+        checkKeys(object, path,
+                  {kCoefStringKey,
+                   format == StorageFormat::Format4X ? kKeySectionSizeKey : kAvgItemIdSizeKey, kRecordSizesKey});
         settings.coefString = integer(object, kCoefStringKey, path, InputRanges::kCoefString, settings.coefString);
         if (format == StorageFormat::Format4X)
             settings.keySectionSize =
@@ -297,6 +378,10 @@ private:
 
         const QJsonObject sizes = this->object(object, kRecordSizesKey, path);
         const QString sizesPath = childPath(path, kRecordSizesKey);
+        QStringList typeKeys;
+        for (const DataTypeConfig& config : dataTypeTable(format))
+            typeKeys.append(config.key);
+        checkKeys(sizes, sizesPath, typeKeys);
         for (const DataTypeConfig& config : dataTypeTable(format)) {
             const double fallback = settings.recordSizes.value(config.key, config.recordSize);
             settings.recordSizes[config.key] =
@@ -306,6 +391,7 @@ private:
 
     void readView(const QJsonObject& view)
     {
+        checkKeys(view, kViewKey, {kTabKey, kSourceKey});
         const QJsonValue tab = view.value(kTabKey);
         const QString tabPath = childPath(kViewKey, kTabKey);
         if (!tab.isUndefined()) {
@@ -320,6 +406,10 @@ private:
 
         const QJsonObject shown = object(view, kSourceKey, kViewKey);
         const QString shownPath = childPath(kViewKey, kSourceKey);
+        QStringList formatKeys;
+        for (StorageFormat format : kStorageFormats)
+            formatKeys.append(storageFormatName(format));
+        checkKeys(shown, shownPath, formatKeys);
         for (StorageFormat format : kStorageFormats) {
             const InputRange positions{1, static_cast<double>(doc.inputs(format).sources.size()), 0};
             doc.view.shownSource[storageFormatIndex(format)] =
@@ -329,12 +419,29 @@ private:
 
     void readPlan(const QJsonObject& plan)
     {
+        checkKeys(plan, kPlanKey, {kDiskCapacityKey, kRamCapacityKey, kKeepFreeKey});
         doc.plan.diskCapacityGB =
             number(plan, kDiskCapacityKey, kPlanKey, InputRanges::kCapacityGB, doc.plan.diskCapacityGB);
         doc.plan.ramCapacityGB =
             number(plan, kRamCapacityKey, kPlanKey, InputRanges::kCapacityGB, doc.plan.ramCapacityGB);
         doc.plan.keepFreePercent =
             number(plan, kKeepFreeKey, kPlanKey, InputRanges::kKeepFreePercent, doc.plan.keepFreePercent);
+    }
+
+    // Notes every key of `object` (at `path`) the format does not know, and
+    // keeps its comment under `commentPath` (by default the object's path).
+    void checkKeys(const QJsonObject& object, const QString& path, const QStringList& known,
+                   const QString& commentPath = QString())
+    {
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (it.key() == kCommentKey) {
+                doc.comments.insert(commentPath.isNull() ? path : commentPath, it.value());
+                continue;
+            }
+            if (known.contains(it.key()))
+                continue;
+            doc.unknownKeys.append({childPath(path, it.key()), closestKey(it.key(), known)});
+        }
     }
 
     // An optional object; an empty one when the key is absent.
@@ -405,7 +512,19 @@ private:
 // ---------------------------------------------------------------------------
 // Writing
 
-QJsonObject dataTypesObject(StorageFormat format, const SourceInputs& source)
+using Comments = QMap<QString, QJsonValue>;
+
+// The object with the comment the file held at `path`, if any.
+QJsonObject commented(QJsonObject object, const Comments& comments, const QString& path)
+{
+    const auto found = comments.constFind(path);
+    if (found != comments.constEnd())
+        object.insert(kCommentKey, *found);
+    return object;
+}
+
+QJsonObject dataTypesObject(StorageFormat format, const SourceInputs& source, const Comments& comments,
+                            const QString& commentPath)
 {
     QJsonObject rows;
     for (const DataTypeConfig& config : dataTypeTable(format)) {
@@ -414,21 +533,24 @@ QJsonObject dataTypesObject(StorageFormat format, const SourceInputs& source)
         QJsonObject row{{kCountKey, input.count}, {kFrequencyKey, input.frequency}};
         if (config.isString)
             row.insert(kLengthKey, input.stringLength);
-        rows.insert(config.key, row);
+        rows.insert(config.key, commented(row, comments, childPath(commentPath, config.key)));
     }
-    return rows;
+    return commented(rows, comments, commentPath);
 }
 
-QJsonObject sourceObject(StorageFormat format, const SourceInputs& source)
+QJsonObject sourceObject(StorageFormat format, const SourceInputs& source, const Comments& comments,
+                         const QString& sourcesPath)
 {
+    const QString commentPath = sourceCommentPath(sourcesPath, source.number);
     QJsonObject object{{kNumberKey, source.number}};
     if (format == StorageFormat::Format3X)
         object.insert(kRedundancyKey, source.redundancy);
-    object.insert(kDataTypesKey, dataTypesObject(format, source));
-    object.insert(kAlarmsKey, QJsonObject{{kEnabledKey, source.alarmsEnabled},
-                                          {kFrequencyKey, source.alarmFrequency},
-                                          {kSizeKey, source.alarmSize}});
-    return object;
+    object.insert(kDataTypesKey, dataTypesObject(format, source, comments, childPath(commentPath, kDataTypesKey)));
+    object.insert(kAlarmsKey, commented(QJsonObject{{kEnabledKey, source.alarmsEnabled},
+                                                    {kFrequencyKey, source.alarmFrequency},
+                                                    {kSizeKey, source.alarmSize}},
+                                        comments, childPath(commentPath, kAlarmsKey)));
+    return commented(object, comments, commentPath);
 }
 
 QJsonObject databaseObject(const FormatInputs& inputs)
@@ -448,16 +570,21 @@ QJsonObject databaseObject(const FormatInputs& inputs)
             {kDurationKey, db.duration}};
 }
 
-QJsonObject formatObject(const FormatInputs& inputs)
+QJsonObject formatObject(const FormatInputs& inputs, const Comments& comments)
 {
+    const QString path = childPath(kFormatsKey, storageFormatName(inputs.format));
+    const QString sourcesPath = childPath(path, kSourcesKey);
     QJsonArray sources;
     for (const SourceInputs& source : inputs.sources)
-        sources.append(sourceObject(inputs.format, source));
-    return {{kDatabaseKey, databaseObject(inputs)}, {kSourcesKey, sources}};
+        sources.append(sourceObject(inputs.format, source, comments, sourcesPath));
+    return commented({{kDatabaseKey, commented(databaseObject(inputs), comments, childPath(path, kDatabaseKey))},
+                      {kSourcesKey, sources}},
+                     comments, path);
 }
 
-QJsonObject settingsObject(StorageFormat format, const RunSettings& settings)
+QJsonObject settingsObject(StorageFormat format, const RunSettings& settings, const Comments& comments)
 {
+    const QString path = childPath(kSettingsKey, storageFormatName(format));
     QJsonObject sizes;
     for (const DataTypeConfig& config : dataTypeTable(format))
         sizes.insert(config.key, settings.recordSizes.value(config.key, config.recordSize));
@@ -466,13 +593,26 @@ QJsonObject settingsObject(StorageFormat format, const RunSettings& settings)
         object.insert(kKeySectionSizeKey, settings.keySectionSize);
     else
         object.insert(kAvgItemIdSizeKey, settings.avgItemIdSize);
-    object.insert(kRecordSizesKey, sizes);
-    return object;
+    object.insert(kRecordSizesKey, commented(sizes, comments, childPath(path, kRecordSizesKey)));
+    return commented(object, comments, path);
 }
 
 } // namespace
 
 // ---------------------------------------------------------------------------
+
+bool sameRunSettings(StorageFormat format, const RunSettings& a, const RunSettings& b)
+{
+    if (a.coefString != b.coefString)
+        return false;
+    if (format == StorageFormat::Format4X ? a.keySectionSize != b.keySectionSize : a.avgItemIdSize != b.avgItemIdSize)
+        return false;
+    for (const DataTypeConfig& config : dataTypeTable(format)) {
+        if (a.recordSizes.value(config.key, config.recordSize) != b.recordSizes.value(config.key, config.recordSize))
+            return false;
+    }
+    return true;
+}
 
 bool ProjectFormat::operator==(const ProjectFormat& other) const
 {
@@ -488,6 +628,12 @@ ProjectDocument::ProjectDocument()
 bool ProjectDocument::operator==(const ProjectDocument& other) const
 {
     return name == other.name && formats == other.formats && view == other.view && plan == other.plan;
+}
+
+QString ProjectUnknownKey::text() const
+{
+    return suggestion.isEmpty() ? ProjectFile::tr("%1 — неизвестный ключ").arg(keyPath)
+                                : ProjectFile::tr("%1 — возможно, %2?").arg(keyPath, suggestion);
 }
 
 QString ProjectFileError::text() const
@@ -554,6 +700,7 @@ ProjectFile::ReadResult ProjectFile::readFile(const QString& path, const RunSett
 
 QJsonDocument ProjectFile::toJson(const ProjectDocument& document)
 {
+    const Comments& comments = document.comments;
     QJsonObject root{{kTypeKey, kType}, {kVersionKey, kVersion}};
     if (!document.name.isEmpty())
         root.insert(kNameKey, document.name);
@@ -561,24 +708,27 @@ QJsonDocument ProjectFile::toJson(const ProjectDocument& document)
     QJsonObject shown;
     for (StorageFormat format : kStorageFormats)
         shown.insert(storageFormatName(format), document.view.shown(format));
-    root.insert(kViewKey, QJsonObject{{kTabKey, storageFormatName(document.view.tab)}, {kSourceKey, shown}});
+    root.insert(kViewKey, commented({{kTabKey, storageFormatName(document.view.tab)},
+                                     {kSourceKey, commented(shown, comments, childPath(kViewKey, kSourceKey))}},
+                                    comments, kViewKey));
 
     QJsonObject formats;
     QJsonObject settings;
     for (StorageFormat format : kStorageFormats) {
         const ProjectFormat& entry = document.format(format);
         if (entry.present)
-            formats.insert(storageFormatName(format), formatObject(entry.inputs));
+            formats.insert(storageFormatName(format), formatObject(entry.inputs, comments));
         if (entry.hasSettings)
-            settings.insert(storageFormatName(format), settingsObject(format, entry.inputs.settings));
+            settings.insert(storageFormatName(format), settingsObject(format, entry.inputs.settings, comments));
     }
-    root.insert(kFormatsKey, formats);
-    root.insert(kSettingsKey, settings);
+    root.insert(kFormatsKey, commented(formats, comments, kFormatsKey));
+    root.insert(kSettingsKey, commented(settings, comments, kSettingsKey));
 
-    root.insert(kPlanKey, QJsonObject{{kDiskCapacityKey, document.plan.diskCapacityGB},
-                                      {kRamCapacityKey, document.plan.ramCapacityGB},
-                                      {kKeepFreeKey, document.plan.keepFreePercent}});
-    return QJsonDocument(root);
+    root.insert(kPlanKey, commented({{kDiskCapacityKey, document.plan.diskCapacityGB},
+                                     {kRamCapacityKey, document.plan.ramCapacityGB},
+                                     {kKeepFreeKey, document.plan.keepFreePercent}},
+                                    comments, kPlanKey));
+    return QJsonDocument(commented(root, comments, QString()));
 }
 
 QByteArray ProjectFile::toBytes(const ProjectDocument& document)
@@ -588,28 +738,10 @@ QByteArray ProjectFile::toBytes(const ProjectDocument& document)
 
 std::optional<ProjectFileError> ProjectFile::writeFile(const QString& path, const ProjectDocument& document)
 {
-    const QByteArray bytes = toBytes(document);
-    QSaveFile file(path);
-    auto failed = [&file]() {
-        const QString reason = tr("Файл не удалось записать: %1").arg(file.errorString());
-        qCWarning(lcProjectFile, "not saved: %s: %s", qUtf8Printable(file.fileName()),
-                  qUtf8Printable(file.errorString()));
-        return ProjectFileError{ProjectFileError::Kind::WriteFailed, QString(), reason, QString()};
-    };
-    // Unbuffered, so that a full disk is reported with its own reason by write().
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed();
-    // A short write leaves no error behind; writing the rest brings the system's reason.
-    for (qint64 written = 0; written < bytes.size();) {
-        const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
-        if (count <= 0) {
-            const ProjectFileError error = failed();
-            file.cancelWriting();
-            return error;
-        }
-        written += count;
-    }
-    if (!file.commit())
-        return failed();
-    return std::nullopt;
+    const QString failure = FileWriting::write(path, toBytes(document), FileWriting::Access::UserFile);
+    if (failure.isEmpty())
+        return std::nullopt;
+    qCWarning(lcProjectFile, "not saved: %s: %s", qUtf8Printable(path), qUtf8Printable(failure));
+    return ProjectFileError{ProjectFileError::Kind::WriteFailed, QString(), tr("Файл не удалось записать: %1").arg(failure),
+                            QString()};
 }

@@ -11,13 +11,20 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QJsonDocument>
+#include <QJsonValue>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <optional>
 
 // The settings a run reads, one per format.
 using RunSettingsByFormat = PerFormat<RunSettings>;
+
+// Whether two settings give a format's runs the same figures: the other
+// format's second size (identifier size for 4X, key section for 3X) does not count.
+bool sameRunSettings(StorageFormat format, const RunSettings& a, const RunSettings& b);
 
 // One format of a project.
 struct ProjectFormat {
@@ -44,6 +51,20 @@ struct ProjectView {
     bool operator!=(const ProjectView& other) const { return !(*this == other); }
 };
 
+// A key of a file that the format does not know. The reader skips it and
+// reads the rest; the caller says so (or, when asked to be strict, refuses).
+struct ProjectUnknownKey {
+    QString keyPath;    // "formats.4X.database.storageDepht"
+    QString suggestion; // the closest known key at its place ("storageDepth"); empty when none is close
+
+    // "formats.4X.database.storageDepht — возможно, storageDepth?" (translated)
+    QString text() const;
+    bool operator==(const ProjectUnknownKey& other) const
+    {
+        return keyPath == other.keyPath && suggestion == other.suggestion;
+    }
+};
+
 struct ProjectDocument {
     ProjectDocument(); // what a new window holds, with the built-in settings
 
@@ -54,13 +75,19 @@ struct ProjectDocument {
     PlanSettings plan;
     // Key paths whose values the reader rounded to the field's precision, in file order.
     QStringList roundedKeys;
+    // Keys the reader did not know, object by object in the order of the format.
+    QVector<ProjectUnknownKey> unknownKeys;
+    // The file's "comment" values, which any object may hold, by the object
+    // that held them; written back there on save. A source's comment goes
+    // with the source's number, so it stays with that source.
+    QMap<QString, QJsonValue> comments;
 
     ProjectFormat& format(StorageFormat format) { return formats[storageFormatIndex(format)]; }
     const ProjectFormat& format(StorageFormat format) const { return formats[storageFormatIndex(format)]; }
     FormatInputs& inputs(StorageFormat format) { return this->format(format).inputs; }
     const FormatInputs& inputs(StorageFormat format) const { return this->format(format).inputs; }
 
-    // Equal contents; roundedKeys are not compared.
+    // Equal contents; roundedKeys, unknownKeys and comments are not compared.
     bool operator==(const ProjectDocument& other) const;
     bool operator!=(const ProjectDocument& other) const { return !(*this == other); }
 };
@@ -116,7 +143,8 @@ public:
     static QJsonDocument toJson(const ProjectDocument& document);
     // toJson as indented UTF-8 text.
     static QByteArray toBytes(const ProjectDocument& document);
-    // Writes through QSaveFile: an old file is replaced only by a complete new one.
-    // On failure returns the error (kind WriteFailed, reason with the system's message).
+    // Writes by FileWriting's rule: an old file (or a link's target) is
+    // replaced only by a complete new one; a new file gets 0666 less the
+    // umask. On failure returns the error (kind WriteFailed, with the reason).
     static std::optional<ProjectFileError> writeFile(const QString& path, const ProjectDocument& document);
 };

@@ -1,10 +1,11 @@
 #include "report/report_pdf_writer.h"
 
+#include "core/file_error_text.h"
+#include "core/file_writing.h"
 #include "core/version.h"
 #include "report/html_text.h"
 #include "report/report_paginator.h"
 #include "report/report_path.h"
-#include "storage/file_error_text.h"
 #include "storage/private_files.h"
 #include "storage/report_file_guard.h"
 
@@ -132,13 +133,6 @@ bool endsWithPdfTrailer(const QString& filePath)
     return file.read(tailLength).contains("%%EOF");
 }
 
-// Puts the finished file in place in one step: either the old report or the
-// new one is at the target, never a mixture. 0 or errno.
-int replaceFile(const QString& from, const QString& to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? 0 : errno;
-}
-
 bool pathExists(const QString& path)
 {
     struct stat entry {};
@@ -237,9 +231,20 @@ bool ReportPdfWriter::writeHtml(const QString& html, const QString& filePath, co
         if (number == 0)
             return fail(QStringLiteral("Все имена отчетов заняты: ") + filePath, reasonText(kNoFreeName), filePath);
         QString target = ReportFileGuard::numberedPath(filePath, number);
-        if (!ReportFileGuard::isUsableTarget(target))
+        // A chosen name follows the one rule for replacing a file: a link to
+        // a file is written through, anything else but a file is refused.
+        FileWriting::Target replaced;
+        replaced.path = QFileInfo(target).absoluteFilePath();
+        // What is missing (the file, its folder) the checks below explain.
+        if (!numbered && pathExists(target)) {
+            replaced = FileWriting::resolve(target);
+            if (!replaced.ok())
+                return fail(QStringLiteral("Не удается открыть файл для записи: ") + target, replaced.refusal, target);
+            target = replaced.path;
+        } else if (!ReportFileGuard::isUsableTarget(target)) {
             return fail(QStringLiteral("Не удается открыть файл для записи: ") + target, reasonText(kNotAFile),
                         target);
+        }
 
         QDir folder = QFileInfo(target).dir();
         const QString folderPath = folder.absolutePath();
@@ -256,10 +261,15 @@ bool ReportPdfWriter::writeHtml(const QString& html, const QString& filePath, co
                         reasonText(kFileNotWritable), target);
 
         ReportFileGuard::removeStaleParts(folderPath);
-        tempPath = createTempFileNextTo(target);
+        QString tempProblem;
+        tempPath = numbered ? createTempFileNextTo(target)
+                            : FileWriting::createTemporaryBeside(replaced, FileWriting::Access::UserFile, &tempProblem);
         if (tempPath.isEmpty()) {
-            qCWarning(lcReportPdf).noquote() << "Не удается создать временный файл рядом с:" << target;
-            return fail(QStringLiteral("Не удалось создать PDF-файл: ") + target, reasonText(kNoTempFile), target);
+            qCWarning(lcReportPdf).noquote() << "Не удается создать временный файл рядом с:" << target << tempProblem;
+            return fail(QStringLiteral("Не удалось создать PDF-файл: ") + target,
+                        tempProblem.isEmpty() ? reasonText(kNoTempFile)
+                                              : reasonText(kNoTempFile) + QStringLiteral(": ") + tempProblem,
+                        target);
         }
 
         bool printerFailed = false;
@@ -282,14 +292,18 @@ bool ReportPdfWriter::writeHtml(const QString& html, const QString& filePath, co
         const QFileInfo printed(tempPath);
         if (printerFailed || !printed.exists() || printed.size() == 0 || !endsWithPdfTrailer(tempPath))
             return fail(QStringLiteral("Не удалось создать PDF-файл: ") + target, reasonText(kPrintFailed), target);
-        QFile::setPermissions(tempPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
         int error = 0;
         if (!numbered) {
-            error = replaceFile(tempPath, target);
-            if (error != 0)
-                qCWarning(lcReportPdf).noquote() << "Не удается заменить файл:" << target;
+            const QString problem = FileWriting::commit(tempPath, replaced);
+            if (!problem.isEmpty()) {
+                qCWarning(lcReportPdf).noquote() << "Не удается заменить файл:" << target << problem;
+                return fail(QStringLiteral("Не удалось создать PDF-файл: ") + target,
+                            reasonText(kNotPlaced) + QStringLiteral(": ") + problem, target);
+            }
         } else {
+            // The reports folder is the program's own: its reports are private.
+            QFile::setPermissions(tempPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             // Another instance may have taken the name meanwhile: then the next free one.
             for (error = EEXIST; error == EEXIST && number != 0;
                  number = firstFreeNumber(filePath, number + 1)) {

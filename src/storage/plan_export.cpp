@@ -1,5 +1,6 @@
 #include "storage/plan_export.h"
 
+#include "core/file_writing.h"
 #include "storage/private_files.h"
 #include "storage/report_file_guard.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -77,12 +77,12 @@ QString writeNewFile(const QString& folder, const QString& name, const QByteArra
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    const QString failure = FileWriting::write(path, bytes, FileWriting::Access::UserFile);
+    if (failure.isEmpty())
+        return true;
+    *error = failure;
+    qCWarning(lcPlanExport) << "not written" << path << failure;
+    return false;
 }
 
 QByteArray csv(const QVector<QStringList>& rows)

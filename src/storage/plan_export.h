@@ -19,8 +19,10 @@ QString summaryFileName(const QDateTime& when);
 // name exists. Returns an empty path with *error set on failure.
 QString writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes, QString* error);
 
-// Writes a whole file through a temporary one, so that a failure leaves any
-// earlier file under the name as it was; false with *error set.
+// Writes a whole file where the user chose its name, by FileWriting's rule:
+// a failure leaves any earlier file under the name as it was, a link to a
+// regular file is written through, anything else is refused; false with
+// *error set to the reason.
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error);
 
 // Comma-separated rows, UTF-8 with a byte-order mark so that spreadsheets

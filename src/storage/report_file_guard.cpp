@@ -1,6 +1,6 @@
 #include "storage/report_file_guard.h"
 
-#include "storage/file_error_text.h"
+#include "core/file_error_text.h"
 #include "storage/private_files.h"
 
 #include <QCoreApplication>

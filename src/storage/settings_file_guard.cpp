@@ -1,6 +1,11 @@
 #include "storage/settings_file_guard.h"
 
+#include "core/file_writing.h"
 #include "storage/private_files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSet>
 
 #include <QDateTime>
 #include <QEvent>
@@ -8,11 +13,11 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QObject>
-#include <QSaveFile>
 #include <QSettings>
 
 #include <cerrno>
 #include <exception>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,95 +28,238 @@ namespace {
 // loop hands over, which is how a test sees a started program reach its loop.
 Q_LOGGING_CATEGORY(lcSettingsFile, "lumetra.settings.file", QtInfoMsg)
 
-const QByteArray kEncodedPrefixes[] = {QByteArrayLiteral("@Variant("), QByteArrayLiteral("@ByteArray(")};
+// How Qt's INI reader (Qt 5.15) splits a file into logical lines and values:
+// a line ends at CR or LF outside quotes, a backslash escapes the
+// next character (a line end too), ';' outside quotes starts a comment, and
+// the first '=' outside quotes ends the key. What a value means is decided
+// after its quotes and escapes are undone, so that is what is checked here.
+namespace QtIni {
 
-// Value of one digit in base 8 or 16, or -1.
-int digitValue(char c, int base)
+bool isSpace(char c)
 {
-    int value = -1;
-    if (c >= '0' && c <= '9')
-        value = c - '0';
-    else if (c >= 'a' && c <= 'f')
-        value = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-        value = c - 'A' + 10;
-    return value < base ? value : -1;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// The value as Qt's INI reader would see it, close enough to find what it
-// would decode: quotes dropped, "\x40" and "\100" turned into '@', every other
-// escape into a character that is not.
-QByteArray unescapedValue(const QByteArray& raw)
+bool isSpecial(char c)
 {
-    QByteArray out;
-    for (int i = 0; i < raw.size(); ++i) {
-        const char c = raw.at(i);
-        if (c == '"')
-            continue;
-        if (c != '\\' || i + 1 >= raw.size()) {
-            out += c;
+    return c == '\n' || c == '\r' || c == '"' || c == ';' || c == '=' || c == '\\';
+}
+
+struct Line {
+    int start = 0;
+    int length = 0;
+    int equals = -1;
+};
+
+// The next logical line from `pos`; false at the end of the text.
+bool readLine(const QByteArray& data, int& pos, Line& line)
+{
+    const int size = data.size();
+    bool inQuotes = false;
+    line.equals = -1;
+    line.start = pos;
+    while (line.start < size && isSpace(data.at(line.start)))
+        ++line.start;
+    int i = line.start;
+    while (i < size) {
+        char c = data.at(i);
+        while (!isSpecial(c)) {
+            if (++i == size)
+                goto done;
+            c = data.at(i);
+        }
+        ++i;
+        if (c == '=') {
+            if (!inQuotes && line.equals == -1)
+                line.equals = i - 1;
+        } else if (c == '\n' || c == '\r') {
+            if (i == line.start + 1) {
+                ++line.start;
+            } else if (!inQuotes) {
+                --i;
+                goto done;
+            }
+        } else if (c == '\\') {
+            if (i < size) {
+                const char escaped = data.at(i++);
+                if (i < size) {
+                    const char next = data.at(i);
+                    if ((escaped == '\n' && next == '\r') || (escaped == '\r' && next == '\n'))
+                        ++i;
+                }
+            }
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+        } else { // ';'
+            if (i == line.start + 1) {
+                while (i < size && data.at(i) != '\n' && data.at(i) != '\r')
+                    ++i;
+                while (i < size && isSpace(data.at(i)))
+                    ++i;
+                line.start = i;
+            } else if (!inQuotes) {
+                --i;
+                goto done;
+            }
+        }
+    }
+done:
+    pos = i;
+    line.length = i - line.start;
+    return line.length > 0;
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+void chopTrailingSpaces(QString& text, int limit)
+{
+    int n = text.size();
+    while (n > limit && (text.at(n - 1) == QLatin1Char(' ') || text.at(n - 1) == QLatin1Char('\t')))
+        --n;
+    text.truncate(n);
+}
+
+// The value between `from` and `to` as Qt reads it: one text, or a list when
+// a comma outside quotes separates elements.
+QStringList values(const QByteArray& data, int from, int to)
+{
+    static const char kEscapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'}, {'r', '\r'}, {'t', '\t'},
+                                       {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
+    QStringList list;
+    QString current;
+    bool inQuotes = false;
+    bool quoted = false;
+    int i = from;
+    int chopLimit = 0;
+    auto skipSpaces = [&]() {
+        while (i < to && (data.at(i) == ' ' || data.at(i) == '\t'))
+            ++i;
+        chopLimit = current.size();
+    };
+    skipSpaces();
+    while (i < to) {
+        const char c = data.at(i);
+        if (c == '\\') {
+            if (++i >= to)
+                break;
+            const char escaped = data.at(i++);
+            bool simple = false;
+            for (const auto& escape : kEscapes) {
+                if (escaped == escape[0]) {
+                    current += QLatin1Char(escape[1]);
+                    simple = true;
+                    break;
+                }
+            }
+            if (simple) {
+                chopLimit = current.size();
+                continue;
+            }
+            if (escaped == 'x' || (escaped >= '0' && escaped <= '7')) {
+                const int base = escaped == 'x' ? 16 : 8;
+                char16_t code = escaped == 'x' ? 0 : static_cast<char16_t>(escaped - '0');
+                // Qt takes "\x" without a digit as nothing at all.
+                bool any = escaped != 'x';
+                for (int digit = 0; i < to && (digit = hexValue(data.at(i))) >= 0 && digit < base; ++i) {
+                    code = static_cast<char16_t>(code * base + digit);
+                    any = true;
+                }
+                if (any)
+                    current += QChar(code);
+            } else if (escaped == '\n' || escaped == '\r') {
+                if (i < to && (data.at(i) == '\n' || data.at(i) == '\r') && data.at(i) != escaped)
+                    ++i;
+            }
+            chopLimit = current.size();
             continue;
         }
-        const char next = raw.at(++i);
-        if (next == 'x' || (next >= '0' && next <= '7')) {
-            const int base = next == 'x' ? 16 : 8;
-            int j = base == 16 ? i + 1 : i;
-            unsigned code = 0;
-            for (int digit = 0; j < raw.size() && (digit = digitValue(raw.at(j), base)) >= 0; ++j)
-                code = (code * static_cast<unsigned>(base) + static_cast<unsigned>(digit)) & 0xffffffu;
-            out += code == '@' ? '@' : (code == ',' ? ',' : '_');
-            i = j - 1;
-        } else {
-            out += next == ',' ? ',' : '_';
+        if (c == '"') {
+            ++i;
+            quoted = true;
+            inQuotes = !inQuotes;
+            if (!inQuotes)
+                skipSpaces();
+            continue;
         }
+        if (c == ',' && !inQuotes) {
+            if (!quoted)
+                chopTrailingSpaces(current, chopLimit);
+            list.append(current);
+            current.clear();
+            quoted = false;
+            ++i;
+            skipSpaces();
+            continue;
+        }
+        int j = i + 1;
+        while (j < to && data.at(j) != '\\' && data.at(j) != '"' && data.at(j) != ',')
+            ++j;
+        current += QString::fromUtf8(data.constData() + i, j - i);
+        i = j;
+    }
+    if (!quoted)
+        chopTrailingSpaces(current, chopLimit);
+    list.append(current);
+    return list;
+}
+
+// A key as Qt names it: "%XX" and "%UXXXX" decoded, '\' standing for '/'.
+QString key(const QByteArray& data, int from, int to)
+{
+    QString out;
+    int i = from;
+    while (i < to) {
+        const char c = data.at(i);
+        if (c == '\\') {
+            out += QLatin1Char('/');
+            ++i;
+            continue;
+        }
+        if (c != '%' || i == to - 1) {
+            out += QLatin1Char(c);
+            ++i;
+            continue;
+        }
+        const bool wide = data.at(i + 1) == 'U';
+        const int first = wide ? i + 2 : i + 1;
+        const int digits = wide ? 4 : 2;
+        bool ok = first + digits <= to;
+        const int code = ok ? data.mid(first, digits).toInt(&ok, 16) : 0;
+        if (!ok) {
+            out += QLatin1Char('%');
+            ++i;
+            continue;
+        }
+        out += QChar(code);
+        i = first + digits;
     }
     return out;
 }
 
-bool holdsEncodedValue(const QByteArray& value)
+} // namespace QtIni
+
+// Values Qt turns into something other than text. "@Variant(" and
+// "@DateTime(" go through QDataStream; the program writes none of these, and
+// Qt writes a text that starts with '@' as "@@…", so a file it wrote from
+// the program's values never holds one.
+bool decodedByQt(const QString& value)
 {
-    // A list ("a, b") is decoded element by element.
-    for (const QByteArray& element : unescapedValue(value).split(',')) {
-        const QByteArray trimmed = element.trimmed();
-        for (const QByteArray& prefix : kEncodedPrefixes) {
-            if (trimmed.startsWith(prefix))
-                return true;
-        }
+    static const QLatin1String kPrefixes[] = {QLatin1String("@Variant("), QLatin1String("@ByteArray("),
+                                              QLatin1String("@DateTime(")};
+    for (const QLatin1String& prefix : kPrefixes) {
+        if (value.startsWith(prefix))
+            return true;
     }
     return false;
-}
-
-// A line ends at CR or LF, except where a backslash continues it.
-QList<QByteArray> logicalLines(const QByteArray& text)
-{
-    QList<QByteArray> lines;
-    int start = 0;
-    int i = 0;
-    while (i < text.size()) {
-        const char c = text.at(i);
-        if (c == '\\' && i + 1 < text.size() && (text.at(i + 1) == '\n' || text.at(i + 1) == '\r')) {
-            i += (text.at(i + 1) == '\r' && i + 2 < text.size() && text.at(i + 2) == '\n') ? 3 : 2;
-            continue;
-        }
-        ++i;
-        if (c == '\n' || c == '\r') {
-            if (c == '\r' && i < text.size() && text.at(i) == '\n')
-                ++i;
-            lines.append(text.mid(start, i - start));
-            start = i;
-        }
-    }
-    if (start < text.size())
-        lines.append(text.mid(start));
-    return lines;
-}
-
-QByteArray withoutContinuations(QByteArray line)
-{
-    line.replace("\\\r\n", "");
-    line.replace("\\\n", "");
-    line.replace("\\\r", "");
-    return line;
 }
 
 // Below a file that is not a folder: no such file can ever exist or be
@@ -134,43 +282,58 @@ bool writeNewFile(const QString& path, const QByteArray& bytes)
     return ok;
 }
 
-// "settings.ini.damaged-<time>", numbered when a copy of that second exists.
-bool keepDamagedCopy(const QString& path, const QByteArray& bytes, QString* copyPath)
+// What this run has done to its settings files. A damaged copy is made at
+// most once per file and run: a repair that came back every time Qt wrote
+// would otherwise fill the folder with copies.
+struct RunRecord {
+    QSet<QString> copied;
+    QString notice;
+};
+
+RunRecord& runRecord()
+{
+    static RunRecord record;
+    return record;
+}
+
+// Puts `place` at the first free "settings.ini.damaged-<time>[-n]"; the
+// name taken, or empty.
+QString placeDamaged(const QString& path, const std::function<int(const QString&)>& place)
 {
     const QString base = path + QStringLiteral(".damaged-")
         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int attempt = 1; attempt <= 100; ++attempt) {
         const QString candidate = attempt == 1 ? base : base + QLatin1Char('-') + QString::number(attempt);
-        if (writeNewFile(candidate, bytes)) {
-            *copyPath = candidate;
-            return true;
-        }
-        if (errno != EEXIST)
-            return false;
+        const int error = place(candidate);
+        if (error == 0)
+            return candidate;
+        if (error != EEXIST)
+            return QString();
     }
-    return false;
+    return QString();
 }
 
-// Rewrites the file in place of its last version; through a link to a
-// regular file the link stays and its target is replaced.
-bool rewrite(const QString& path, const QByteArray& bytes, mode_t mode)
+QString keepDamagedCopy(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.canonicalFilePath() : path;
-    if (target.isEmpty())
-        return false;
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return false;
-    ::chmod(QFile::encodeName(target).constData(), mode & 07777);
-    return true;
+    return placeDamaged(path, [&bytes](const QString& candidate) {
+        return writeNewFile(candidate, bytes) ? 0 : (errno ? errno : EIO);
+    });
 }
 
-// What is at the path; a regular file is read whole, and nothing is opened
-// in a way that could block.
-enum class Kind { Absent, Regular, Folder, Unusable };
+// A file far larger than any settings file is moved aside whole (a link
+// itself, not what it names): reading it would take the memory it claims.
+QString setAside(const QString& path)
+{
+    return placeDamaged(path, [&path](const QString& candidate) {
+        return PrivateFiles::placeWithoutReplacing(path, candidate);
+    });
+}
 
-Kind readWhole(const QString& path, QByteArray* bytes, mode_t* mode)
+// What is at the path; a regular file is read up to the cap, and nothing is
+// opened in a way that could block.
+enum class Kind { Absent, Regular, Folder, TooLarge, Unusable };
+
+Kind readAtMost(const QString& path, QByteArray* bytes)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat entry {};
@@ -189,14 +352,19 @@ Kind readWhole(const QString& path, QByteArray* bytes, mode_t* mode)
         if (S_ISDIR(info.st_mode))
             kind = Kind::Folder;
         else if (S_ISREG(info.st_mode))
-            kind = Kind::Regular;
+            kind = info.st_size > SettingsFileGuard::kMaxFileSize ? Kind::TooLarge : Kind::Regular;
     }
     if (kind == Kind::Regular) {
-        *mode = info.st_mode;
         char buffer[65536];
         ssize_t n = 0;
-        while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
             bytes->append(buffer, static_cast<int>(n));
+            // It grew since fstat looked.
+            if (bytes->size() > SettingsFileGuard::kMaxFileSize) {
+                kind = Kind::TooLarge;
+                break;
+            }
+        }
         if (n < 0)
             kind = Kind::Absent;
     }
@@ -230,20 +398,45 @@ QStringList SettingsFileGuard::findEncodedValues(const QByteArray& text, QByteAr
 {
     QStringList keys;
     QByteArray kept;
-    QByteArray section;
-    for (const QByteArray& raw : logicalLines(text)) {
-        const QByteArray line = withoutContinuations(raw).trimmed();
-        if (line.startsWith('[')) {
-            const int end = line.indexOf(']');
-            section = line.mid(1, end < 0 ? -1 : end - 1);
-        } else if (const int equals = line.indexOf('='); equals > 0 && holdsEncodedValue(line.mid(equals + 1))) {
-            const QByteArray key = line.left(equals).trimmed();
-            const bool general = section.isEmpty() || section == "General";
-            keys << QString::fromUtf8(general ? key : section + '/' + key);
+    QString section;
+    int copiedUpTo = 0;
+    int pos = 0;
+    QtIni::Line line;
+    while (QtIni::readLine(text, pos, line)) {
+        if (text.at(line.start) == '[') {
+            const int close = text.indexOf(']', line.start);
+            const int end = close < 0 || close >= line.start + line.length ? line.start + line.length : close;
+            const QByteArray name = text.mid(line.start + 1, end - line.start - 1).trimmed();
+            if (name.compare("general", Qt::CaseInsensitive) == 0)
+                section.clear();
+            else if (name.compare("%general", Qt::CaseInsensitive) == 0)
+                section = QString::fromLatin1(name.mid(1));
+            else
+                section = QtIni::key(name, 0, name.size());
             continue;
         }
-        kept += raw;
+        if (line.equals < 0)
+            continue;
+        bool decoded = false;
+        for (const QString& value : QtIni::values(text, line.equals + 1, line.start + line.length))
+            decoded = decoded || decodedByQt(value);
+        if (!decoded)
+            continue;
+        int keyEnd = line.equals;
+        while (keyEnd > line.start && (text.at(keyEnd - 1) == ' ' || text.at(keyEnd - 1) == '\t'))
+            --keyEnd;
+        const QString name = QtIni::key(text, line.start, keyEnd);
+        keys << (section.isEmpty() ? name : section + QLatin1Char('/') + name);
+        // The line goes with its own line end; the one before it stays.
+        int end = pos;
+        if (end < text.size() && text.at(end) == '\r')
+            ++end;
+        if (end < text.size() && text.at(end) == '\n')
+            ++end;
+        kept += text.mid(copiedUpTo, line.start - copiedUpTo);
+        copiedUpTo = end;
     }
+    kept += text.mid(copiedUpTo);
     if (cleaned)
         *cleaned = kept;
     return keys;
@@ -254,8 +447,7 @@ namespace {
 QString prepareFile(const QString& path, QStringList* removedKeys)
 {
     QByteArray bytes;
-    mode_t mode = S_IRUSR | S_IWUSR;
-    switch (readWhole(path, &bytes, &mode)) {
+    switch (readAtMost(path, &bytes)) {
     case Kind::Absent:
         return path;
     case Kind::Folder:
@@ -265,6 +457,23 @@ QString prepareFile(const QString& path, QStringList* removedKeys)
     case Kind::Unusable:
         qCWarning(lcSettingsFile).noquote() << "Settings file is not a regular file, using the defaults:" << path;
         return unusableName(path);
+    case Kind::TooLarge: {
+        const QString aside = setAside(path);
+        if (aside.isEmpty()) {
+            qCWarning(lcSettingsFile).noquote() << "Settings file is too large and cannot be moved aside,"
+                                                   " using the defaults:" << path;
+            return unusableName(path);
+        }
+        qCWarning(lcSettingsFile).noquote() << "Settings file is too large; it was moved aside as" << aside;
+        runRecord().notice =
+            QCoreApplication::translate("SettingsFileGuard",
+                                        "Файл настроек больше %1 МБ, а настройки программы занимают несколько "
+                                        "сотен байт: файл отложен как повреждённый (%2), программа работает с "
+                                        "настройками по умолчанию.")
+                .arg(SettingsFileGuard::kMaxFileSize / (1024 * 1024))
+                .arg(QDir::toNativeSeparators(aside));
+        return path;
+    }
     case Kind::Regular:
         break;
     }
@@ -273,17 +482,29 @@ QString prepareFile(const QString& path, QStringList* removedKeys)
     const QStringList keys = SettingsFileGuard::findEncodedValues(bytes, &cleaned);
     if (keys.isEmpty())
         return path;
-    QString copyPath;
-    if (!keepDamagedCopy(path, bytes, &copyPath) || !rewrite(path, cleaned, mode)) {
+    RunRecord& record = runRecord();
+    const bool copyNow = !record.copied.contains(path);
+    const QString copyPath = copyNow ? keepDamagedCopy(path, bytes) : QString();
+    const bool repaired = (!copyNow || !copyPath.isEmpty())
+        && FileWriting::write(path, cleaned, FileWriting::Access::PrivateFile).isEmpty();
+    if (!repaired) {
+        if (!copyPath.isEmpty())
+            QFile::remove(copyPath);
         // Nothing is lost: the file stays as it was and this run keeps the defaults.
-        qCWarning(lcSettingsFile).noquote()
-            << "Settings file holds values the program never writes and cannot be repaired, using the defaults:"
-            << path;
+        qCWarning(lcSettingsFile).noquote() << "Settings file holds values the program never writes and cannot be"
+                                               " repaired, using the defaults:" << path;
         return unusableName(path);
     }
-    qCWarning(lcSettingsFile).noquote()
-        << "Settings file held values the program never writes; the damaged file was kept as" << copyPath
-        << "and these keys use their defaults:" << keys.join(QStringLiteral(", "));
+    if (copyNow) {
+        record.copied.insert(path);
+        qCWarning(lcSettingsFile).noquote() << "Settings file held values the program never writes; the damaged file"
+                                               " was kept as" << copyPath << "and these keys use their defaults:"
+                                            << keys.join(QStringLiteral(", "));
+    } else {
+        qCWarning(lcSettingsFile).noquote() << "Settings file held values the program never writes again; this run"
+                                               " kept a copy already, these keys were removed:"
+                                            << keys.join(QStringLiteral(", "));
+    }
     *removedKeys = keys;
     return path;
 }
@@ -328,4 +549,16 @@ bool SettingsFileGuard::sync(QSettings& settings)
         return true;
     qCWarning(lcSettingsFile).noquote() << "Settings file was not written:" << name;
     return false;
+}
+
+QString SettingsFileGuard::takeStartNotice()
+{
+    QString notice;
+    notice.swap(runRecord().notice);
+    return notice;
+}
+
+void SettingsFileGuard::forgetRun()
+{
+    runRecord() = RunRecord();
 }

@@ -1,6 +1,6 @@
 #include "storage/settings_manager.h"
 
-#include "storage/file_error_text.h"
+#include "core/file_error_text.h"
 #include "storage/private_files.h"
 #include "storage/settings_file_guard.h"
 #include "core/settings_table.h"

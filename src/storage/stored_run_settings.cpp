@@ -11,9 +11,6 @@
 
 namespace {
 
-// A settings file is a few hundred bytes; anything far larger is not one.
-constexpr qint64 kMaxSettingsFileSize = 1024 * 1024;
-
 RunSettingsByFormat readFrom(const QString& iniPath)
 {
     // Only read: nothing is set, so nothing is ever written back.
@@ -38,12 +35,12 @@ RunSettingsByFormat read(const QString& path)
                                           RunSettings::defaults(StorageFormat::Format3X)};
     // A FIFO or device would block or never end; a link is followed as the window follows it.
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxSettingsFileSize)
+    if (!info.isFile() || info.size() > SettingsFileGuard::kMaxFileSize)
         return defaults;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return defaults;
-    const QByteArray text = file.read(kMaxSettingsFileSize);
+    const QByteArray text = file.read(SettingsFileGuard::kMaxFileSize);
     file.close();
 
     QByteArray cleaned;

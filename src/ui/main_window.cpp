@@ -9,6 +9,7 @@
 #include "ui/widgets/report_failure_box.h"
 #include "report/report_pdf_writer.h"
 #include "ui/settings_dialog.h"
+#include "storage/settings_file_guard.h"
 #include "storage/settings_manager.h"
 #include "ui/plan/plan_view.h"
 #include "core/sizing_model.h"
@@ -34,10 +35,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QMoveEvent>
@@ -48,6 +51,7 @@
 #include <QSize>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -91,6 +95,10 @@ MainWindow::MainWindow(QWidget* parent)
 {
     settingsManager->initializeReportPath();
     setupUI();
+    // Once, and only when the settings file had to be set aside at this start.
+    const QString settingsNotice = SettingsFileGuard::takeStartNotice();
+    if (!settingsNotice.isEmpty())
+        showStartNotice(settingsNotice);
     setWindowTitle(QCoreApplication::applicationName() + QStringLiteral(" " LUMETRA_VERSION));
     setFixedSize(kPreferredWindowSize);
     setWindowIcon(QIcon(QStringLiteral(":/resources/icons/logo.png")));
@@ -232,6 +240,28 @@ void MainWindow::setupUI()
     mainLayout->addWidget(bottomContainer);
     mainLayout->setSpacing(0);
     updateReportButton();
+}
+
+void MainWindow::showStartNotice(const QString& text)
+{
+    auto* notice = new QFrame(centralWidget());
+    notice->setObjectName(QStringLiteral("startNotice"));
+    notice->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(notice);
+    auto* label = new QLabel(text, notice);
+    label->setObjectName(QStringLiteral("startNoticeText"));
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    row->addWidget(label, 1);
+    auto* close = new QToolButton(notice);
+    close->setObjectName(QStringLiteral("btnCloseNotice"));
+    close->setText(QStringLiteral("\u2715"));
+    close->setToolTip(tr("Скрыть это сообщение"));
+    close->setAccessibleName(close->toolTip());
+    connect(close, &QToolButton::clicked, notice, &QWidget::hide);
+    row->addWidget(close, 0, Qt::AlignTop);
+    if (auto* layout = qobject_cast<QVBoxLayout*>(centralWidget()->layout()))
+        layout->insertWidget(0, notice);
 }
 
 void MainWindow::createButtonBar(QHBoxLayout* layout)
@@ -405,8 +435,15 @@ void MainWindow::applyStoredSettings()
 
 void MainWindow::commitInputs()
 {
-    // The tabs hand every edit to the model at once; the run settings are the stored ones.
-    applyStoredSettings();
+    // The tabs hand every edit to the model at once. Without a project the
+    // run settings are the stored ones; an open project keeps its own.
+    if (!projectOwnsSettings())
+        applyStoredSettings();
+}
+
+bool MainWindow::projectOwnsSettings() const
+{
+    return projectController_ && projectController_->ownsRunSettings();
 }
 
 int MainWindow::shownSourcePosition(StorageFormat format) const
@@ -441,6 +478,25 @@ void MainWindow::showProjectTitle(const QString& title, bool modified)
 {
     setWindowTitle(title);
     setWindowModified(modified);
+    showSettingsOwner();
+}
+
+void MainWindow::showSettingsOwner()
+{
+    QStringList differing;
+    if (projectOwnsSettings()) {
+        for (StorageFormat format : kStorageFormats) {
+            if (!sameRunSettings(format, model->inputs(format).settings, settingsManager->runSettings(format)))
+                differing << storageFormatName(format);
+        }
+    }
+    // The results are the project's: say so where its settings are not the program's.
+    reportSection->setToolTip(
+        differing.isEmpty()
+            ? QString()
+            : tr("Расчёт идёт с настройками проекта «%1»; для %2 они отличаются от настроек программы "
+                 "(Настройки → «Сделать настройками по умолчанию»).")
+                  .arg(projectController_->session().displayName(), differing.join(QStringLiteral(", "))));
 }
 
 QPushButton* MainWindow::createButton(const QString& objectName, const QString& iconName)
@@ -633,13 +689,17 @@ void MainWindow::onCalculateButtonClicked()
     auto* tab = qobject_cast<CalculationTabBase*>(tabWidget->currentWidget());
     if (!tab)
         return;
-    // Read afresh: the store may have changed since the last run. The record
-    // sizes change through the settings dialog only, which applies them itself.
-    FormatInputs inputs = model->inputs(tab->format());
-    const QMap<QString, double> recordSizes = inputs.settings.recordSizes;
-    inputs.settings = settingsManager->runSettings(tab->format());
-    inputs.settings.recordSizes = recordSizes;
-    model->setInputs(inputs);
+    // An open project runs with its own settings, as the model holds them.
+    // Without one they are read afresh: the store may have changed since the
+    // last run. The record sizes change through the settings dialog only,
+    // which applies them itself.
+    if (!projectOwnsSettings()) {
+        FormatInputs inputs = model->inputs(tab->format());
+        const QMap<QString, double> recordSizes = inputs.settings.recordSizes;
+        inputs.settings = settingsManager->runSettings(tab->format());
+        inputs.settings.recordSizes = recordSizes;
+        model->setInputs(inputs);
+    }
     tab->performCalculation();
 }
 
@@ -663,7 +723,30 @@ void MainWindow::setUrlOpener(UrlOpener opener)
 void MainWindow::onSettingsButtonClicked()
 {
     SettingsDialog dialog(settingsManager, this);
-    dialog.exec();
+    const bool project = projectOwnsSettings();
+    if (project) {
+        RunSettingsByFormat settings;
+        for (StorageFormat format : kStorageFormats)
+            settings[storageFormatIndex(format)] = model->inputs(format).settings;
+        dialog.editProjectSettings(settings, projectController_->session().displayName());
+    }
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (project) {
+        // The project's settings changed as one edit of the project; the
+        // store holds the reports folder and, perhaps, new defaults.
+        if (accepted) {
+            const RunSettingsByFormat shown = dialog.shownSettings();
+            for (StorageFormat format : kStorageFormats) {
+                FormatInputs inputs = model->inputs(format);
+                if (inputs.settings == shown[storageFormatIndex(format)])
+                    continue;
+                inputs.settings = shown[storageFormatIndex(format)];
+                model->setInputs(inputs);
+            }
+        }
+        showSettingsOwner();
+        return;
+    }
     // The dialog writes the store alone; the tabs take what it holds now, and
     // changed settings make the last runs outdated.
     applyStoredSettings();

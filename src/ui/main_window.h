@@ -118,6 +118,10 @@ private:
     void showFormat(StorageFormat format) override;
     void clearResults() override;
     void showProjectTitle(const QString& title, bool modified) override;
+    // An open project file owns the run settings (else the store does).
+    bool projectOwnsSettings() const;
+    // The results area's tooltip says when the project's settings are not the program's.
+    void showSettingsOwner();
 
     // One button of the bar and the shortcut that presses it.
     struct BarButton {
@@ -127,6 +131,8 @@ private:
     };
 
     void setupUI();
+    // A dismissible note at the window's top (a settings file set aside at this start).
+    void showStartNotice(const QString& text);
     void createButtonBar(QHBoxLayout* layout);
     QPushButton* createButton(const QString& objectName, const QString& iconName);
     // Tooltips with their shortcuts and the accessible texts, in the current language.

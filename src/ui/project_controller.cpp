@@ -2,9 +2,15 @@
 #include "core/version.h"
 
 #include "core/sizing_model.h"
+#include "storage/disk_file_state.h"
+#include "storage/project_file_watch.h"
 #include "storage/settings_manager.h"
 #include "ui/import/signal_import_dialog.h"
 #include "ui/project_host.h"
+#include "ui/widgets/list_message_box.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QAction>
 #include <QDir>
@@ -24,6 +30,9 @@ Q_LOGGING_CATEGORY(lcProject, "lumetra.project.window")
 namespace {
 
 const QString kRecentProjectsKey = QStringLiteral("Projects/recent");
+const QString kLastFolderKey = QStringLiteral("Projects/lastFolder");
+// A box about the file on disk waits while another modal window is open.
+constexpr int kRetryDiskQuestionMs = 500;
 const QString kApplicationTitle = QStringLiteral("LumetraCalculator " LUMETRA_VERSION);
 constexpr int kRecentFolderWidth = 320;
 
@@ -56,6 +65,31 @@ QString shownPath(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+// Whether `inner` is `folder` or lies below it.
+bool isWithin(const QString& inner, const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString a = QDir::cleanPath(QDir(inner).absolutePath());
+    const QString b = QDir::cleanPath(QDir(folder).absolutePath());
+    return a == b || a.startsWith(b + QLatin1Char('/'));
+}
+
+bool somethingAt(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// A format the opened file did not hold has a new window's inputs until the
+// user gives it some; its settings do not count.
+bool sameAsNewWindow(const FormatInputs& inputs, const FormatInputs& newWindow)
+{
+    FormatInputs compared = inputs;
+    compared.settings = newWindow.settings;
+    return compared == newWindow;
+}
+
 } // namespace
 
 void ProjectController::setFileChooser(FileChooser chooser)
@@ -72,7 +106,9 @@ ProjectController::ProjectController(SizingModel* sizingModel, std::shared_ptr<S
     , host(projectHost)
     , actions(menuActions)
     , session_(newWindowDocument())
+    , watch_(new ProjectFileWatch(this))
 {
+    connect(watch_, &ProjectFileWatch::changedOnDisk, this, &ProjectController::onChangedOnDisk);
     // The title's mark follows every edit while a project is open.
     connect(model, &SizingModel::inputsChanged, this, &ProjectController::updateTitle);
     connect(model, &SizingModel::planSettingsChanged, this, &ProjectController::updateTitle);
@@ -142,6 +178,26 @@ void ProjectController::removeRecent(const QString& path)
         settingsManager->setValue(kRecentProjectsKey, QVariant(paths));
 }
 
+QString ProjectController::startFolder() const
+{
+    if (session_.hasFile())
+        return QFileInfo(session_.path()).absolutePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString last = settingsManager->getValue(kLastFolderKey).toString();
+    // The program's own hidden folder holds no projects of the user's.
+    const QString ownData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (!last.isEmpty() && QFileInfo(last).isDir() && !isWithin(last, ownData))
+        return last;
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void ProjectController::rememberFolder(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (settingsManager->getValue(kLastFolderKey).toString() != folder)
+        settingsManager->setValue(kLastFolderKey, folder);
+}
+
 void ProjectController::fillRecentMenu()
 {
     if (!recentMenu)
@@ -187,10 +243,22 @@ ProjectDocument ProjectController::currentDocument() const
     host.commitInputs();
 
     ProjectDocument document;
-    document.name = session_.hasFile() ? session_.baseline().name : QString();
+    const ProjectDocument& baseline = session_.baseline();
+    if (session_.hasFile()) {
+        document.name = baseline.name;
+        document.comments = baseline.comments;
+    }
+    const ProjectDocument newWindow = newWindowDocument();
     for (StorageFormat format : kStorageFormats) {
         document.inputs(format) = model->inputs(format);
         document.view.shownSource[storageFormatIndex(format)] = host.shownSourcePosition(format);
+        // A format the file did not hold is written once the user gives it inputs, its
+        // settings once they differ from those the file was opened with.
+        ProjectFormat& entry = document.format(format);
+        const ProjectFormat& opened = baseline.format(format);
+        entry.present = opened.present || !sameAsNewWindow(entry.inputs, newWindow.inputs(format));
+        entry.hasSettings =
+            opened.hasSettings || entry.present || entry.inputs.settings != opened.inputs.settings;
     }
     document.view.tab = host.currentFormat().value_or(StorageFormat::Format4X);
     document.plan = model->planSettings();
@@ -244,21 +312,26 @@ bool ProjectController::newProject()
     const ProjectDocument document = newWindowDocument();
     apply(document);
     session_.reset(document);
+    watch_->stop();
     updateTitle();
     return true;
 }
 
 bool ProjectController::open()
 {
-    const QString start = session_.hasFile() ? QFileInfo(session_.path()).absolutePath()
-                                             : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = chooseFile(host.projectParent(), FileDialogMode::Open, start);
+    const QString path = chooseFile(host.projectParent(), FileDialogMode::Open, startFolder());
     return !path.isEmpty() && openFile(path);
 }
 
 bool ProjectController::openFile(const QString& path)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    return load(QFileInfo(path).absoluteFilePath(), true);
+}
+
+bool ProjectController::load(const QString& absolute, bool ask)
+{
+    // The state first: a change while the file is read then shows as a change.
+    const DiskFileState state = DiskFileState::of(absolute);
     const ProjectFile::ReadResult result = ProjectFile::readFile(absolute, storedSettings());
     if (!result.ok()) {
         qCWarning(lcProject, "Проект не открыт: %s: %s", qUtf8Printable(absolute),
@@ -270,72 +343,49 @@ bool ProjectController::openFile(const QString& path)
             removeRecent(absolute);
         return false;
     }
-    if (!confirmUnsavedChanges())
+    if (ask && !confirmUnsavedChanges())
         return false;
 
+    // The project's settings are its runs' settings; the program's stay as they are.
     const ProjectDocument& opened = *result.document;
-    apply(settledSettings(opened, absolute));
+    apply(opened);
     session_.setFile(absolute, opened);
+    watch_->watch(absolute, state);
     addRecent(absolute);
+    rememberFolder(absolute);
     updateTitle();
     qCInfo(lcProject, "Проект открыт: %s", qUtf8Printable(absolute));
-
-    if (!opened.roundedKeys.isEmpty()) {
-        QMessageBox::information(
-            host.projectParent(), tr("Значения округлены"),
-            tr("В проекте «%1» есть значения с большим числом знаков после запятой, чем у полей; они округлены:")
-                    .arg(session_.displayName())
-                + QStringLiteral("\n") + opened.roundedKeys.join(QLatin1Char('\n')));
-    }
+    tellAboutReading(opened);
     return true;
 }
 
-ProjectDocument ProjectController::settledSettings(const ProjectDocument& opened, const QString& path)
+void ProjectController::tellAboutReading(const ProjectDocument& opened)
 {
-    const RunSettingsByFormat stored = storedSettings();
-    bool differ = false;
-    for (StorageFormat format : kStorageFormats) {
-        if (opened.format(format).hasSettings && opened.inputs(format).settings != stored[storageFormatIndex(format)])
-            differ = true;
+    if (!opened.unknownKeys.isEmpty()) {
+        QStringList keys;
+        for (const ProjectUnknownKey& key : opened.unknownKeys)
+            keys << key.text();
+        qCInfo(lcProject, "Неизвестные ключи пропущены: %s", qUtf8Printable(keys.join(QStringLiteral("; "))));
+        ListMessageBox::show(host.projectParent(), QMessageBox::Warning, tr("Неизвестные ключи"),
+                             tr("В проекте «%1» есть ключи, которых нет в формате файла. Они пропущены: их поля "
+                                "взяли значения по умолчанию, и при сохранении эти ключи не записываются.")
+                                 .arg(session_.displayName()),
+                             keys);
     }
-    ProjectDocument shown = opened;
-    if (!differ)
-        return shown;
-
-    QMessageBox box(host.projectParent());
-    box.setIcon(QMessageBox::Question);
-    box.setWindowTitle(tr("Настройки проекта"));
-    box.setText(tr("Настройки расчёта в проекте «%1» отличаются от сохранённых в программе.")
-                    .arg(shownPath(QFileInfo(path).fileName())));
-    box.setInformativeText(tr("Настройки проекта будут сохранены в программе, как при сохранении в окне настроек. "
-                              "С текущими настройками проект будет отмечен как изменённый."));
-    QPushButton* useProject = box.addButton(tr("Настройки проекта"), QMessageBox::AcceptRole);
-    QPushButton* keepStored = box.addButton(tr("Текущие настройки"), QMessageBox::RejectRole);
-    box.setDefaultButton(useProject);
-    box.setEscapeButton(keepStored);
-    box.exec();
-
-    for (StorageFormat format : kStorageFormats) {
-        if (!opened.format(format).hasSettings)
-            continue;
-        if (box.clickedButton() == useProject)
-            settingsManager->setRunSettings(format, opened.inputs(format).settings);
-        else
-            shown.inputs(format).settings = stored[storageFormatIndex(format)];
+    if (!opened.roundedKeys.isEmpty()) {
+        ListMessageBox::show(
+            host.projectParent(), QMessageBox::Information, tr("Значения округлены"),
+            tr("В проекте «%1» есть значения с большим числом знаков после запятой, чем у полей; они округлены:")
+                .arg(session_.displayName()),
+            opened.roundedKeys);
     }
-    return shown;
 }
 
 void ProjectController::apply(const ProjectDocument& document)
 {
-    // The tabs rebuild a run's settings from the store and their type
-    // tables; bring those in line first, so that an edit keeps them.
     applying = true;
-    host.applyStoredSettings();
     for (StorageFormat format : kStorageFormats) {
-        FormatInputs inputs = document.inputs(format);
-        inputs.settings = settingsManager->runSettings(format);
-        model->setInputs(inputs);
+        model->setInputs(document.inputs(format));
         host.showSourceAt(format, document.view.shown(format));
     }
     model->setPlanSettings(document.plan);
@@ -361,21 +411,73 @@ bool ProjectController::save()
 {
     if (!session_.hasFile())
         return saveAs();
+    bool saveElsewhere = false;
+    if (!fileStillOurs(&saveElsewhere))
+        return saveElsewhere && saveAs();
     return writeTo(session_.path());
+}
+
+bool ProjectController::fileStillOurs(bool* saveAs)
+{
+    *saveAs = false;
+    const DiskFileState now = DiskFileState::of(session_.path());
+    if (now == watch_->known())
+        return true;
+    QMessageBox box(host.projectParent());
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(tr("Файл проекта изменён"));
+    box.setText(now.exists ? tr("Файл «%1» изменён на диске после того, как проект был открыт или сохранён: "
+                                "его изменила другая программа или другое окно.")
+                                 .arg(shownPath(session_.path()))
+                           : tr("Файла «%1» больше нет на диске.").arg(shownPath(session_.path())));
+    box.setInformativeText(tr("Перезаписать его тем, что показывает окно, сохранить проект под другим именем "
+                              "или отменить сохранение?"));
+    QPushButton* overwrite = box.addButton(tr("Перезаписать"), QMessageBox::DestructiveRole);
+    overwrite->setToolTip(tr("Заменить файл на диске проектом из окна; изменения другой программы будут потеряны"));
+    QPushButton* elsewhere = box.addButton(tr("Сохранить как…"), QMessageBox::AcceptRole);
+    elsewhere->setToolTip(tr("Сохранить проект из окна в другой файл; файл на диске останется как есть"));
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(elsewhere);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite)
+        return true;
+    *saveAs = box.clickedButton() == elsewhere;
+    return false;
 }
 
 bool ProjectController::saveAs()
 {
     QString start = session_.path();
     if (start.isEmpty())
-        start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/')
-            + session_.displayName() + QLatin1Char('.') + ProjectFile::kFileExtension;
-    QString path = chooseFile(host.projectParent(), FileDialogMode::Save, start);
-    if (path.isEmpty())
+        start = startFolder() + QLatin1Char('/') + session_.displayName() + QLatin1Char('.')
+            + ProjectFile::kFileExtension;
+    const QString chosen = chooseFile(host.projectParent(), FileDialogMode::Save, start);
+    if (chosen.isEmpty())
         return false;
+    QString path = QFileInfo(chosen).absoluteFilePath();
     if (QFileInfo(path).suffix().compare(ProjectFile::kFileExtension, Qt::CaseInsensitive) != 0)
         path += QLatin1Char('.') + ProjectFile::kFileExtension;
-    return writeTo(QFileInfo(path).absoluteFilePath());
+    // The file dialog asked about the name it was given; the extension makes another one.
+    const bool sameAsOpen = session_.hasFile() && path == session_.path();
+    if (path != QFileInfo(chosen).absoluteFilePath() && somethingAt(path) && !sameAsOpen) {
+        QMessageBox box(host.projectParent());
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle(tr("Сохранить проект"));
+        box.setText(tr("«%1» уже существует.").arg(shownPath(path)));
+        box.setInformativeText(tr("Заменить его?"));
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        if (box.exec() != QMessageBox::Yes)
+            return false;
+    }
+    if (sameAsOpen) {
+        bool saveElsewhere = false;
+        if (!fileStillOurs(&saveElsewhere))
+            return saveElsewhere && saveAs();
+    }
+    return writeTo(path);
 }
 
 bool ProjectController::writeTo(const QString& path)
@@ -387,9 +489,49 @@ bool ProjectController::writeTo(const QString& path)
                                   + error->text());
         return false;
     }
+    // Its own write: the watch takes the file as it is now.
+    const DiskFileState written = DiskFileState::of(path);
+    if (session_.hasFile() && session_.path() == path)
+        watch_->expect(written);
+    else
+        watch_->watch(path, written);
     session_.setFile(path, document);
     addRecent(path);
+    rememberFolder(path);
     updateTitle();
     qCInfo(lcProject, "Проект сохранён: %s", qUtf8Printable(path));
     return true;
+}
+
+void ProjectController::onChangedOnDisk()
+{
+    if (!session_.hasFile() || askingAboutDisk_)
+        return;
+    // Not over another box or dialog: asked once that one is closed.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(kRetryDiskQuestionMs, this, &ProjectController::onChangedOnDisk);
+        return;
+    }
+    const QString path = session_.path();
+    const DiskFileState now = DiskFileState::of(path);
+    // Gone, or back as it was: nothing to load.
+    if (!now.exists || now == watch_->known())
+        return;
+    askingAboutDisk_ = true;
+    QMessageBox box(host.projectParent());
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(tr("Файл проекта изменён"));
+    box.setText(tr("Файл «%1» изменён на диске другой программой или другим окном.").arg(shownPath(path)));
+    box.setInformativeText(isModified() ? tr("Загрузить его заново? Несохранённые изменения в окне будут потеряны.")
+                                        : tr("Загрузить его заново?"));
+    QPushButton* reload = box.addButton(tr("Загрузить заново"), QMessageBox::AcceptRole);
+    reload->setToolTip(tr("Показать проект таким, каким он теперь записан на диске"));
+    QPushButton* keep = box.addButton(tr("Оставить как есть"), QMessageBox::RejectRole);
+    keep->setToolTip(tr("Оставить в окне то, что в нём есть; при сохранении программа спросит, перезаписать ли файл"));
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    askingAboutDisk_ = false;
+    if (box.clickedButton() == reload)
+        load(path, false);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 // The window's project commands: new, open, open recent, save and save as,
-// the unsaved-changes question, the settings question and the list of recent
-// projects. The window creates it on first use, so start-up does not pay for it.
-// It reads and writes the model and the settings store and reaches the window
-// only through its ProjectHost.
+// the unsaved-changes question, changes made to the file on disk and the
+// list of recent projects. The window creates it on first use, so start-up
+// does not pay for it. It reads and writes the model and the settings store
+// and reaches the window only through its ProjectHost.
+//
+// Who owns the run settings: while a project file is open, its settings are
+// the runs' settings (the model holds them; opening never writes the
+// program's settings); without one, the program's stored settings are.
 
 #include "core/project_file.h"
 #include "core/project_session.h"
@@ -16,6 +20,8 @@
 #include <functional>
 #include <memory>
 
+struct DiskFileState;
+class ProjectFileWatch;
 class ProjectHost;
 class QAction;
 class QMenu;
@@ -64,6 +70,9 @@ public:
     // "Импорт списка сигналов…": the import dialog over the shown format.
     void importSignalList();
 
+    // Whether an open project file owns the run settings (else the store does).
+    bool ownsRunSettings() const { return session_.hasFile(); }
+
     // What the window shows now, as a project.
     ProjectDocument currentDocument() const;
     bool isModified() const;
@@ -78,10 +87,20 @@ private:
     void retranslate();
     bool writeTo(const QString& path);
     void apply(const ProjectDocument& document);
-    // Offers the project's settings where they differ from the stored ones;
-    // returns the document to show (the stored settings where the user kept them).
-    ProjectDocument settledSettings(const ProjectDocument& opened, const QString& path);
+    // Reads the file and shows it; `ask` asks about unsaved changes first.
+    bool load(const QString& absolute, bool ask);
+    // The boxes about a file just read: unknown keys, rounded values.
+    void tellAboutReading(const ProjectDocument& opened);
+    // Before saving over the open file: true when it is still what was
+    // opened or last saved, or the user chose to overwrite it. `saveAs` is
+    // set when the user chose to save under another name instead.
+    bool fileStillOurs(bool* saveAs);
+    void onChangedOnDisk();
     ProjectDocument newWindowDocument() const;
+    // Where the project dialogs open: the folder of the open project, the
+    // folder last used for projects, at first the documents folder.
+    QString startFolder() const;
+    void rememberFolder(const QString& path);
     RunSettingsByFormat storedSettings() const;
     void addRecent(const QString& path);
     void removeRecent(const QString& path);
@@ -92,6 +111,8 @@ private:
     ProjectHost& host;
     ProjectMenuActions actions;
     ProjectSession session_;
+    ProjectFileWatch* watch_ = nullptr;
+    bool askingAboutDisk_ = false;
     QMenu* menu_ = nullptr;
     QMenu* recentMenu = nullptr;
     QAction* importAction = nullptr;

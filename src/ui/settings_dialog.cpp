@@ -236,6 +236,113 @@ void SettingsDialog::setReportPath(const QString& path)
     reportPathEdit->setToolTip(path);
 }
 
+void SettingsDialog::editProjectSettings(const RunSettingsByFormat& settings, const QString& projectName)
+{
+    editsProject_ = true;
+    projectName_ = projectName;
+    projectSettings_ = settings;
+    showRunSettings(spinBoxes4X, StorageFormat::Format4X, settings[storageFormatIndex(StorageFormat::Format4X)]);
+    showRunSettings(spinBoxes3X, StorageFormat::Format3X, settings[storageFormatIndex(StorageFormat::Format3X)]);
+    shownValues.clear();
+    rememberShownValues();
+
+    // Above the button row, only while a project's settings are edited.
+    auto* panel = new QWidget(this);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    projectNote = new QLabel(panel);
+    projectNote->setObjectName(QStringLiteral("projectSettingsNote"));
+    projectNote->setWordWrap(true);
+    panelLayout->addWidget(projectNote);
+    btnMakeDefaults = new QPushButton(tr("Сделать настройками по умолчанию"), panel);
+    btnMakeDefaults->setObjectName(QStringLiteral("btnMakeDefaults"));
+    btnMakeDefaults->setToolTip(TooltipsManager::getTooltip("btnMakeDefaults"));
+    btnMakeDefaults->setAutoDefault(false);
+    connect(btnMakeDefaults, &QPushButton::clicked, this, &SettingsDialog::makeDefaults);
+    panelLayout->addWidget(btnMakeDefaults, 0, Qt::AlignRight);
+    if (auto* mainLayout = qobject_cast<QVBoxLayout*>(layout()))
+        mainLayout->insertWidget(mainLayout->count() - 1, panel);
+
+    for (QSpinBox* spinBox : spinBoxes4X.values() + spinBoxes3X.values())
+        connect(spinBox, qOverload<int>(&QSpinBox::valueChanged), this, &SettingsDialog::updateProjectMarks);
+    updateProjectMarks();
+}
+
+void SettingsDialog::showRunSettings(QMap<QString, QSpinBox*>& spinBoxes, StorageFormat format,
+                                     const RunSettings& settings)
+{
+    const auto show = [](QSpinBox* spinBox, double value) {
+        if (spinBox)
+            spinBox->setValue(truncatedToRange(value, spinBox->minimum(), spinBox->maximum()));
+    };
+    show(spinBoxes.value(kCoefKey), settings.coefString);
+    if (format == StorageFormat::Format4X)
+        show(spinBoxes.value(kKeySectionSizeKey), settings.keySectionSize);
+    else
+        show(spinBoxes.value(kAvgItemIdSizeKey), settings.avgItemIdSize);
+    for (const DataTypeConfig& config : dataTypeTable(format))
+        show(spinBoxes.value(config.key), settings.recordSizes.value(config.key, config.recordSize));
+}
+
+RunSettings SettingsDialog::runSettingsShown(const QMap<QString, QSpinBox*>& spinBoxes, StorageFormat format) const
+{
+    // Starts from what the dialog was given: the other format's size is not shown here.
+    RunSettings settings = editsProject_ ? projectSettings_[storageFormatIndex(format)]
+                                         : settingsManager->runSettings(format);
+    settings.coefString = spinBoxes.value(kCoefKey)->value();
+    if (format == StorageFormat::Format4X)
+        settings.keySectionSize = spinBoxes.value(kKeySectionSizeKey)->value();
+    else
+        settings.avgItemIdSize = spinBoxes.value(kAvgItemIdSizeKey)->value();
+    for (const DataTypeConfig& config : dataTypeTable(format))
+        settings.recordSizes[config.key] = spinBoxes.value(config.key)->value();
+    return settings;
+}
+
+RunSettingsByFormat SettingsDialog::shownSettings() const
+{
+    RunSettingsByFormat settings;
+    settings[storageFormatIndex(StorageFormat::Format4X)] = runSettingsShown(spinBoxes4X, StorageFormat::Format4X);
+    settings[storageFormatIndex(StorageFormat::Format3X)] = runSettingsShown(spinBoxes3X, StorageFormat::Format3X);
+    return settings;
+}
+
+void SettingsDialog::updateProjectMarks()
+{
+    if (!editsProject_)
+        return;
+    const RunSettingsByFormat shown = shownSettings();
+    bool differ = false;
+    for (StorageFormat format : kStorageFormats) {
+        if (!sameRunSettings(format, shown[storageFormatIndex(format)], settingsManager->runSettings(format)))
+            differ = true;
+    }
+    setWindowTitle(differ ? tr("Настройки проекта «%1» — отличаются от настроек программы").arg(projectName_)
+                          : tr("Настройки проекта «%1»").arg(projectName_));
+    projectNote->setText(differ ? tr("Здесь настройки открытого проекта; они отличаются от настроек программы, "
+                                     "с которыми начинаются новые проекты.")
+                                : tr("Здесь настройки открытого проекта; они совпадают с настройками программы."));
+    btnMakeDefaults->setEnabled(differ);
+}
+
+void SettingsDialog::makeDefaults()
+{
+    // Every value the format tabs show, whether edited here or not: they become the program's.
+    QMap<QString, QVariant> changes;
+    for (const ShownValue& value : shownValues)
+        changes.insert(value.storeKey, value.spinBox->value());
+    QString reason;
+    if (!settingsManager->storeChanges(changes, &reason)) {
+        QMessageBox box(QMessageBox::Critical, tr("Ошибка сохранения настроек"),
+                        tr("Не удалось сохранить настройки в файл:\n%1").arg(SettingsManager::settingsFilePath()),
+                        QMessageBox::Ok, this);
+        box.setInformativeText(tr("Причина: %1.").arg(reason));
+        box.exec();
+        return;
+    }
+    updateProjectMarks();
+}
+
 void SettingsDialog::rememberShownValues()
 {
     trackSpinBoxes(spinBoxes4X, StorageFormat::Format4X, kKeySectionSizeKey);
@@ -274,8 +381,17 @@ bool SettingsDialog::applySettings()
 {
     // Values nobody touched stay as the file has them: another instance may
     // have written them since, or the dialog shows a hand-edited one clamped.
+    QMap<QString, QVariant> changes = changedValues();
+    // A project's settings go back to the project; the reports folder is the program's.
+    if (editsProject_) {
+        const QString pathKey = settingPath(SettingKey::ReportsSavePath);
+        const QVariant path = changes.value(pathKey);
+        changes.clear();
+        if (path.isValid())
+            changes.insert(pathKey, path);
+    }
     QString reason;
-    if (!settingsManager->storeChanges(changedValues(), &reason)) {
+    if (!settingsManager->storeChanges(changes, &reason)) {
         QMessageBox box(QMessageBox::Critical, tr("Ошибка сохранения настроек"),
                         tr("Не удалось сохранить настройки в файл:\n%1").arg(SettingsManager::settingsFilePath()),
                         QMessageBox::Ok, this);

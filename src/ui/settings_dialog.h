@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/project_file.h"
 #include "core/storage_format.h"
 
 #include <QDialog>
@@ -14,6 +15,8 @@
 #include <string>
 
 class QFormLayout;
+class QLabel;
+class QPushButton;
 class QLineEdit;
 class QSpinBox;
 class QTabWidget;
@@ -23,9 +26,13 @@ class WheelEventFilter;
 
 // The modal settings window: per format the UTF-8 coefficient, the key
 // section size (4X) or identifier size (3X) and the record size of every
-// data type, plus the reports base folder. It shows and writes the settings
-// store alone: nothing is stored until the user saves and confirms, and the
-// caller, after exec(), re-reads the store into whatever shows the settings.
+// data type, plus the reports base folder. Without a project it shows and
+// writes the settings store alone: nothing is stored until the user saves
+// and confirms, and the caller, after exec(), re-reads the store into
+// whatever shows the settings. With a project (editProjectSettings) the
+// format tabs show the project's settings, a confirmed save hands them back
+// through projectSettings() and stores only the reports folder, and
+// "Сделать настройками по умолчанию" writes them into the store at once.
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -39,8 +46,15 @@ public:
     // function restores the standard folder dialog.
     static void setFolderChooser(FolderChooser chooser);
 
+    // The format tabs edit these settings of the open project instead of the
+    // store's; call before exec().
+    void editProjectSettings(const RunSettingsByFormat& settings, const QString& projectName);
+    // What the format tabs show, as run settings.
+    RunSettingsByFormat shownSettings() const;
+
 private slots:
     bool applySettings();
+    void makeDefaults();
     void resetPath();
     void resetSettings();
     void onBrowseClicked();
@@ -55,6 +69,11 @@ private:
         void (SettingsDialog::*action)();
     };
     static const std::array<ButtonInfo, 3> buttons;
+
+    // The title and the note say whether the project's settings differ from the store's.
+    void updateProjectMarks();
+    void showRunSettings(QMap<QString, QSpinBox*>& spinBoxes, StorageFormat format, const RunSettings& settings);
+    RunSettings runSettingsShown(const QMap<QString, QSpinBox*>& spinBoxes, StorageFormat format) const;
 
     void setupUI();
     QWidget* createFormatTab(StorageFormat format, QMap<QString, QSpinBox*>& spinBoxes, int coefString,
@@ -88,6 +107,12 @@ private:
     QWidget* page4X = nullptr;
     QWidget* page3X = nullptr;
     QLineEdit* reportPathEdit = nullptr;
+    // Only while a project's settings are edited.
+    QString projectName_;
+    RunSettingsByFormat projectSettings_;
+    bool editsProject_ = false;
+    QLabel* projectNote = nullptr;
+    QPushButton* btnMakeDefaults = nullptr;
     WheelEventFilter* wheelFilter = nullptr;
     std::shared_ptr<SettingsManager> settingsManager;
 };

@@ -66,6 +66,7 @@ private slots:
     void documentedExampleRuns();
     void exitStatuses_data();
     void exitStatuses();
+    void unknownKeysOfTheProject();
 
 private:
     Outcome run(const QStringList& arguments);
@@ -249,6 +250,27 @@ void CliImportTest::exitStatuses()
     QVERIFY2(QString::fromUtf8(outcome.err).contains(message), outcome.err.constData());
     QVERIFY(outcome.out.isEmpty());
     QCOMPARE(QFile::exists(path("out.lumetra")), status == 0);
+}
+
+// A key --into's project holds that the format does not know: named and left
+// out of the written project, or, with --strict, the project refused.
+void CliImportTest::unknownKeysOfTheProject()
+{
+    QJsonObject project = QJsonDocument::fromJson(stationWithoutAlarms()).object();
+    project.insert("colour", "green");
+    const QString into = write("into.lumetra", QJsonDocument(project).toJson());
+    const QStringList import{"--import-signals", examplePath("signal_list_power_station.csv"), "--into", into,
+                             "--save-project", path("out.lumetra")};
+
+    const Outcome strict = run(import + QStringList{"--strict"});
+    QCOMPARE(strict.status, 2);
+    QVERIFY2(strict.err.contains("colour"), strict.err.constData());
+    QVERIFY(!QFile::exists(path("out.lumetra")));
+
+    const Outcome lenient = run(import);
+    QCOMPARE(lenient.status, 0);
+    QVERIFY2(lenient.err.contains("colour"), lenient.err.constData());
+    QVERIFY(!readJson(path("out.lumetra")).contains("colour"));
 }
 
 LUMETRA_TEST_MAIN(CliImportTest)

@@ -186,6 +186,8 @@ private slots:
     void outputsMatchTheEngine_data();
     void outputsMatchTheEngine();
     void textShowsEveryFigure();
+    void userTextsAreShownNotObeyed_data();
+    void userTextsAreShownNotObeyed();
     void exitStatuses_data();
     void exitStatuses();
     void helpAndVersionNeedNoDisplay_data();
@@ -445,6 +447,51 @@ void CliRunnerTest::textShowsEveryFigure()
     QVERIFY(english.contains(ReportNumbers::formatNumber(summary.total, 2) + QStringLiteral(" MB")));
 }
 
+void CliRunnerTest::userTextsAreShownNotObeyed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("NUL and bell") << QStringLiteral("a") + QChar(0) + QStringLiteral("b\a") << "a\\u{0}b\\u{7}";
+    QTest::newRow("colour escape") << QStringLiteral("\x1b[31mred\x1b[0m") << "\\u{1B}[31mred\\u{1B}[0m";
+    QTest::newRow("right-to-left override") << QStringLiteral("abc\u202Edef") << "abc\\u{202E}def";
+    QTest::newRow("line breaks") << QStringLiteral("one\ntwo\rthree\u2028four\u2029five")
+                                 << "one\\u{A}two\\u{D}three\\u{2028}four\\u{2029}five";
+    QTest::newRow("zero-width joiner and a tag beyond the BMP")
+        << QStringLiteral("x\u200Dy") + QString::fromUcs4(U"\U000E0001") << "x\\u{200D}y\\u{E0001}";
+    QTest::newRow("Cyrillic, quotes and a tab stay")
+        << QStringLiteral("Цех «Б» \"2\"\tрезерв") << "Цех «Б» \"2\"\\u{9}резерв";
+}
+
+// A project name reaches the terminal as text: every control and format
+// character shown as an escape, in the text output and in messages; JSON
+// keeps the name exactly (its own escapes make it safe).
+void CliRunnerTest::userTextsAreShownNotObeyed()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QByteArray project = projectJson({plant4X()}, name);
+    const QString path = writeProject("named.lumetra", project);
+    const Outcome text = run({"--calculate", path});
+    QCOMPARE(text.status, 0);
+    const QString first = QString::fromUtf8(text.out).section(QLatin1Char('\n'), 0, 0);
+    QCOMPARE(first, QStringLiteral("Проект: ") + shown);
+    for (const char byte : text.out)
+        QVERIFY2(byte == '\n' || static_cast<unsigned char>(byte) >= 0x20, text.out.constData());
+
+    const Outcome json = run({"--calculate", path, "--output", "json"});
+    QCOMPARE(json.status, 0);
+    QCOMPARE(QJsonDocument::fromJson(json.out).object().value("project").toString(), name);
+
+    // The same text as a key of the file is named on standard error, escaped.
+    project.replace("\"formats\":", "\"" + QJsonDocument(QJsonArray{name}).toJson(QJsonDocument::Compact).mid(2).chopped(2)
+                                         + "\": 1, \"formats\":");
+    const Outcome warned = run({"--calculate", writeProject("key.lumetra", project)});
+    QCOMPARE(warned.status, 0);
+    QVERIFY2(QString::fromUtf8(warned.err).contains(shown), warned.err.constData());
+    for (const char byte : warned.err)
+        QVERIFY2(byte == '\n' || static_cast<unsigned char>(byte) >= 0x20, warned.err.constData());
+}
+
 void CliRunnerTest::exitStatuses_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -466,6 +513,20 @@ void CliRunnerTest::exitStatuses_data()
     QTest::newRow("done, a value rounded as the window rounds it")
         << QStringList{"--calculate", "project.lumetra"} << projectJson({fine}) << 0
         << "formats.4X.sources[0].dataTypes.bool.frequency";
+    QByteArray misspelled = good;
+    misspelled.replace("\"storageDepth\"", "\"storageDepht\"");
+    QTest::newRow("done, a misspelled key named with the key meant")
+        << QStringList{"--calculate", "project.lumetra"} << misspelled << 0
+        << "formats.4X.database.storageDepht — возможно, storageDepth?";
+    QTest::newRow("a misspelled key refused when strict")
+        << QStringList{"--calculate", "project.lumetra", "--strict"} << misspelled << 2
+        << "formats.4X.database.storageDepht — возможно, storageDepth?";
+    QByteArray commented = good;
+    commented.replace("\"type\":", "\"comment\": \"checked by the lead\", \"type\":");
+    QTest::newRow("comments pass even when strict")
+        << QStringList{"--calculate", "project.lumetra", "--strict"} << commented << 0 << QString();
+    QTest::newRow("strict without --calculate") << QStringList{"project.lumetra", "--strict"} << good << 2
+                                                << "--strict";
     QTest::newRow("a source without signals") << QStringList{"--calculate", "project.lumetra"} << projectJson({silent})
                                               << 1 << "formats.3X.sources[1].dataTypes";
     QTest::newRow("active depth beyond the depth")

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
@@ -97,7 +99,18 @@ Q_DECLARE_METATYPE(DocumentEdit)
 class TestProjectFile : public QObject {
     Q_OBJECT
 
+    // Every file this test writes, validated against the schema at the end.
+    QTemporaryDir saved;
+    QStringList savedFiles;
+    void keepSaved(const QByteArray& bytes)
+    {
+        const QString path = saved.filePath(QString::number(savedFiles.size()) + QStringLiteral(".lumetra"));
+        if (LumetraTest::writeFile(path, bytes))
+            savedFiles << path;
+    }
+
 private slots:
+    void cleanupTestCase();
     void examplesReadAndRoundTrip_data();
     void examplesReadAndRoundTrip();
     void documentedExampleReads();
@@ -110,12 +123,22 @@ private slots:
     void settingsFromFileOrStore();
     void roundedValuesAreNamed_data();
     void roundedValuesAreNamed();
+    void unknownKeysAreNamed_data();
+    void unknownKeysAreNamed();
+    void commentsAreKept();
     void refusals_data();
     void refusals();
     void errorTextNamesKeyAndRange();
     void readFileRefusesWhatIsNoProjectFile();
     void writeFileReplacesOnlyWithCompleteFile();
 };
+
+void TestProjectFile::cleanupTestCase()
+{
+    QVERIFY(!savedFiles.isEmpty());
+    const QString problems = LumetraTest::projectSchemaProblems(savedFiles);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
 
 void TestProjectFile::examplesReadAndRoundTrip_data()
 {
@@ -324,6 +347,7 @@ void TestProjectFile::editedDocumentsRoundTrip()
     QFETCH(DocumentEdit, edit);
     ProjectDocument document = windowDocument();
     edit(document);
+    keepSaved(ProjectFile::toBytes(document));
 
     const ProjectFile::ReadResult result = ProjectFile::read(ProjectFile::toBytes(document), storedSettings());
     QVERIFY2(result.ok(), qPrintable(result.error.text()));
@@ -458,6 +482,86 @@ void TestProjectFile::roundedValuesAreNamed()
             value = value.toArray().at(index);
     }
     QCOMPARE(value.toDouble(), expected);
+}
+
+void TestProjectFile::unknownKeysAreNamed_data()
+{
+    QTest::addColumn<QByteArray>("members");
+    QTest::addColumn<QStringList>("texts");  // what the window and the command line show
+
+    QTest::newRow("misspelled depth")
+        << QByteArray(R"("formats": {"4X": {"database": {"storageDepht": 30}}})")
+        << QStringList{"formats.4X.database.storageDepht — возможно, storageDepth?"};
+    QTest::newRow("misspelled count")
+        << QByteArray(R"("formats": {"4X": {"sources": [{"dataTypes": {"int8": {"cuont": 5000}}}]}})")
+        << QStringList{"formats.4X.sources[0].dataTypes.int8.cuont — возможно, count?"};
+    QTest::newRow("format in lower case")
+        << QByteArray(R"("formats": {"4x": {}}, "settings": {"3x": {}})")
+        << QStringList{"formats.4x — возможно, 4X?", "settings.3x — возможно, 3X?"};
+    QTest::newRow("nothing close") << QByteArray(R"("owner": "me", "plan": {"budget": 5})")
+                                   << QStringList{"owner — неизвестный ключ", "plan.budget — неизвестный ключ"};
+    QTest::newRow("length of a type without strings")
+        << QByteArray(R"("formats": {"3X": {"sources": [{"dataTypes": {"bool": {"length": 4}}}]}})")
+        << QStringList{"formats.3X.sources[0].dataTypes.bool.length — неизвестный ключ"};
+    QTest::newRow("settings keys of the other format")
+        << QByteArray(R"("settings": {"4X": {"avgItemIdSize": 40}}, "view": {"source": {"4x": 1}}, "plan": {"keepFree": 5})")
+        << QStringList{"settings.4X.avgItemIdSize — неизвестный ключ", "view.source.4x — возможно, 4X?",
+                       "plan.keepFree — возможно, keepFreePercent?"};
+    QTest::newRow("comments at every level are no unknown keys")
+        << QByteArray(R"("comment": "top", "formats": {"comment": 1, "4X": {"comment": [], "sources": [
+                {"comment": {"a": 1}, "dataTypes": {"comment": null, "int8": {"comment": "x"}}, "alarms": {"comment": true}}]}},
+                "plan": {"comment": "p"}, "view": {"comment": "v", "source": {"comment": "s"}})")
+        << QStringList();
+}
+
+void TestProjectFile::unknownKeysAreNamed()
+{
+    QFETCH(QByteArray, members);
+    QFETCH(QStringList, texts);
+    const ProjectFile::ReadResult result = ProjectFile::read(projectWith(members), storedSettings());
+    QVERIFY2(result.ok(), qPrintable(result.error.text()));
+    QStringList shown;
+    for (const ProjectUnknownKey& key : result.document->unknownKeys)
+        shown << key.text();
+    // Objects are read in the format's order; within one, keys alphabetically.
+    QCOMPARE(shown, texts);
+}
+
+void TestProjectFile::commentsAreKept()
+{
+    const QByteArray file = projectWith(R"("comment": "top",
+        "formats": {"3X": {"comment": "three", "database": {"comment": "db"},
+            "sources": [{"number": 4, "comment": "pump", "dataTypes": {"int8": {"comment": "fast", "count": 3}},
+                         "alarms": {"comment": ["off", 1]}},
+                        {"number": 7, "comment": "valve"}]}},
+        "settings": {"3X": {"comment": "site", "recordSizes": {"comment": "measured"}}},
+        "view": {"source": {"comment": "shown"}}, "plan": {"comment": {"by": "me"}})");
+    ProjectDocument document = readOrFail(file);
+    QVERIFY(document.unknownKeys.isEmpty());
+    keepSaved(ProjectFile::toBytes(document));
+    const QJsonObject written = ProjectFile::toJson(document).object();
+    const QJsonObject original = QJsonDocument::fromJson(file).object();
+    QCOMPARE(written.value("comment"), original.value("comment"));
+    const QJsonObject format = written["formats"].toObject()["3X"].toObject();
+    QCOMPARE(format["comment"].toString(), QStringLiteral("three"));
+    QCOMPARE(format["database"].toObject()["comment"].toString(), QStringLiteral("db"));
+    const QJsonArray sources = format["sources"].toArray();
+    QCOMPARE(sources.at(0).toObject()["comment"].toString(), QStringLiteral("pump"));
+    QCOMPARE(sources.at(0).toObject()["dataTypes"].toObject()["int8"].toObject()["comment"].toString(),
+             QStringLiteral("fast"));
+    QCOMPARE(sources.at(0).toObject()["alarms"].toObject()["comment"], QJsonValue(QJsonArray{"off", 1}));
+    QCOMPARE(written["settings"].toObject()["3X"].toObject()["recordSizes"].toObject()["comment"].toString(),
+             QStringLiteral("measured"));
+    QCOMPARE(written["view"].toObject()["source"].toObject()["comment"].toString(), QStringLiteral("shown"));
+    QCOMPARE(written["plan"].toObject()["comment"], original["plan"].toObject()["comment"]);
+
+    // A source's comment goes with the source: the first one removed, the
+    // second keeps its own, and nothing is left of the first.
+    document.inputs(StorageFormat::Format3X).sources.removeFirst();
+    const QJsonArray after = ProjectFile::toJson(document).object()["formats"].toObject()["3X"].toObject()["sources"].toArray();
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(after.at(0).toObject()["comment"].toString(), QStringLiteral("valve"));
+    QVERIFY(!ProjectFile::toBytes(document).contains("pump"));
 }
 
 void TestProjectFile::refusals_data()
@@ -602,6 +706,7 @@ void TestProjectFile::writeFileReplacesOnlyWithCompleteFile()
     fillSources(second, StorageFormat::Format4X, InputRanges::kMaxSources);
     QVERIFY(!ProjectFile::writeFile(path, second).has_value());
     QCOMPARE(ProjectFile::readFile(path, storedSettings()).document == second, true);
+    keepSaved(LumetraTest::readFile(path));
 
     // A full disk: the write fails and the old file stays whole.
     const QString small = dir.filePath(QStringLiteral("small"));

@@ -282,12 +282,16 @@ private slots:
                              version == QLatin1String("3X") ? 0 : 3));
         QVERIFY(log.failures.isEmpty());
 
-        // Only the report, with owner-only permissions, and no leftovers.
+        // Only the report, with the mode of a file the user named (0666 less
+        // the umask), and no leftovers.
         QCOMPARE(folderEntries(folder), QStringList{fileName});
         const QFileInfo info(path);
         QVERIFY(info.size() > 0);
-        QCOMPARE(info.permissions(),
-                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        const mode_t umaskNow = ::umask(0);
+        ::umask(umaskNow);
+        struct stat status {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &status) == 0);
+        QCOMPARE(status.st_mode & 0777, 0666 & ~umaskNow);
         QVERIFY(LumetraTest::readFile(path).startsWith("%PDF-"));
 
         const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
@@ -452,8 +456,9 @@ private slots:
         QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("Успешно сгенерирован отчет в формате PDF: ") + path));
         QVERIFY(ReportPdfWriter().write(sampleReport(QStringLiteral("4X")), path, DatabaseConfig(), 2));
         QVERIFY(LumetraTest::readFile(path).startsWith("%PDF-"));
+        // The file keeps its mode, as an editor keeps it.
         QCOMPARE(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
-                 QFileDevice::Permissions());
+                 QFileDevice::ReadGroup | QFileDevice::ReadOther);
         QCOMPARE(folderEntries(folder.path()), QStringList{QStringLiteral("report.pdf")});
     }
 
@@ -595,7 +600,7 @@ private slots:
             << false << QStringList()
             << QStringList{QStringLiteral("Не удается открыть файл для записи: %DIR%/report.pdf"),
                            QStringLiteral("Не удалось создать PDF-файл из HTML")}
-            << QStringLiteral("Причина: по этому пути находится не обычный файл (канал, устройство, каталог или ссылка в никуда)") + at;
+            << QStringLiteral("Причина: это не обычный файл, а каталог") + at;
         QTest::newRow("file where the folder should be")
             << QStringLiteral("%DIR%/data/Reports/report.pdf") << ReportKind::Valid << QStringList()
             << QStringList{QStringLiteral("data")} << false

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -39,6 +40,8 @@ MessageBoxRecord ModalAnswerer::describe(QMessageBox* box)
     record.text = box->text();
     record.informativeText = box->informativeText();
     record.detailedText = box->detailedText();
+    if (const auto* list = box->findChild<QPlainTextEdit*>(QStringLiteral("messageList")))
+        record.listText = list->toPlainText();
     record.icon = box->icon();
     record.hadParent = box->parentWidget() != nullptr;
     for (QAbstractButton* button : box->buttons())

@@ -30,6 +30,7 @@ struct MessageBoxRecord {
     QString text;
     QString informativeText;
     QString detailedText;
+    QString listText; // the scrolled list of a list box (ListMessageBox), one item a line
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     bool hadParent = false;

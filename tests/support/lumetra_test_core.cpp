@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -121,6 +122,23 @@ void setApplicationIdentity()
 {
     QCoreApplication::setOrganizationName("Tarnwick");
     QCoreApplication::setApplicationName("LumetraCalculator");
+}
+
+QString projectSchemaProblems(const QStringList& paths)
+{
+    const QString source = QStringLiteral(LUMETRA_TEST_SOURCE_ROOT);
+    QProcess python;
+    python.setProcessChannelMode(QProcess::MergedChannels);
+    python.start(QStringLiteral("python3"), QStringList{source + QStringLiteral("/tests/support/validate_projects.py"),
+                                                         source + QStringLiteral("/docs/project.schema.json")}
+                                                + paths);
+    if (!python.waitForFinished(60000))
+        return QStringLiteral("python3 did not run (scripts/ensure-deps.sh test installs python3-jsonschema): ")
+            + python.errorString();
+    const QString output = QString::fromUtf8(python.readAll());
+    if (python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0)
+        return QString();
+    return output.isEmpty() ? QStringLiteral("the validator failed") : output;
 }
 
 bool TmpfsMount::mount(const QString& path, const QByteArray& size)

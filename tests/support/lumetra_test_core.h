@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 #include <QtTest/QtTest>
 
@@ -61,6 +62,11 @@ void removePath(const QString& path);
 // settings cache (it trusts an unchanged size and time), so that the next
 // test starts from the disk; then removes the file.
 void forgetCachedSettings();
+
+// Validates project files against docs/project.schema.json with
+// python3-jsonschema (tests/support/validate_projects.py). Empty when every
+// file is valid, else what is wrong with which file.
+QString projectSchemaProblems(const QStringList& paths);
 
 // A tmpfs over a folder for one test. It can be made read-only once it is
 // filled (root ignores permission bits, not a read-only mount), and it is

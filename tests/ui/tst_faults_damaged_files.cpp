@@ -190,6 +190,7 @@ private slots:
     {
         LumetraTest::ModalAnswerer::instance().reset();
         mount.reset();
+        SettingsFileGuard::forgetRun();
         QDir(docsFolder()).removeRecursively();
         QFile::remove(settingsPath());
         for (const QString& copy : damagedCopies())

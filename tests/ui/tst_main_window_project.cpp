@@ -8,6 +8,7 @@
 #include "core/input_ranges.h"
 #include "support/lumetra_test.h"
 #include "ui/main_window.h"
+#include "ui/widgets/report_section.h"
 #include "ui/project_controller.h"
 #include "core/project_file.h"
 #include "storage/settings_manager.h"
@@ -49,24 +50,6 @@ void answerBox(QMessageBox::StandardButton answer, QStringList* texts = nullptr)
         QAbstractButton* button = box->button(answer);
         QVERIFY2(button, qPrintable(box->text()));
         button->click();
-    });
-}
-
-// Answers the next box with the button of that text.
-void answerBoxText(const QString& buttonText, QStringList* texts = nullptr)
-{
-    LumetraTest::ModalAnswerer::instance().expect(QStringLiteral("box"), [buttonText, texts](QWidget* widget) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        QVERIFY(box);
-        if (texts)
-            texts->append(box->text() + QLatin1Char('\n') + box->informativeText());
-        for (QAbstractButton* button : box->buttons()) {
-            if (button->text() == buttonText) {
-                button->click();
-                return;
-            }
-        }
-        QFAIL(qPrintable("no button " + buttonText + " in " + box->text()));
     });
 }
 
@@ -140,6 +123,20 @@ class TestMainWindowProject : public QObject {
     static QString chosen; // what the file dialog seam answers next
 
 private slots:
+    // Every project this test saved is valid by the format's schema.
+    void cleanupTestCase()
+    {
+        QStringList saved;
+        for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.lumetra")}, QDir::Files)) {
+            // Written broken on purpose, by the test itself.
+            if (file.fileName() != QLatin1String("refused.lumetra"))
+                saved << file.absoluteFilePath();
+        }
+        QVERIFY(!saved.isEmpty());
+        const QString problems = LumetraTest::projectSchemaProblems(saved);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    }
+
     void initTestCase()
     {
         folder = LumetraTest::scratchDir() + QStringLiteral("/projects");
@@ -263,6 +260,7 @@ private slots:
         const ShownInputs before = shownInputs(*first);
 
         chosen = folder + QStringLiteral("/round trip"); // no suffix: the program adds it
+        QFile::remove(chosen + QStringLiteral(".lumetra"));
         QVERIFY(first->projectController()->saveAs());
         const QString path = chosen + QStringLiteral(".lumetra");
         QVERIFY(QFileInfo::exists(path));
@@ -473,26 +471,80 @@ private slots:
         QVERIFY(QFileInfo::exists(chosen));
     }
 
-    void projectSettingsQuestion_data()
+    // A project's settings are its own: opening it asks nothing and leaves
+    // the program's settings as they were; the dialog edits the project's,
+    // marking it changed, and makes them the program's only on request.
+    void projectSettingsBelongToTheProject()
     {
-        QTest::addColumn<bool>("useProject");
-        QTest::newRow("use the project's") << true;
-        QTest::newRow("keep the stored ones") << false;
-    }
-
-    void projectSettingsQuestion()
-    {
-        QFETCH(bool, useProject);
         SettingsManager().setCoefString4x(2);
         auto window = makeWindow();
-        QStringList texts;
-        answerBoxText(useProject ? QStringLiteral("Настройки проекта") : QStringLiteral("Текущие настройки"), &texts);
+        const QByteArray storedBefore = LumetraTest::readFile(LumetraTest::settingsPath());
         QVERIFY(window->openProjectFile(examplePath(QStringLiteral("boiler_house_3_sources.lumetra"))));
-        QCOMPARE(texts.size(), 1);
-        QVERIFY(texts.first().contains(QStringLiteral("отличаются")));
-        QCOMPARE(SettingsManager().runSettings(StorageFormat::Format4X).coefString, useProject ? 1 : 2);
-        QCOMPARE(window->getModel()->inputs(StorageFormat::Format4X).settings.coefString, useProject ? 1 : 2);
-        QCOMPARE(window->isWindowModified(), !useProject);
+        QCOMPARE(LumetraTest::ModalAnswerer::instance().records().size(), 0);
+        QCOMPARE(window->getModel()->inputs(StorageFormat::Format4X).settings.coefString, 1);
+        QVERIFY(!window->isWindowModified());
+        SettingsManager store;
+        QCOMPARE(store.runSettings(StorageFormat::Format4X).coefString, 2);
+        // Only the recent list and the folder may have changed in the file.
+        const auto runSections = [](const QByteArray& text) {
+            QByteArray kept;
+            bool inRun = false;
+            for (const QByteArray& line : text.split('\n')) {
+                if (line.startsWith('['))
+                    inRun = line.startsWith("[Settings");
+                if (inRun)
+                    kept += line + '\n';
+            }
+            return kept;
+        };
+        QCOMPARE(runSections(LumetraTest::readFile(LumetraTest::settingsPath())), runSections(storedBefore));
+        QVERIFY2(window->getReportSection()->toolTip().contains(QStringLiteral("отличаются")),
+                 qPrintable(window->getReportSection()->toolTip()));
+
+        // F5 runs with the project's coefficient.
+        window->onCalculateButtonClicked();
+        QCOMPARE(window->getModel()->inputs(StorageFormat::Format4X).settings.coefString, 1);
+
+        // The dialog edits the project: a change marks it, the store keeps its 2.
+        LumetraTest::ModalAnswerer::instance().expect(QStringLiteral("settings"), [](QWidget* widget) {
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            QVERIFY(dialog);
+            QVERIFY2(dialog->windowTitle().contains(QStringLiteral("отличаются")), qPrintable(dialog->windowTitle()));
+            // The 4X tab's coefficient.
+            auto* coef = dialog->findChild<QTabWidget*>()->widget(0)->findChild<QSpinBox*>(QStringLiteral("coef"));
+            QVERIFY(coef);
+            QCOMPARE(coef->value(), 1);
+            coef->setValue(3);
+            LumetraTest::ModalAnswerer::instance().expectMessageBox(QStringLiteral("Да"));
+            for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+                if (button->text() == QStringLiteral("Сохранить"))
+                    button->click();
+            }
+        });
+        window->onSettingsButtonClicked();
+        QCOMPARE(window->getModel()->inputs(StorageFormat::Format4X).settings.coefString, 3);
+        QVERIFY(window->isWindowModified());
+        QCOMPARE(SettingsManager().runSettings(StorageFormat::Format4X).coefString, 2);
+
+        // "Сделать настройками по умолчанию" writes them into the store.
+        LumetraTest::ModalAnswerer::instance().expect(QStringLiteral("settings"), [](QWidget* widget) {
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            QVERIFY(dialog);
+            auto* makeDefaults = dialog->findChild<QPushButton*>(QStringLiteral("btnMakeDefaults"));
+            QVERIFY(makeDefaults && makeDefaults->isEnabled() && !makeDefaults->toolTip().isEmpty());
+            makeDefaults->click();
+            QVERIFY(!makeDefaults->isEnabled());
+            QVERIFY(!dialog->windowTitle().contains(QStringLiteral("отличаются")));
+            dialog->reject();
+        });
+        window->onSettingsButtonClicked();
+        QCOMPARE(SettingsManager().runSettings(StorageFormat::Format4X).coefString, 3);
+        QVERIFY(window->getReportSection()->toolTip().isEmpty());
+
+        // New starts from the program's settings, which the dialog then edits.
+        answerBox(QMessageBox::Discard);
+        QVERIFY(window->projectController()->newProject());
+        QCOMPARE(window->getModel()->inputs(StorageFormat::Format4X).settings.coefString, 3);
     }
 
     void commandLineDropAndRecent()

@@ -122,7 +122,10 @@ private slots:
             QCOMPARE(host->shown[storageFormatIndex(format)], document.view.shown(format));
             QCOMPARE(model->inputs(format).sources, document.inputs(format).sources);
         }
-        QVERIFY(host->storedSettingsApplied > 0);
+        // The project's own settings: the stored ones are not put over them.
+        QCOMPARE(host->storedSettingsApplied, 0);
+        for (StorageFormat format : kStorageFormats)
+            QCOMPARE(model->inputs(format).settings, document.inputs(format).settings);
         QVERIFY(host->resultsCleared > 0);
         QCOMPARE(host->title, document.name + QStringLiteral("[*] \u2014 ") + kApplicationTitle);
         QVERIFY(!host->modified);

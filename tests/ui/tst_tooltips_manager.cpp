@@ -169,11 +169,11 @@ void TestTooltipsManager::catalogueHoldsTheExpectedKeys()
         "piecesPerSecond", "recordFrequency", "redundancyScaleFactor", "storageDepth3X",
         "storageDepth4X", "storageTime", "utf8Ratio", "btnPlan", "planFormat", "planDiskCapacity",
         "planRamCapacity", "planKeepFree", "planExportPng", "planExportSvg", "planExportCsv", "planSummaryPdf",
-        "planCopyFigures", "planClose", "btnCopySources",
+        "planCopyFigures", "planClose", "btnCopySources", "btnMakeDefaults",
     };
     std::sort(expected.begin(), expected.end());
     const std::vector<std::string> keys = TooltipsManager::keys();
-    QCOMPARE(keys.size(), std::size_t(50));
+    QCOMPARE(keys.size(), std::size_t(51));
     QVERIFY(keys == expected);
 
     // The translator matches by source text, so two keys sharing a Russian

@@ -254,6 +254,7 @@ void TooltipsManager::initializeRussianTooltips()
     m_tooltips["btnOk"] = QT_TRANSLATE_NOOP("TooltipsManager", "Применить изменения и закрыть диалог");
     m_tooltips["btnCancel"] = QT_TRANSLATE_NOOP("TooltipsManager", "Закрыть диалог без применения изменений");
     m_tooltips["btnResetSettings"] = QT_TRANSLATE_NOOP("TooltipsManager", "Вернуться к значениям по умолчанию");
+    m_tooltips["btnMakeDefaults"] = QT_TRANSLATE_NOOP("TooltipsManager", "Записать показанные настройки проекта в настройки программы: с ними начнутся новые проекты");
     m_tooltips["btnChangeLanguage"] = QT_TRANSLATE_NOOP("TooltipsManager", "Сменить язык интерфейса");
     m_tooltips["btnBrowseButton"] = QT_TRANSLATE_NOOP("TooltipsManager", "Выбрать папку для сохранения отчёта");
 

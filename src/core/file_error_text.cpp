@@ -1,4 +1,4 @@
-#include "storage/file_error_text.h"
+#include "core/file_error_text.h"
 
 #include <QCoreApplication>
 
