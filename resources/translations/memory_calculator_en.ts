@@ -232,6 +232,98 @@ characters (UTF-8):</translation>
         <source>Итого %1</source>
         <translation>Total %1</translation>
     </message>
+    <message>
+        <source>Проект: %1 (%2)</source>
+        <translation>Project: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>из проекта</source>
+        <translation>from the project</translation>
+    </message>
+    <message>
+        <source>сохранённые настройки программы</source>
+        <translation>the program&apos;s stored settings</translation>
+    </message>
+    <message>
+        <source>встроенные значения программы</source>
+        <translation>the program&apos;s built-in values</translation>
+    </message>
+    <message>
+        <source>из файла %1</source>
+        <translation>from the file %1</translation>
+    </message>
+    <message>
+        <source>из проекта, недостающие — %1</source>
+        <translation>from the project, the missing ones: %1</translation>
+    </message>
+    <message>
+        <source>проект</source>
+        <translation>project</translation>
+    </message>
+    <message>
+        <source>формат</source>
+        <translation>format</translation>
+    </message>
+    <message>
+        <source>источник</source>
+        <translation>source</translation>
+    </message>
+    <message>
+        <source>код</source>
+        <translation>id</translation>
+    </message>
+    <message>
+        <source>название</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>значение</source>
+        <translation>value</translation>
+    </message>
+    <message>
+        <source>разница</source>
+        <translation>difference</translation>
+    </message>
+    <message>
+        <source>разница %</source>
+        <translation>difference %</translation>
+    </message>
+    <message>
+        <source>стандартный ввод</source>
+        <translation>standard input</translation>
+    </message>
+    <message>
+        <source>%1: проект в порядке; форматов в нём нет</source>
+        <translation>%1: the project is fine; it holds no format</translation>
+    </message>
+    <message>
+        <source>%1: проект в порядке (%2)</source>
+        <translation>%1: the project is fine (%2)</translation>
+    </message>
+    <message>
+        <source>Настройки (%1): %2</source>
+        <translation>Settings (%1): %2</translation>
+    </message>
+    <message>
+        <source>A: %1</source>
+        <translation>A: %1</translation>
+    </message>
+    <message>
+        <source>B: %1</source>
+        <translation>B: %1</translation>
+    </message>
+    <message>
+        <source>B − A</source>
+        <translation>B − A</translation>
+    </message>
+    <message>
+        <source>B − A, %</source>
+        <translation>B − A, %</translation>
+    </message>
+    <message>
+        <source>Общих форматов у проектов нет: сравнивать нечего.</source>
+        <translation>The projects have no format in common: there is nothing to compare.</translation>
+    </message>
 </context>
 <context>
     <name>CliRunner</name>
@@ -240,24 +332,12 @@ characters (UTF-8):</translation>
         <translation>The result was not written to standard output: %1</translation>
     </message>
     <message>
-        <source>Отчёт пишется для одного формата, а проект содержит оба: укажите --format 4X или --format 3X.</source>
-        <translation>A report covers one format, and the project holds both: give --format 4X or --format 3X.</translation>
-    </message>
-    <message>
         <source>Формат %1, источник %2</source>
         <translation>Format %1, source %2</translation>
     </message>
     <message>
         <source>Формат %1, параметры базы данных</source>
         <translation>Format %1, database parameters</translation>
-    </message>
-    <message>
-        <source>В проекте нет формата %1.</source>
-        <translation>The project holds no %1 format.</translation>
-    </message>
-    <message>
-        <source>В проекте нет ни одного формата.</source>
-        <translation>The project holds no format.</translation>
     </message>
     <message>
         <source>Отчёт не записан: каталога «%1» нет.</source>
@@ -280,28 +360,44 @@ characters (UTF-8):</translation>
         <translation>standard input</translation>
     </message>
     <message>
-        <source>Проект не открыт (%1): больше %2 МБ</source>
-        <translation>The project was not opened (%1): larger than %2 MB</translation>
-    </message>
-    <message>
-        <source>Проект не открыт (%1): %2</source>
-        <translation>The project was not opened (%1): %2</translation>
-    </message>
-    <message>
-        <source>Значения округлены до точности полей (%1): %2</source>
-        <translation>Values rounded to the precision of their fields (%1): %2</translation>
-    </message>
-    <message>
         <source>Справка: LumetraCalculator --help</source>
         <translation>Help: LumetraCalculator --help</translation>
     </message>
     <message>
+        <source>Проект не записан (%1): %2</source>
+        <translation>The project was not saved (%1): %2</translation>
+    </message>
+    <message>
+        <source>Отчёт не записан: в проекте (%1) нет ни одного формата.</source>
+        <translation>The report was not written: the project (%1) holds no format.</translation>
+    </message>
+    <message>
+        <source>В проекте (%1) нет формата %2.</source>
+        <translation>The project (%1) has no %2 format.</translation>
+    </message>
+    <message>
+        <source>Отчёт пишется для одного формата, а проект (%1) содержит форматы %2 и %3: укажите --format.</source>
+        <translation>A report is written for one format, and the project (%1) holds the formats %2 and %3: give --format.</translation>
+    </message>
+    <message>
+        <source>В проекте (%1) нет ни одного формата: рассчитывать нечего.</source>
+        <translation>The project (%1) holds no format: there is nothing to calculate.</translation>
+    </message>
+    <message>
+        <source>Ёмкость не проверить (%1): в проекте не заданы ни plan.diskCapacityGB, ни plan.ramCapacityGB; укажите --disk-capacity или --ram-capacity.</source>
+        <translation>The capacity cannot be checked (%1): the project sets neither plan.diskCapacityGB nor plan.ramCapacityGB; give --disk-capacity or --ram-capacity.</translation>
+    </message>
+    <message>
         <source>Проект не открыт (%1): ключи, которых нет в формате файла (--strict): %2</source>
-        <translation>Project not opened (%1): keys the file format does not know (--strict): %2</translation>
+        <translation>The project was not opened (%1): keys the file format does not know (--strict): %2</translation>
     </message>
     <message>
         <source>Ключи, которых нет в формате файла, пропущены (%1): %2</source>
         <translation>Keys the file format does not know were skipped (%1): %2</translation>
+    </message>
+    <message>
+        <source>Значения округлены до точности полей (%1): %2</source>
+        <translation>Values rounded to the precision of their fields (%1): %2</translation>
     </message>
 </context>
 <context>
@@ -313,10 +409,6 @@ characters (UTF-8):</translation>
     <message>
         <source>Показать версию программы и выйти.</source>
         <translation>Show the program&apos;s version and exit.</translation>
-    </message>
-    <message>
-        <source>Рассчитать проект без окна; «-» читает проект со стандартного ввода.</source>
-        <translation>Calculate the project without a window; &quot;-&quot; reads the project from standard input.</translation>
     </message>
     <message>
         <source>ФАЙЛ</source>
@@ -351,10 +443,6 @@ characters (UTF-8):</translation>
         <translation>REPORT.pdf</translation>
     </message>
     <message>
-        <source>Язык отчёта и сообщений: ru (по умолчанию) или en.</source>
-        <translation>Language of the report and the messages: ru (default) or en.</translation>
-    </message>
-    <message>
         <source>ЯЗЫК</source>
         <translation>LANGUAGE</translation>
     </message>
@@ -367,20 +455,8 @@ characters (UTF-8):</translation>
         <translation>Unknown language &quot;%1&quot;: expected ru or en.</translation>
     </message>
     <message>
-        <source>Параметр --%1 действует только вместе с --calculate.</source>
-        <translation>The option --%1 works only together with --calculate.</translation>
-    </message>
-    <message>
         <source>В окне открывается только один проект.</source>
         <translation>The window opens only one project.</translation>
-    </message>
-    <message>
-        <source>После --calculate нужен файл проекта или «-».</source>
-        <translation>--calculate needs a project file or &quot;-&quot;.</translation>
-    </message>
-    <message>
-        <source>Лишний аргумент: %1</source>
-        <translation>Unexpected argument: %1</translation>
     </message>
     <message>
         <source>Неизвестный формат «%1»: ожидается 4X или 3X.</source>
@@ -415,14 +491,6 @@ characters (UTF-8):</translation>
         <translation>Options:</translation>
     </message>
     <message>
-        <source>Коды завершения: 0 — готово; 1 — расчёт отклонил входные данные; 2 — ошибка в параметрах или файл проекта не прочитан; 3 — отчёт не записан.</source>
-        <translation>Exit status: 0 done; 1 the calculation rejected the inputs; 2 usage error or the project file was not read; 3 the report was not written.</translation>
-    </message>
-    <message>
-        <source>Создать источники проекта из списка сигналов (CSV или XLSX) без окна.</source>
-        <translation>Make a project&apos;s sources from a signal list (CSV or XLSX) without a window.</translation>
-    </message>
-    <message>
         <source>СПИСОК</source>
         <translation>LIST</translation>
     </message>
@@ -433,14 +501,6 @@ characters (UTF-8):</translation>
     <message>
         <source>ПРОЕКТ</source>
         <translation>PROJECT</translation>
-    </message>
-    <message>
-        <source>С --import-signals: записать проект в этот файл.</source>
-        <translation>With --import-signals: write the project to this file.</translation>
-    </message>
-    <message>
-        <source>ФАЙЛ.lumetra</source>
-        <translation>FILE.lumetra</translation>
     </message>
     <message>
         <source>С --import-signals: лист книги XLSX (по умолчанию первый).</source>
@@ -467,10 +527,6 @@ characters (UTF-8):</translation>
         <translation>RATE|PERIOD</translation>
     </message>
     <message>
-        <source>--import-signals и --calculate не сочетаются: сначала импорт, затем расчёт записанного проекта.</source>
-        <translation>--import-signals and --calculate do not go together: import first, then calculate the written project.</translation>
-    </message>
-    <message>
         <source>После --import-signals нужен файл списка сигналов.</source>
         <translation>--import-signals needs a signal list file.</translation>
     </message>
@@ -491,10 +547,6 @@ characters (UTF-8):</translation>
         <translation>Invalid --default-rate &quot;%1&quot;: expected a rate in records/sec (&quot;2&quot;, &quot;0.5&quot;) or a period with its unit (&quot;500 ms&quot;, &quot;1 h&quot;).</translation>
     </message>
     <message>
-        <source>Параметр --%1 действует только вместе с --import-signals.</source>
-        <translation>The option --%1 works only together with --import-signals.</translation>
-    </message>
-    <message>
         <source>параметры импорта</source>
         <translation>import options</translation>
     </message>
@@ -509,6 +561,170 @@ characters (UTF-8):</translation>
     <message>
         <source>Не рассчитывать проект с ключами, которых нет в формате файла.</source>
         <translation>Do not calculate a project holding keys the file format does not know.</translation>
+    </message>
+    <message>
+        <source>Рассчитать проекты без окна; «-» читает проект со стандартного ввода.</source>
+        <translation>Calculate projects without a window; &quot;-&quot; reads a project from standard input.</translation>
+    </message>
+    <message>
+        <source>Прочитать и проверить проекты, не печатая чисел.</source>
+        <translation>Read and check projects without printing figures.</translation>
+    </message>
+    <message>
+        <source>Сравнить два проекта: диск, ОЗУ и итог каждого формата и источника и их разницу.</source>
+        <translation>Compare two projects: disk, RAM and total of every format and source, and their difference.</translation>
+    </message>
+    <message>
+        <source>ФАЙЛ_А ФАЙЛ_Б</source>
+        <translation>FILE_A FILE_B</translation>
+    </message>
+    <message>
+        <source>Настройки для проекта без своих: stored — сохранённые в окне (по умолчанию), defaults — встроенные, file:ПУТЬ — из файла INI.</source>
+        <translation>Settings for a project without its own: stored, those the window stored (default); defaults, the built-in ones; file:PATH, from an INI file.</translation>
+    </message>
+    <message>
+        <source>НАСТРОЙКИ</source>
+        <translation>SETTINGS</translation>
+    </message>
+    <message>
+        <source>Изменить значение проекта перед расчётом, например formats.4X.database.storageDepth=365; можно повторять.</source>
+        <translation>Change a value of the project before the run, for example formats.4X.database.storageDepth=365; may be repeated.</translation>
+    </message>
+    <message>
+        <source>КЛЮЧ=ЗНАЧЕНИЕ</source>
+        <translation>KEY=VALUE</translation>
+    </message>
+    <message>
+        <source>Записать проект с изменениями --set в этот файл.</source>
+        <translation>Write the project with the changes of --set to this file.</translation>
+    </message>
+    <message>
+        <source>ПРОЕКТ.lumetra</source>
+        <translation>PROJECT.lumetra</translation>
+    </message>
+    <message>
+        <source>Проверить, помещаются ли диск и ОЗУ в ёмкости плана; код 4, если нет.</source>
+        <translation>Check whether disk and RAM fit the plan&apos;s capacities; status 4 if not.</translation>
+    </message>
+    <message>
+        <source>Ёмкость диска для --check-capacity, ГБ (10^9 байт).</source>
+        <translation>The disk&apos;s capacity for --check-capacity, GB (10^9 bytes).</translation>
+    </message>
+    <message>
+        <source>ГБ</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>Ёмкость ОЗУ для --check-capacity, ГБ (10^9 байт).</source>
+        <translation>The RAM&apos;s capacity for --check-capacity, GB (10^9 bytes).</translation>
+    </message>
+    <message>
+        <source>Доля диска, которая должна оставаться свободной, % (для --check-capacity).</source>
+        <translation>The share of the disk to keep free, % (for --check-capacity).</translation>
+    </message>
+    <message>
+        <source>ПРОЦЕНТ</source>
+        <translation>PERCENT</translation>
+    </message>
+    <message>
+        <source>Язык результата, отчёта и сообщений: ru или en; без него — язык, выбранный в окне, иначе ru.</source>
+        <translation>The language of the output, the report and the messages: ru or en; without it, the language chosen in the window, else ru.</translation>
+    </message>
+    <message>
+        <source>--version не сочетается с %1.</source>
+        <translation>--version does not go with %1.</translation>
+    </message>
+    <message>
+        <source>%1 и %2 не сочетаются.</source>
+        <translation>%1 and %2 do not go together.</translation>
+    </message>
+    <message>
+        <source>%1 не сочетается с %2.</source>
+        <translation>%1 does not go with %2.</translation>
+    </message>
+    <message>
+        <source>Параметр %1 действует только вместе с %2.</source>
+        <translation>The option %1 works only together with %2.</translation>
+    </message>
+    <message>
+        <source>После %1 нужен файл проекта или «-».</source>
+        <translation>%1 needs a project file or &quot;-&quot;.</translation>
+    </message>
+    <message>
+        <source>--compare сравнивает два проекта: укажите два файла.</source>
+        <translation>--compare compares two projects: give two files.</translation>
+    </message>
+    <message>
+        <source>Стандартный ввод читается только один раз, а назван %1 раза: %2.</source>
+        <translation>Standard input is read only once, and it is named %1 times: %2.</translation>
+    </message>
+    <message>
+        <source>--steps показывает шаги в текстовом виде; в CSV шагов нет.</source>
+        <translation>--steps shows the steps in the text output; CSV has no steps.</translation>
+    </message>
+    <message>
+        <source>--check печатает результат проверки в виде text или json.</source>
+        <translation>--check prints its result as text or json.</translation>
+    </message>
+    <message>
+        <source>Неизвестные настройки «%1»: ожидается stored, defaults или file:ПУТЬ.</source>
+        <translation>Unknown settings &quot;%1&quot;: expected stored, defaults or file:PATH.</translation>
+    </message>
+    <message>
+        <source>--set %1: ожидается КЛЮЧ=ЗНАЧЕНИЕ, например formats.4X.database.storageDepth=365.</source>
+        <translation>--set %1: expected KEY=VALUE, for example formats.4X.database.storageDepth=365.</translation>
+    </message>
+    <message>
+        <source>После --save-project нужен путь к файлу проекта.</source>
+        <translation>--save-project needs the path of a project file.</translation>
+    </message>
+    <message>
+        <source>%1 действует только для одного проекта, а указано %2.</source>
+        <translation>%1 works for one project only, and %2 are given.</translation>
+    </message>
+    <message>
+        <source>Параметр %1 действует только вместе с --check-capacity.</source>
+        <translation>The option %1 works only together with --check-capacity.</translation>
+    </message>
+    <message>
+        <source>%1 «%2»: ожидается число.</source>
+        <translation>%1 &quot;%2&quot;: a number is expected.</translation>
+    </message>
+    <message>
+        <source>Коды завершения:</source>
+        <translation>Exit status:</translation>
+    </message>
+    <message>
+        <source>готово</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>расчёт отклонил входные данные</source>
+        <translation>the calculation rejected the inputs</translation>
+    </message>
+    <message>
+        <source>ошибка в параметрах, или файл проекта не прочитан или отклонён</source>
+        <translation>a usage error, or a project file not read or refused</translation>
+    </message>
+    <message>
+        <source>отчёт, проект или результат не записан</source>
+        <translation>the report, the project or the result not written</translation>
+    </message>
+    <message>
+        <source>диск или ОЗУ не помещаются в ёмкость (--check-capacity)</source>
+        <translation>disk or RAM do not fit the capacity (--check-capacity)</translation>
+    </message>
+    <message>
+        <source>С несколькими проектами — самый серьёзный из их кодов, в порядке 2, 3, 1, 4.</source>
+        <translation>With several projects, the most serious of their statuses, in the order 2, 3, 1, 4.</translation>
+    </message>
+    <message>
+        <source>Создать источники проекта из списка сигналов (CSV или XLSX) без окна и записать проект в --save-project.</source>
+        <translation>Make a project&apos;s sources from a signal list (CSV or XLSX) without a window and write the project to --save-project.</translation>
+    </message>
+    <message>
+        <source>Лишний аргумент: %1</source>
+        <translation>Unexpected argument: %1</translation>
     </message>
 </context>
 <context>
@@ -1419,6 +1635,53 @@ characters (UTF-8):</translation>
     </message>
 </context>
 <context>
+    <name>ProjectInput</name>
+    <message>
+        <source>файла нет</source>
+        <translation>there is no such file</translation>
+    </message>
+    <message>
+        <source>это не обычный файл</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>файл больше %1 МБ; файл настроек столько не занимает</source>
+        <translation>the file is larger than %1 MB; a settings file is never that large</translation>
+    </message>
+    <message>
+        <source>Настройки не прочитаны (--settings file:%1): %2</source>
+        <translation>The settings were not read (--settings file:%1): %2</translation>
+    </message>
+    <message>
+        <source>Проект не открыт (%1): больше %2 МБ</source>
+        <translation>The project was not opened (%1): larger than %2 MB</translation>
+    </message>
+    <message>
+        <source>стандартный ввод</source>
+        <translation>standard input</translation>
+    </message>
+    <message>
+        <source>Проект не открыт (%1): %2</source>
+        <translation>The project was not opened (%1): %2</translation>
+    </message>
+    <message>
+        <source>Проект не открыт (%1): %2: %3</source>
+        <translation>The project was not opened (%1): %2: %3</translation>
+    </message>
+    <message>
+        <source>Проект не открыт (%1): ключи, которых нет в формате файла (--strict): %2</source>
+        <translation>The project was not opened (%1): keys the file format does not know (--strict): %2</translation>
+    </message>
+    <message>
+        <source>Ключи, которых нет в формате файла, пропущены (%1): %2</source>
+        <translation>Keys the file format does not know were skipped (%1): %2</translation>
+    </message>
+    <message>
+        <source>Значения округлены до точности полей (%1): %2</source>
+        <translation>Values rounded to the precision of their fields (%1): %2</translation>
+    </message>
+</context>
+<context>
     <name>ProjectSession</name>
     <message>
         <source>Без названия</source>
@@ -1886,6 +2149,10 @@ Path: %2</translation>
     <message>
         <source>Проект</source>
         <translation>Project</translation>
+    </message>
+    <message>
+        <source>Настройки</source>
+        <translation>Settings</translation>
     </message>
 </context>
 <context>
@@ -2838,6 +3105,41 @@ Strings are stored in UTF-8 encoding, so each character takes 1 … 4 bytes:&lt;
 • Cyrillic characters – 2 bytes&lt;br&gt;
 • Chinese, Japanese and Korean characters – 3 bytes&lt;br&gt;
 • emoji – 4 bytes.</translation>
+    </message>
+</context>
+<context>
+    <name>WhatIf</name>
+    <message>
+        <source>%1 содержит элементов: %2 (номера с 0 по %3)</source>
+        <translation>%1 holds %2 elements (numbers 0 to %3)</translation>
+    </message>
+    <message>
+        <source>в проекте нет формата %1</source>
+        <translation>the project has no %1 format</translation>
+    </message>
+    <message>
+        <source>«%1» — не путь к ключу проекта (пример: formats.4X.sources[0].dataTypes.bool.count)</source>
+        <translation>&quot;%1&quot; is not the path of a project key (for example formats.4X.sources[0].dataTypes.bool.count)</translation>
+    </message>
+    <message>
+        <source>ключ %1 описывает файл, а не проект, и не меняется</source>
+        <translation>the key %1 describes the file, not the project, and cannot be changed</translation>
+    </message>
+    <message>
+        <source>%1 — не список; номер в скобках здесь не нужен</source>
+        <translation>%1 is not a list; no number in brackets belongs here</translation>
+    </message>
+    <message>
+        <source>%1 — список: укажите номер элемента, например %1[0], или [*] для всех</source>
+        <translation>%1 is a list: give the number of an element, for example %1[0], or [*] for all of them</translation>
+    </message>
+    <message>
+        <source>ключа %1 нет в формате проекта</source>
+        <translation>the project file format has no key %1</translation>
+    </message>
+    <message>
+        <source>%1 — раздел, а не значение: укажите ключ внутри него</source>
+        <translation>%1 is a section, not a value: name a key inside it</translation>
     </message>
 </context>
 <context>

@@ -2,16 +2,19 @@
 
 #include "cli/cli_output.h"
 #include "cli/signal_import_runner.h"
-#include "report/program_fonts.h"
+#include "cli/project_comparison.h"
+#include "core/plan_figures.h"
 #include "core/project_file.h"
+#include "core/sizing_model.h"
+#include "report/program_fonts.h"
 #include "report/report_path.h"
 #include "report/report_pdf_writer.h"
 #include "storage/stored_run_settings.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QTranslator>
 
@@ -118,7 +121,21 @@ void setApplicationIdentity()
     QCoreApplication::setApplicationName(QStringLiteral("LumetraCalculator"));
 }
 
+// "plant.lumetra", or "standard input" for "-".
+QString shownFile(const QString& file)
+{
+    return file == QLatin1String("-") ? CliRunner::tr("стандартный ввод") : file;
+}
+
 } // namespace
+
+int CliRunner::moreSerious(int a, int b)
+{
+    // Refused inputs first, then what was not written, then rejections, then capacity.
+    constexpr int kRank[] = {/*0*/ 0, /*1*/ 2, /*2*/ 4, /*3*/ 3, /*4*/ 1};
+    const auto rank = [&](int status) { return status >= 0 && status <= 4 ? kRank[status] : 5; };
+    return rank(a) >= rank(b) ? a : b;
+}
 
 CliRunner::CliRunner(const CommandLineRequest& request, QIODevice& out, QIODevice& err, QIODevice& in)
     : request_(request)
@@ -126,6 +143,8 @@ CliRunner::CliRunner(const CommandLineRequest& request, QIODevice& out, QIODevic
     , err_(err)
     , in_(in)
 {
+    context_.steps = request.steps;
+    context_.check = request.mode == CommandLineMode::Check;
 }
 
 void CliRunner::fail(const QString& message)
@@ -134,67 +153,218 @@ void CliRunner::fail(const QString& message)
     err_.write((CliOutput::visible(message) + QLatin1Char('\n')).toUtf8());
 }
 
-int CliRunner::run()
+void CliRunner::refuse(ProjectOutcome& outcome, int status, const QString& message, const QString& key)
 {
-    const std::optional<ProjectForRun> project = readProject();
-    if (!project)
-        return UsageOrProjectError;
-    return run(*project);
+    fail(message);
+    outcome.status = moreSerious(outcome.status, status);
+    outcome.error = message;
+    outcome.errorKey = key;
+    outcome.formats.clear();
 }
 
-int CliRunner::run(const ProjectForRun& project)
+int CliRunner::run()
 {
-    const bool withReport = !request_.reportPath.isEmpty();
-    std::optional<StorageFormat> only = request_.format;
-    if (withReport && !only) {
-        if (project.viewTab)
-            only = project.viewTab;
-        else if (project.formats.size() == 1)
-            only = project.formats.first().format;
-        else {
-            fail(tr("Отчёт пишется для одного формата, а проект содержит оба: укажите --format 4X или --format 3X."));
-            return UsageOrProjectError;
+    QString reason;
+    const std::optional<ChosenSettings> settings = ProjectInput::chooseSettings(request_, &reason);
+    if (!settings) {
+        fail(reason);
+        return UsageOrProjectError;
+    }
+    context_.settings = *settings;
+    ProjectInput input(*settings, request_.strict, in_);
+
+    QVector<ProjectOutcome> projects;
+    int status = Done;
+    for (const QString& file : qAsConst(request_.projectFiles)) {
+        projects.append(process(input, file));
+        status = moreSerious(status, projects.last().status);
+    }
+    return moreSerious(status, print(projects));
+}
+
+int CliRunner::print(const QVector<ProjectOutcome>& projects)
+{
+    if (!request_.reportPath.isEmpty() && !request_.outputGiven)
+        return Done;
+    bool anyCalculated = false;
+    for (const ProjectOutcome& project : projects)
+        anyCalculated = anyCalculated || project.calculated();
+
+    QByteArray result;
+    if (request_.mode == CommandLineMode::Compare) {
+        const bool both = projects.at(0).calculated() && projects.at(1).calculated();
+        const QVector<FormatComparison> comparison =
+            both ? ProjectComparison::compare(projects.at(0), projects.at(1)) : QVector<FormatComparison>();
+        switch (request_.output) {
+        case OutputKind::Json: result = CliOutput::json(projects, context_, &comparison); break;
+        case OutputKind::Csv:
+            if (both)
+                result = CliOutput::csv(comparison);
+            break;
+        case OutputKind::Text:
+            if (both)
+                result = CliOutput::text(projects.at(0), projects.at(1), comparison);
+            break;
+        }
+    } else {
+        switch (request_.output) {
+        // JSON always answers, with each failed project's status and reason.
+        case OutputKind::Json: result = CliOutput::json(projects, context_); break;
+        case OutputKind::Csv:
+            if (anyCalculated)
+                result = CliOutput::csv(projects, context_);
+            break;
+        case OutputKind::Text: result = CliOutput::text(projects, context_); break;
+        }
+    }
+    if (result.isEmpty())
+        return Done;
+    return printed(out_, err_, result);
+}
+
+ProjectOutcome CliRunner::process(ProjectInput& input, const QString& file)
+{
+    ProjectOutcome outcome;
+    outcome.file = file;
+    ProjectRefusal refusal;
+    const std::optional<LoadedProject> project =
+        input.read(file, request_.assignments + request_.capacities, &refusal);
+    if (!project) {
+        refuse(outcome, UsageOrProjectError, refusal.message, refusal.keyPath);
+        return outcome;
+    }
+    outcome.name = project->name;
+    for (const QString& note : project->notes)
+        fail(note);
+
+    if (!request_.saveProjectPath.isEmpty()) {
+        // Before the run: a project the engine rejects is still the project asked for.
+        if (const std::optional<ProjectFileError> error =
+                ProjectFile::writeFile(request_.saveProjectPath, project->document)) {
+            fail(tr("Проект не записан (%1): %2").arg(request_.saveProjectPath, error->text()));
+            outcome.status = moreSerious(outcome.status, ReportNotWritten);
         }
     }
 
-    QVector<CalculationRun> runs;
-    for (const FormatInputs& inputs : project.formats) {
-        if (only && inputs.format != *only)
+    SizingModel model;
+    if (!calculate(*project, model, outcome))
+        return outcome;
+    if (request_.checkCapacity) {
+        checkCapacity(*project, model, outcome);
+        if (!outcome.calculated())
+            return outcome;
+    }
+    if (!request_.reportPath.isEmpty()) {
+        if (outcome.formats.isEmpty()) {
+            refuse(outcome, UsageOrProjectError,
+                   tr("Отчёт не записан: в проекте (%1) нет ни одного формата.").arg(shownFile(file)));
+            return outcome;
+        }
+        outcome.status = moreSerious(outcome.status, writeReport(outcome.formats.first(), outcome.name));
+    }
+    return outcome;
+}
+
+bool CliRunner::calculate(const LoadedProject& project, SizingModel& model, ProjectOutcome& outcome)
+{
+    const ProjectDocument& document = project.document;
+    QVector<StorageFormat> held;
+    for (const StorageFormat format : kStorageFormats) {
+        if (document.format(format).present)
+            held.append(format);
+    }
+
+    std::optional<StorageFormat> only = request_.format;
+    if (only && !held.contains(*only)) {
+        refuse(outcome, UsageOrProjectError,
+               tr("В проекте (%1) нет формата %2.").arg(shownFile(project.file), storageFormatName(*only)));
+        return false;
+    }
+    if (!request_.reportPath.isEmpty() && !only && !held.isEmpty()) {
+        // The report is of one format: the tab the project was saved on, else its only format.
+        if (held.contains(document.view.tab))
+            only = document.view.tab;
+        else if (held.size() == 1)
+            only = held.first();
+        else {
+            refuse(outcome, UsageOrProjectError,
+                   tr("Отчёт пишется для одного формата, а проект (%1) содержит форматы %2 и %3: укажите --format.")
+                       .arg(shownFile(project.file), storageFormatName(held.at(0)), storageFormatName(held.at(1))));
+            return false;
+        }
+    }
+    // A check says so in its own line.
+    if (held.isEmpty() && request_.reportPath.isEmpty() && request_.mode != CommandLineMode::Check)
+        fail(tr("В проекте (%1) нет ни одного формата: рассчитывать нечего.").arg(shownFile(project.file)));
+
+    model.setPlanSettings(document.plan);
+    for (const StorageFormat format : held) {
+        if (only && format != *only)
             continue;
+        const FormatInputs& inputs = document.inputs(format);
+        model.setInputs(inputs);
         try {
-            runs.append(SizingCalculation::calculate(inputs));
+            FormatOutcome run;
+            run.run = model.calculate(format);
+            run.settingsSource = project.settingsSources[storageFormatIndex(format)];
+            outcome.formats.append(run);
         } catch (const CalculationError& error) {
             const QString field = error.sourceNumber() > 0 ? rejectedSourceField(inputs, error.sourceNumber())
                                                            : rejectedDatabaseField(inputs);
             QString where = error.sourceNumber() > 0
-                ? tr("Формат %1, источник %2").arg(storageFormatName(inputs.format)).arg(error.sourceNumber())
-                : tr("Формат %1, параметры базы данных").arg(storageFormatName(inputs.format));
+                ? tr("Формат %1, источник %2").arg(storageFormatName(format)).arg(error.sourceNumber())
+                : tr("Формат %1, параметры базы данных").arg(storageFormatName(format));
             if (!field.isEmpty())
                 where += QStringLiteral(" (%1)").arg(field);
-            fail(where + QStringLiteral(": ") + QString::fromUtf8(error.what()));
-            return InputsRejected;
+            const QString message = where + QStringLiteral(": ") + QString::fromUtf8(error.what());
+            refuse(outcome, InputsRejected,
+                   request_.severalProjects() ? shownFile(project.file) + QStringLiteral(": ") + message : message,
+                   field);
+            return false;
         }
     }
-    if (runs.isEmpty()) {
-        fail(only ? tr("В проекте нет формата %1.").arg(storageFormatName(*only))
-                  : tr("В проекте нет ни одного формата."));
-        return UsageOrProjectError;
-    }
-
-    if (!withReport || request_.outputGiven) {
-        QByteArray result;
-        switch (request_.output) {
-        case OutputKind::Text: result = CliOutput::text(project.name, runs, request_.steps); break;
-        case OutputKind::Json: result = CliOutput::json(project.name, runs); break;
-        case OutputKind::Csv: result = CliOutput::csv(runs); break;
-        }
-        if (printed(out_, err_, result) != Done)
-            return ReportNotWritten;
-    }
-    return withReport ? writeReport(runs.first(), project.name) : Done;
+    return true;
 }
 
-int CliRunner::writeReport(const CalculationRun& run, const QString& projectName)
+void CliRunner::checkCapacity(const LoadedProject& project, const SizingModel& model, ProjectOutcome& outcome)
+{
+    const PlanSettings& plan = project.document.plan;
+    if (outcome.formats.isEmpty())
+        return;
+    if (!(plan.diskCapacityGB > 0.0) && !(plan.ramCapacityGB > 0.0)) {
+        refuse(outcome, UsageOrProjectError,
+               tr("Ёмкость не проверить (%1): в проекте не заданы ни plan.diskCapacityGB, ни plan.ramCapacityGB; "
+                  "укажите --disk-capacity или --ram-capacity.")
+                   .arg(shownFile(project.file)),
+               QStringLiteral("plan"));
+        return;
+    }
+    // The plan view's own verdicts, from the same runs.
+    PlanFigures figures;
+    figures.read(model);
+    figures.setPlanSettings(plan);
+    for (FormatOutcome& format : outcome.formats) {
+        const StorageFormat name = format.run.inputs.format;
+        CapacityCheck check;
+        check.plan = plan;
+        check.disk = figures.diskVerdict(name);
+        check.ram = figures.ramVerdict(name);
+        check.diskText = figures.diskVerdictText(name);
+        check.ramText = figures.ramVerdictText(name);
+        if (check.exceeds()) {
+            outcome.status = moreSerious(outcome.status, CapacityExceeded);
+            const QString prefix = request_.severalProjects() ? shownFile(project.file) + QStringLiteral(": ") : QString();
+            for (const auto& [verdict, text] : {std::pair<const HeadroomVerdict*, const QString*>{&check.disk, &check.diskText},
+                                                {&check.ram, &check.ramText}}) {
+                if (verdict->status == HeadroomVerdict::Status::Exceeds)
+                    fail(prefix + *text);
+            }
+        }
+        format.capacity = check;
+    }
+}
+
+int CliRunner::writeReport(const FormatOutcome& format, const QString& projectName)
 {
     const QString path = request_.reportPath;
     const QFileInfo target(path);
@@ -217,70 +387,13 @@ int CliRunner::writeReport(const CalculationRun& run, const QString& projectName
     writer.setFailureHandler([this](const ReportFailure& failure) { fail(failure.oneLine()); });
     // The first page and the PDF's title name the project, as the window's do.
     writer.setProjectName(projectName);
-    if (!writer.write(run, target.absoluteFilePath())) {
+    writer.setSettingsNote(CliOutput::settingsSourceText(format.settingsSource, context_.settings) + QStringLiteral(": ")
+                           + CliOutput::settingsValuesText(format.run.inputs));
+    if (!writer.write(format.run, target.absoluteFilePath())) {
         fail(tr("Отчёт не записан: %1").arg(path));
         return ReportNotWritten;
     }
     return Done;
-}
-
-std::optional<ProjectForRun> CliRunner::readProject()
-{
-    const RunSettingsByFormat stored = StoredRunSettings::read();
-    const bool fromStdin = request_.projectFile == QLatin1String("-");
-    const QString shownName = fromStdin ? tr("стандартный ввод") : request_.projectFile;
-    ProjectFile::ReadResult read;
-    if (fromStdin) {
-        // Standard input is held to the size the reader allows a file.
-        // A pipe hands its data over in pieces; an empty read is its end.
-        QByteArray bytes;
-        while (bytes.size() <= ProjectFile::kMaxFileSize) {
-            const QByteArray piece = in_.read(ProjectFile::kMaxFileSize + 1 - bytes.size());
-            if (piece.isEmpty())
-                break;
-            bytes += piece;
-        }
-        if (bytes.size() > ProjectFile::kMaxFileSize) {
-            fail(tr("Проект не открыт (%1): больше %2 МБ").arg(shownName).arg(ProjectFile::kMaxFileSize >> 20));
-            return std::nullopt;
-        }
-        read = ProjectFile::read(bytes, stored);
-    } else {
-        read = ProjectFile::readFile(request_.projectFile, stored);
-    }
-    if (!read.ok()) {
-        fail(tr("Проект не открыт (%1): %2").arg(shownName, read.error.text()));
-        return std::nullopt;
-    }
-    const ProjectDocument& document = *read.document;
-    if (!document.unknownKeys.isEmpty()) {
-        QStringList keys;
-        for (const ProjectUnknownKey& key : document.unknownKeys)
-            keys.append(key.text());
-        if (request_.strict) {
-            fail(tr("Проект не открыт (%1): ключи, которых нет в формате файла (--strict): %2")
-                     .arg(shownName, keys.join(QStringLiteral("; "))));
-            return std::nullopt;
-        }
-        fail(tr("Ключи, которых нет в формате файла, пропущены (%1): %2").arg(shownName, keys.join(QStringLiteral("; "))));
-    }
-    if (!document.roundedKeys.isEmpty())
-        fail(tr("Значения округлены до точности полей (%1): %2")
-                 .arg(shownName, document.roundedKeys.join(QStringLiteral(", "))));
-
-    ProjectForRun project;
-    // As the window's title: the file's base name unless the project has a name of its own.
-    if (!document.name.isEmpty())
-        project.name = document.name;
-    else if (!fromStdin)
-        project.name = QFileInfo(request_.projectFile).completeBaseName();
-    for (const StorageFormat format : kStorageFormats) {
-        if (document.format(format).present)
-            project.formats.append(document.inputs(format));
-    }
-    if (document.format(document.view.tab).present)
-        project.viewTab = document.view.tab;
-    return project;
 }
 
 int runCommandLine(const CommandLineRequest& request, int& argc, char** argv)
@@ -298,13 +411,21 @@ int runCommandLine(const CommandLineRequest& request, int& argc, char** argv)
     in.open(STDIN_FILENO, QIODevice::ReadOnly);
     setApplicationIdentity();
 
-    switch (request.mode) {
-    case CommandLineMode::Version:
+    if (request.mode == CommandLineMode::Version)
         return printed(out, err, (CommandLine::versionText() + QLatin1Char('\n')).toUtf8());
-    case CommandLineMode::Help:
-    case CommandLineMode::UsageError: {
+    if (request.mode == CommandLineMode::Window)
+        return CliRunner::UsageOrProjectError;
+
+    // One rule for the whole program: --language, else the window's choice, else Russian.
+    QString language = request.language;
+    if (language.isEmpty())
+        language = StoredRunSettings::rememberedLanguage();
+    if (language.isEmpty())
+        language = QStringLiteral("ru");
+
+    if (request.mode == CommandLineMode::Help || request.mode == CommandLineMode::UsageError) {
         const QCoreApplication app(argc, argv);
-        installTranslator(request.language);
+        installTranslator(language);
         if (request.mode == CommandLineMode::Help)
             return printed(out, err, CommandLine::helpText().toUtf8());
         // Parsed again now that the messages' language is in place.
@@ -314,33 +435,35 @@ int runCommandLine(const CommandLineRequest& request, int& argc, char** argv)
                       .toUtf8());
         return CliRunner::UsageOrProjectError;
     }
-    case CommandLineMode::ImportSignals: {
+
+    if (request.mode == CommandLineMode::ImportSignals) {
         // The summary's language needs the application object's translator.
         const QCoreApplication app(argc, argv);
-        installTranslator(request.language);
+        installTranslator(language);
         return SignalImportRunner(request, err).run();
-    }
-    case CommandLineMode::Calculate:
-        break;
-    case CommandLineMode::Window:
-        return CliRunner::UsageOrProjectError;
     }
 
     if (request.reportPath.isEmpty()) {
         // Only a translation needs the application object; the Russian run
         // does without and saves its start (locale, codecs).
         std::optional<QCoreApplication> app;
-        if (request.language != QLatin1String("ru")) {
+        if (language != QLatin1String("ru")) {
             app.emplace(argc, argv);
-            installTranslator(request.language);
+            installTranslator(language);
         }
         return CliRunner(request, out, err, in).run();
     }
-    // The PDF needs a GUI application; without a display, offscreen serves.
-    if (!request.platformGiven && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QApplication app(argc, argv);
-    installTranslator(request.language);
+    // The PDF needs a GUI application, never a display: the offscreen
+    // platform whatever QT_QPA_PLATFORM or -platform say, so that no
+    // platform plugin can abort for want of one.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("QT_QPA_PLATFORMTHEME");
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
+    char* guiArgv[] = {argv[0], platformOption, offscreen, nullptr};
+    int guiArgc = 3;
+    const QGuiApplication app(guiArgc, guiArgv);
+    installTranslator(language);
     installProgramFonts();
     return CliRunner(request, out, err, in).run();
 }

@@ -1,52 +1,62 @@
 #pragma once
 
-// The command line's calculation: reads a project (a file or standard
-// input), runs the formats it asks for through SizingCalculation::calculate,
-// prints the result and writes the PDF report. Creates no window, no folder
-// and no setting.
+// The command line's runs: reads each project (a file, standard input or a
+// pipe), runs the formats it asks for through the sizing model, checks the
+// plan's capacities when asked, prints the result, writes the PDF report and
+// the changed project. Creates no window, no folder and no setting.
 
 #include "cli/command_line.h"
-#include "core/sizing_inputs.h"
+#include "cli/project_input.h"
+#include "cli/run_outcome.h"
 
 #include <QCoreApplication>
 #include <QString>
-#include <QVector>
 
 #include <optional>
 
 class QIODevice;
-
-// What a run needs from a project file.
-struct ProjectForRun {
-    QString name; // null when the project has none and comes from standard input
-    QVector<FormatInputs> formats; // the formats the project holds, 4X first
-    std::optional<StorageFormat> viewTab; // the tab the project was saved on
-};
+class SizingModel;
 
 class CliRunner {
     Q_DECLARE_TR_FUNCTIONS(CliRunner)
 public:
-    enum ExitStatus { Done = 0, InputsRejected = 1, UsageOrProjectError = 2, ReportNotWritten = 3 };
+    enum ExitStatus {
+        Done = 0,
+        InputsRejected = 1,
+        UsageOrProjectError = 2,
+        ReportNotWritten = 3, // or the result, or the changed project
+        CapacityExceeded = 4,
+    };
+
+    // The more serious of two statuses, in the order 2, 3, 1, 4, 0.
+    static int moreSerious(int a, int b);
 
     // out receives the result only; err every message. in is read for "-".
     CliRunner(const CommandLineRequest& request, QIODevice& out, QIODevice& err, QIODevice& in);
 
-    // Reads the project, then as run(project).
+    // Every project of the request, then the output. Returns the exit status.
     int run();
-    int run(const ProjectForRun& project);
 
 private:
-    std::optional<ProjectForRun> readProject();
-    int writeReport(const CalculationRun& run, const QString& projectName);
+    ProjectOutcome process(ProjectInput& input, const QString& file);
+    // Runs the formats asked for; false when the project failed (outcome says why).
+    bool calculate(const LoadedProject& project, SizingModel& model, ProjectOutcome& outcome);
+    void checkCapacity(const LoadedProject& project, const SizingModel& model, ProjectOutcome& outcome);
+    int writeReport(const FormatOutcome& format, const QString& projectName);
+    int print(const QVector<ProjectOutcome>& projects);
+    void refuse(ProjectOutcome& outcome, int status, const QString& message, const QString& key = QString());
     void fail(const QString& message);
 
     CommandLineRequest request_;
     QIODevice& out_;
     QIODevice& err_;
     QIODevice& in_;
+    OutputContext context_;
 };
 
 // The whole of a mode without a window, for main: the log filter, the
-// application object the mode needs (none for --version, an offscreen one
-// for the report), the translation and the run. Returns the exit status.
+// language (--language, else the window's remembered choice, else Russian),
+// the application object the mode needs (none for --version, an offscreen
+// one for the report, whatever QT_QPA_PLATFORM says), the translation and
+// the run. Returns the exit status.
 int runCommandLine(const CommandLineRequest& request, int& argc, char** argv);

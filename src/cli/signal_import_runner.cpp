@@ -98,10 +98,10 @@ int SignalImportRunner::run()
     document.view.tab = format;
     document.view.shownSource[storageFormatIndex(format)] = 1;
 
-    if (const std::optional<ProjectFileError> error = ProjectFile::writeFile(arguments.saveProject, document)) {
-        fail(tr("Проект не записан (%1): %2").arg(arguments.saveProject, error->text()));
+    if (const std::optional<ProjectFileError> error = ProjectFile::writeFile(request_.saveProjectPath, document)) {
+        fail(tr("Проект не записан (%1): %2").arg(request_.saveProjectPath, error->text()));
         return ProjectNotWritten;
     }
-    fail(tr("Проект записан: %1").arg(arguments.saveProject));
+    fail(tr("Проект записан: %1").arg(request_.saveProjectPath));
     return Done;
 }

@@ -305,6 +305,9 @@ QString ReportDocument::assembleDocument(const CalculationReport& report, const 
     html += QStringLiteral("<p><strong>") + QCoreApplication::translate("ReportGenerator", "Создан")
             + QStringLiteral(":</strong> ")
             + QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")) + QStringLiteral("</p>");
+    if (!settingsNote_.isEmpty())
+        html += QStringLiteral("<p><strong>") + QCoreApplication::translate("ReportGenerator", "Настройки")
+                + QStringLiteral(":</strong> ") + HtmlText::escape(settingsNote_) + QStringLiteral("</p>");
     html += QStringLiteral("<h2>") + QCoreApplication::translate("ReportGenerator", "Параметры")
             + QStringLiteral("</h2>");
     html += createParametersTable(version, report.sources, dbConfig, serviceOverhead);

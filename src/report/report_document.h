@@ -20,6 +20,10 @@ public:
     void setProjectName(const QString& name) { projectName_ = name; }
     const QString& projectName() const { return projectName_; }
 
+    // Where the run's settings came from ("из проекта", …), shown under the
+    // creation line; empty for none.
+    void setSettingsNote(const QString& note) { settingsNote_ = note; }
+
     // Where generateHTML reports a report it refuses; without one, the log only.
     void setFailureHandler(ReportFailureHandler handler) { onFailure_ = std::move(handler); }
 
@@ -64,5 +68,6 @@ public:
 
 private:
     QString projectName_;
+    QString settingsNote_;
     ReportFailureHandler onFailure_;
 };

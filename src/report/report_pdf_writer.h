@@ -36,6 +36,8 @@ public:
 
     // The project the first page and the PDF's title name; empty for none.
     void setProjectName(const QString& name) { document_.setProjectName(name); }
+    // Where the run's settings came from, under the first page's creation line.
+    void setSettingsNote(const QString& note) { document_.setSettingsNote(note); }
 
     // Prints a finished run with the database parameters, interval class and
     // settings that run used, never what the tabs show now.

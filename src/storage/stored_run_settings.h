@@ -6,10 +6,14 @@
 // window keeps its SettingsManager, whose reading rules these are.
 
 #include "core/project_file.h"
+#include "storage/settings_file_guard.h"
 
 #include <QString>
 
 namespace StoredRunSettings {
+
+// The largest settings file read; a settings file is a few hundred bytes.
+inline constexpr qint64 kMaxFileSize = SettingsFileGuard::kMaxFileSize;
 
 // settings.ini in the application-data location (the file SettingsManager keeps).
 QString filePath();
@@ -18,5 +22,13 @@ QString filePath();
 // anything but a regular file there) gives the built-in defaults; values Qt
 // would decode as "@Variant(...)" are left out, as the window leaves them out.
 RunSettingsByFormat read(const QString& path = filePath());
+
+// The key under which the window remembers the interface's language
+// ("ru" or "en"), in the same file.
+inline const char kLanguageKey[] = "Settings/language";
+
+// The remembered language, "ru" or "en"; empty when none is remembered (or
+// the file holds anything else there), read the way read() reads.
+QString rememberedLanguage(const QString& path = filePath());
 
 } // namespace StoredRunSettings

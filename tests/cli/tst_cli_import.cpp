@@ -2,7 +2,7 @@
 // display, the project it writes calculated by the program again, every
 // exit status, and nothing written when the list is refused.
 
-#include "support/lumetra_test.h"
+#include "support/lumetra_test_core.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,10 +139,11 @@ void CliImportTest::examplesMakeTheExampleProject()
         const Outcome got = run({"--calculate", path("imported.lumetra"), "--format", format, "--output", "json"});
         QCOMPARE(want.status, 0);
         QCOMPARE(got.status, 0);
-        const QJsonObject wantJson = QJsonDocument::fromJson(want.out).object();
-        const QJsonObject gotJson = QJsonDocument::fromJson(got.out).object();
-        QVERIFY(!wantJson.value("formats").toArray().isEmpty());
-        QCOMPARE(gotJson.value("formats"), wantJson.value("formats"));
+        const auto formatsOf = [](const QByteArray& json) {
+            return QJsonDocument::fromJson(json).object().value("projects").toArray().at(0).toObject().value("formats");
+        };
+        QVERIFY(!formatsOf(want.out).toArray().isEmpty());
+        QCOMPARE(formatsOf(got.out), formatsOf(want.out));
     }
     const QJsonObject wantProject = readJson(station);
     const QJsonObject gotProject = readJson(path("imported.lumetra"));
@@ -273,5 +274,5 @@ void CliImportTest::unknownKeysOfTheProject()
     QVERIFY(!readJson(path("out.lumetra")).contains("colour"));
 }
 
-LUMETRA_TEST_MAIN(CliImportTest)
+LUMETRA_CORE_TEST_MAIN(CliImportTest)
 #include "tst_cli_import.moc"

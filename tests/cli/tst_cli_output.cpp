@@ -1,10 +1,10 @@
 // The command line's output reads every figure by its id: with the engine's
-// texts reworded, JSON and CSV carry the same ids, values, totals, disk and
-// RAM (only the engine's own texts differ), and the text output, which names
-// figures as the report does, is the same to the byte in both languages.
+// texts reworded, JSON carries the same ids, values, totals, disk and RAM
+// (only the engine's own texts differ), and CSV and the text output, which
+// name figures as the report does, are the same to the byte in both languages.
 
 #include "cli/cli_output.h"
-#include "support/lumetra_test.h"
+#include "support/lumetra_test_core.h"
 #include "support/reworded_figures.h"
 
 #include <QJsonArray>
@@ -28,10 +28,31 @@ QVector<CalculationRun> calculateProject()
     return runs;
 }
 
+QVector<ProjectOutcome> outcomeOf(const QString& name, const QVector<CalculationRun>& runs)
+{
+    ProjectOutcome project;
+    project.file = QStringLiteral("substation.lumetra");
+    project.name = name;
+    for (const CalculationRun& run : runs)
+        project.formats.append({run, SettingsSource::Defaults, std::nullopt});
+    return {project};
+}
+
+OutputContext context(bool steps)
+{
+    OutputContext context;
+    context.settings.source = SettingsSource::Defaults;
+    context.steps = steps;
+    return context;
+}
+
 // The engine's texts of a JSON output, swapped for those of `other`; false
 // when a text was not reworded.
-bool takeTextsOf(QJsonObject& root, const QJsonObject& other)
+bool takeTextsOf(QJsonObject& document, const QJsonObject& otherDocument)
 {
+    QJsonArray projects = document.value("projects").toArray();
+    QJsonObject root = projects.at(0).toObject();
+    const QJsonObject other = otherDocument.value("projects").toArray().at(0).toObject();
     QJsonArray formats = root.value("formats").toArray();
     const QJsonArray otherFormats = other.value("formats").toArray();
     if (formats.size() != otherFormats.size())
@@ -67,6 +88,8 @@ bool takeTextsOf(QJsonObject& root, const QJsonObject& other)
         formats[f] = format;
     }
     root.insert("formats", formats);
+    projects[0] = root;
+    document.insert("projects", projects);
     return true;
 }
 
@@ -99,56 +122,53 @@ void CliOutputTest::rewordedEngineTexts()
     const QString project = QStringLiteral("Подстанция");
 
     // JSON: everything but the engine's texts is the same.
-    const QJsonObject expected = QJsonDocument::fromJson(CliOutput::json(project, plain)).object();
-    QJsonObject actual = QJsonDocument::fromJson(CliOutput::json(project, reworded)).object();
+    const QJsonObject expected =
+        QJsonDocument::fromJson(CliOutput::json(outcomeOf(project, plain), context(false))).object();
+    QJsonObject actual = QJsonDocument::fromJson(CliOutput::json(outcomeOf(project, reworded), context(false))).object();
     QVERIFY(!expected.isEmpty() && !actual.isEmpty());
     QVERIFY(takeTextsOf(actual, expected));
     QCOMPARE(actual, expected);
-    for (const QJsonValue format : expected.value("formats").toArray()) {
+    QCOMPARE(expected.value("schemaVersion").toInt(), 2);
+    QCOMPARE(expected.value("unit").toString(), QStringLiteral("MiB"));
+    for (const QJsonValue format : expected.value("projects")[0]["formats"].toArray()) {
         QVERIFY(format["disk"].toDouble() > 0.0 && format["ram"].toDouble() > 0.0);
         for (const QJsonValue source : format["sources"].toArray()) {
             for (const QJsonValue result : source["results"].toArray())
                 QVERIFY(!result["id"].toString().isEmpty());
-            for (const QJsonValue step : source["steps"].toArray())
+            for (const QJsonValue step : source["steps"].toArray()) {
                 QVERIFY(!step["id"].toString().isEmpty());
+                QCOMPARE(step["unit"].toString(), QStringLiteral("MiB"));
+            }
         }
     }
 
-    // CSV: the same rows; a result's name is the engine's own text (none
-    // of them needs quoting).
-    const QStringList expectedRows = QString::fromUtf8(CliOutput::csv(plain)).split(QStringLiteral("\r\n"));
-    const QStringList actualRows = QString::fromUtf8(CliOutput::csv(reworded)).split(QStringLiteral("\r\n"));
-    QCOMPARE(actualRows.size(), expectedRows.size());
-    int row = 1;
-    for (int f = 0; f < reworded.size(); ++f) {
-        const std::vector<MemoryResult>& results = reworded.at(f).report.results;
-        for (std::size_t r = 0; r < results.size(); ++r, ++row) {
-            QStringList fields = actualRows.at(row).split(QLatin1Char(','));
-            QCOMPARE(fields.size(), 5);
-            QCOMPARE(fields.at(3), QString::fromStdString(results[r].name));
-            fields[3] = QString::fromStdString(plain.at(f).report.results.at(r).name);
-            QCOMPARE(fields.join(QLatin1Char(',')), expectedRows.at(row));
-        }
-        // Total, disk and RAM of every source and of the format.
-        const int summaryRows = 3 * (static_cast<int>(reworded.at(f).report.sources.size()) + 1);
-        for (int i = 0; i < summaryRows; ++i, ++row)
-            QCOMPARE(actualRows.at(row), expectedRows.at(row));
-    }
-    QCOMPARE(row + 1, expectedRows.size()); // the last line end leaves an empty piece
-
-    // Text: figures are named as the report names them, by id.
+    // CSV and text: figures are named as the report names them, by id.
     for (const bool english : {false, true}) {
         LumetraTest::EnglishCatalogue catalogue;
         if (!english)
             catalogue.remove();
         else
             QVERIFY(catalogue.isLoaded());
-        const QByteArray text = CliOutput::text(project, plain, true);
-        QCOMPARE(CliOutput::text(project, reworded, true), text);
-        QVERIFY(text.contains(english ? "Total database size (DatabaseSizeEstimation)"
-                                      : "Общий размер базы данных (DatabaseSizeEstimation)"));
+        const QByteArray csv = CliOutput::csv(outcomeOf(project, plain), context(false));
+        QCOMPARE(CliOutput::csv(outcomeOf(project, reworded), context(false)), csv);
+        QVERIFY(csv.startsWith(english ? "project,format,source,id,name,value\r\n"
+                                       : "проект,формат,источник,код,название,значение\r\n"));
+        const QByteArray text = CliOutput::text(outcomeOf(project, plain), context(true));
+        QCOMPARE(CliOutput::text(outcomeOf(project, reworded), context(true)), text);
+        for (const QByteArray& output : {csv, text})
+            QVERIFY(output.contains(english ? "Total database size (DatabaseSizeEstimation)"
+                                            : "Общий размер базы данных (DatabaseSizeEstimation)"));
+        // One language throughout: no Cyrillic left in the English output but
+        // the project's name (and the 3X formulas' own symbols, shown with --steps only).
+        if (english) {
+            for (const QByteArray& output : {csv, CliOutput::text(outcomeOf(project, plain), context(false))}) {
+                const QString shown = QString::fromUtf8(output).remove(project);
+                for (const QChar c : shown)
+                    QVERIFY2(c.script() != QChar::Script_Cyrillic, qPrintable(shown));
+            }
+        }
     }
 }
 
-LUMETRA_TEST_MAIN(CliOutputTest)
+LUMETRA_CORE_TEST_MAIN(CliOutputTest)
 #include "tst_cli_output.moc"

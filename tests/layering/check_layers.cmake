@@ -21,7 +21,7 @@ set(qt_modules_storage "QtCore")
 set(qt_modules_signals "QtCore")
 # The report prints through QPdfWriter: no widgets, no printer support.
 set(qt_modules_report  "QtCore;QtGui")
-set(qt_modules_cli     "QtCore;QtGui;QtWidgets")
+set(qt_modules_cli     "QtCore;QtGui")
 set(qt_modules_ui      "QtCore;QtGui;QtWidgets;QtSvg")
 set(qt_modules_app     "QtCore;QtGui;QtWidgets")
 
