@@ -459,6 +459,18 @@ characters (UTF-8):</translation>
         <source>Ёмкость не проверить (%1): в проекте не заданы ни plan.diskCapacityGB, ни plan.ramCapacityGB; укажите --disk-capacity или --ram-capacity.</source>
         <translation>The capacity cannot be checked (%1): the project sets neither plan.diskCapacityGB nor plan.ramCapacityGB; give --disk-capacity or --ram-capacity.</translation>
     </message>
+    <message>
+        <source>Проект не открыт (%1): ключи, которых нет в формате файла (--strict): %2</source>
+        <translation>The project was not opened (%1): keys the file format does not know (--strict): %2</translation>
+    </message>
+    <message>
+        <source>Ключи, которых нет в формате файла, пропущены (%1): %2</source>
+        <translation>Keys the file format does not know were skipped (%1): %2</translation>
+    </message>
+    <message>
+        <source>Значения округлены до точности полей (%1): %2</source>
+        <translation>Values rounded to the precision of their fields (%1): %2</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -549,6 +561,74 @@ characters (UTF-8):</translation>
     <message>
         <source>Параметры:</source>
         <translation>Options:</translation>
+    </message>
+    <message>
+        <source>СПИСОК</source>
+        <translation>LIST</translation>
+    </message>
+    <message>
+        <source>С --import-signals: взять остальное (базу данных, настройки, другой формат) из этого проекта.</source>
+        <translation>With --import-signals: take everything else (database, settings, the other format) from this project.</translation>
+    </message>
+    <message>
+        <source>ПРОЕКТ</source>
+        <translation>PROJECT</translation>
+    </message>
+    <message>
+        <source>С --import-signals: лист книги XLSX (по умолчанию первый).</source>
+        <translation>With --import-signals: the sheet of an XLSX workbook (the first by default).</translation>
+    </message>
+    <message>
+        <source>ЛИСТ</source>
+        <translation>SHEET</translation>
+    </message>
+    <message>
+        <source>С --import-signals: столбец поля, например type=&quot;Тип данных&quot;; поля signal, source, type, rate, period, length; можно повторять.</source>
+        <translation>With --import-signals: the column of a field, e.g. type=&quot;Data type&quot;; fields signal, source, type, rate, period, length; repeatable.</translation>
+    </message>
+    <message>
+        <source>ПОЛЕ=ЗАГОЛОВОК</source>
+        <translation>FIELD=HEADER</translation>
+    </message>
+    <message>
+        <source>С --import-signals: частота строк без частоты и периода, записей/сек, или период с единицей (&quot;10 s&quot;).</source>
+        <translation>With --import-signals: the rate of rows with neither rate nor period, records/sec, or a period with its unit (&quot;10 s&quot;).</translation>
+    </message>
+    <message>
+        <source>ЧАСТОТА|ПЕРИОД</source>
+        <translation>RATE|PERIOD</translation>
+    </message>
+    <message>
+        <source>После --import-signals нужен файл списка сигналов.</source>
+        <translation>--import-signals needs a signal list file.</translation>
+    </message>
+    <message>
+        <source>С --import-signals нужен --save-project ФАЙЛ.lumetra: куда записать проект.</source>
+        <translation>--import-signals needs --save-project FILE.lumetra: where to write the project.</translation>
+    </message>
+    <message>
+        <source>После --into нужен файл проекта.</source>
+        <translation>--into needs a project file.</translation>
+    </message>
+    <message>
+        <source>Неверный --map «%1»: ожидается ПОЛЕ=ЗАГОЛОВОК, поле одно из signal, source, type, rate, period, length.</source>
+        <translation>Invalid --map &quot;%1&quot;: expected FIELD=HEADER, the field one of signal, source, type, rate, period, length.</translation>
+    </message>
+    <message>
+        <source>Неверный --default-rate «%1»: ожидается частота в записях/сек (&quot;2&quot;, &quot;0.5&quot;) или период с единицей (&quot;500 ms&quot;, &quot;1 h&quot;).</source>
+        <translation>Invalid --default-rate &quot;%1&quot;: expected a rate in records/sec (&quot;2&quot;, &quot;0.5&quot;) or a period with its unit (&quot;500 ms&quot;, &quot;1 h&quot;).</translation>
+    </message>
+    <message>
+        <source>параметры импорта</source>
+        <translation>import options</translation>
+    </message>
+    <message>
+        <source>Импорт списка сигналов:</source>
+        <translation>Importing a signal list:</translation>
+    </message>
+    <message>
+        <source>Импорт: 0 — проект записан; 1 — список отклонён, ничего не записано; 2 — ошибка в параметрах или файл не прочитан; 3 — проект не записан.</source>
+        <translation>Import: 0 — the project is written; 1 — the list is refused, nothing written; 2 — usage error or a file not read; 3 — the project not written.</translation>
     </message>
     <message>
         <source>Не рассчитывать проект с ключами, которых нет в формате файла.</source>
@@ -709,6 +789,14 @@ characters (UTF-8):</translation>
     <message>
         <source>С несколькими проектами — самый серьёзный из их кодов, в порядке 2, 3, 1, 4.</source>
         <translation>With several projects, the most serious of their statuses, in the order 2, 3, 1, 4.</translation>
+    </message>
+    <message>
+        <source>Создать источники проекта из списка сигналов (CSV или XLSX) без окна и записать проект в --save-project.</source>
+        <translation>Make a project&apos;s sources from a signal list (CSV or XLSX) without a window and write the project to --save-project.</translation>
+    </message>
+    <message>
+        <source>Лишний аргумент: %1</source>
+        <translation>Unexpected argument: %1</translation>
     </message>
 </context>
 <context>
@@ -1552,6 +1640,14 @@ characters (UTF-8):</translation>
     <message>
         <source>Проект сохранён с последними верными значениями этих полей:</source>
         <translation>The project was saved with the last valid values of these fields:</translation>
+    </message>
+    <message>
+        <source>Импорт списка сигналов…</source>
+        <translation>Import signal list…</translation>
+    </message>
+    <message>
+        <source>Создать источники вкладки из списка сигналов (CSV или XLSX)</source>
+        <translation>Make the tab&apos;s sources from a signal list (CSV or XLSX)</translation>
     </message>
     <message>
         <source>Неизвестные ключи</source>
@@ -2555,6 +2651,312 @@ string type signals</translation>
     <message>
         <source>файл не удалось записать</source>
         <translation>the file could not be written</translation>
+    </message>
+</context>
+<context>
+    <name>SignalImportDialog</name>
+    <message>
+        <source>Сигнал (тег):</source>
+        <translation>Signal (tag):</translation>
+    </message>
+    <message>
+        <source>Источник:</source>
+        <translation>Source:</translation>
+    </message>
+    <message>
+        <source>Тип данных:</source>
+        <translation>Data type:</translation>
+    </message>
+    <message>
+        <source>Частота, записей/сек:</source>
+        <translation>Rate, records/sec:</translation>
+    </message>
+    <message>
+        <source>Период:</source>
+        <translation>Period:</translation>
+    </message>
+    <message>
+        <source>Длина строки:</source>
+        <translation>String length:</translation>
+    </message>
+    <message>
+        <source>Импорт списка сигналов</source>
+        <translation>Import signal list</translation>
+    </message>
+    <message>
+        <source>Выберите файл списка сигналов: CSV (разделители , ; табуляция |) или книгу XLSX.</source>
+        <translation>Choose a signal list file: CSV (delimiters , ; tab |) or an XLSX workbook.</translation>
+    </message>
+    <message>
+        <source>Файл списка сигналов: CSV, TXT или XLSX</source>
+        <translation>The signal list file: CSV, TXT or XLSX</translation>
+    </message>
+    <message>
+        <source>Выбрать…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>Выбрать файл списка сигналов</source>
+        <translation>Choose the signal list file</translation>
+    </message>
+    <message>
+        <source>Лист книги XLSX, из которого читается список</source>
+        <translation>The sheet of the XLSX workbook the list is read from</translation>
+    </message>
+    <message>
+        <source>Кодировка текстового файла; «Автоматически» узнаёт UTF-8, UTF-16 и Windows-1251</source>
+        <translation>The text file&apos;s encoding; &quot;Automatic&quot; recognises UTF-8, UTF-16 and Windows-1251</translation>
+    </message>
+    <message>
+        <source>Автоматически</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>Разделитель столбцов текстового файла</source>
+        <translation>The column delimiter of the text file</translation>
+    </message>
+    <message>
+        <source>Запятая ,</source>
+        <translation>Comma ,</translation>
+    </message>
+    <message>
+        <source>Точка с запятой ;</source>
+        <translation>Semicolon ;</translation>
+    </message>
+    <message>
+        <source>Табуляция</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>Черта |</source>
+        <translation>Bar |</translation>
+    </message>
+    <message>
+        <source>Формат, источники которого создаются из списка</source>
+        <translation>The format whose sources the list makes</translation>
+    </message>
+    <message>
+        <source>Заменить источники</source>
+        <translation>Replace sources</translation>
+    </message>
+    <message>
+        <source>Источники списка займут место источников вкладки</source>
+        <translation>The list&apos;s sources take the place of the tab&apos;s sources</translation>
+    </message>
+    <message>
+        <source>Добавить к источникам</source>
+        <translation>Add to sources</translation>
+    </message>
+    <message>
+        <source>Источники списка встанут после источников вкладки, с номерами после наибольшего</source>
+        <translation>The list&apos;s sources come after the tab&apos;s sources, numbered after the highest</translation>
+    </message>
+    <message>
+        <source>Файл:</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <source>Лист:</source>
+        <translation>Sheet:</translation>
+    </message>
+    <message>
+        <source>Кодировка:</source>
+        <translation>Encoding:</translation>
+    </message>
+    <message>
+        <source>Разделитель:</source>
+        <translation>Delimiter:</translation>
+    </message>
+    <message>
+        <source>Формат:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>Столбцы</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>Столбец поля «%1»: найденный по заголовку, выбранный или никакой</source>
+        <translation>The column of the field &quot;%1&quot;: found by its header, chosen, or none</translation>
+    </message>
+    <message>
+        <source>Типы данных</source>
+        <translation>Data types</translation>
+    </message>
+    <message>
+        <source>Типы данных списка и строки программы, в которые они попадают; нераспознанные типы пропускаются, пока для них не выбрана строка</source>
+        <translation>The list&apos;s data types and the program&apos;s rows they go to; unrecognised types are skipped until a row is chosen for them</translation>
+    </message>
+    <message>
+        <source>Тип в списке</source>
+        <translation>Type in the list</translation>
+    </message>
+    <message>
+        <source>Строк</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>Строка программы</source>
+        <translation>Program row</translation>
+    </message>
+    <message>
+        <source>Первые строки файла</source>
+        <translation>First rows of the file</translation>
+    </message>
+    <message>
+        <source>Начало файла как оно есть; строка заголовков выделена</source>
+        <translation>The start of the file as it is; the header row in bold</translation>
+    </message>
+    <message>
+        <source>Источники, которые будут созданы</source>
+        <translation>Sources to be made</translation>
+    </message>
+    <message>
+        <source>Источники из списка: номер, имя, число сигналов и записей в секунду</source>
+        <translation>The list&apos;s sources: number, name, signals and records per second</translation>
+    </message>
+    <message>
+        <source>Номер</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Имя</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Сигналов</source>
+        <translation>Signals</translation>
+    </message>
+    <message>
+        <source>Записей/сек</source>
+        <translation>Records/sec</translation>
+    </message>
+    <message>
+        <source>например 1, 0.5 или 500 мс</source>
+        <translation>e.g. 1, 0.5 or 500 ms</translation>
+    </message>
+    <message>
+        <source>Частота строк без частоты и периода: записей в секунду (2, 0.5) или период с единицей (500 мс, 10 с, 1 ч)</source>
+        <translation>The rate of rows with neither rate nor period: records per second (2, 0.5) or a period with its unit (500 ms, 10 s, 1 h)</translation>
+    </message>
+    <message>
+        <source>Чтение списка</source>
+        <translation>Reading the list</translation>
+    </message>
+    <message>
+        <source>Прервать чтение</source>
+        <translation>Stop reading</translation>
+    </message>
+    <message>
+        <source>Прервать чтение списка; ничего не изменится</source>
+        <translation>Stop reading the list; nothing changes</translation>
+    </message>
+    <message>
+        <source>Итог</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>Источники, сигналы, пропущенные строки с номерами и причинами; текст можно копировать</source>
+        <translation>Sources, signals, skipped rows with their lines and reasons; the text can be copied</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Скопировать итог в буфер обмена</source>
+        <translation>Copy the summary to the clipboard</translation>
+    </message>
+    <message>
+        <source>Импортировать</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Закрыть окно импорта</source>
+        <translation>Close the import window</translation>
+    </message>
+    <message>
+        <source>Список сигналов</source>
+        <translation>Signal list</translation>
+    </message>
+    <message>
+        <source>Списки сигналов (*.csv *.txt *.tsv *.xlsx);;Все файлы (*)</source>
+        <translation>Signal lists (*.csv *.txt *.tsv *.xlsx);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Автоматически: «%1»</source>
+        <translation>Automatic: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Нет столбца</source>
+        <translation>No column</translation>
+    </message>
+    <message>
+        <source>Чтение списка…</source>
+        <translation>Reading the list…</translation>
+    </message>
+    <message>
+        <source>Чтение списка прервано; ничего не изменено.</source>
+        <translation>Reading the list was stopped; nothing was changed.</translation>
+    </message>
+    <message>
+        <source>Строка программы для типа «%1»</source>
+        <translation>The program row for the type &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Неоднозначен: выберите</source>
+        <translation>Ambiguous: choose</translation>
+    </message>
+    <message>
+        <source>Не распознан: пропуск</source>
+        <translation>Unrecognised: skipped</translation>
+    </message>
+    <message>
+        <source>Не импортировать</source>
+        <translation>Do not import</translation>
+    </message>
+    <message>
+        <source>Частота «%1» не распознана: введите записей в секунду (2, 0.5) или период с единицей (500 мс, 10 с, 1 ч).</source>
+        <translation>The rate &quot;%1&quot; is not recognised: enter records per second (2, 0.5) or a period with its unit (500 ms, 10 s, 1 h).</translation>
+    </message>
+    <message>
+        <source>Строк без частоты и периода: %1. Их частота:</source>
+        <translation>Rows with neither rate nor period: %1. Their rate:</translation>
+    </message>
+    <message>
+        <source>Импорт выполнен.</source>
+        <translation>Import done.</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Записать источники списка во вкладку формата</source>
+        <translation>Put the list&apos;s sources into the format&apos;s tab</translation>
+    </message>
+</context>
+<context>
+    <name>SignalImportRunner</name>
+    <message>
+        <source>Проект не открыт (%1): %2</source>
+        <translation>The project was not opened (%1): %2</translation>
+    </message>
+    <message>
+        <source>Список сигналов не прочитан (%1): %2</source>
+        <translation>The signal list was not read (%1): %2</translation>
+    </message>
+    <message>
+        <source>Проект не записан (%1): %2</source>
+        <translation>The project was not written (%1): %2</translation>
+    </message>
+    <message>
+        <source>Проект записан: %1</source>
+        <translation>Project written: %1</translation>
     </message>
 </context>
 <context>

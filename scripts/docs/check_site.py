@@ -46,7 +46,7 @@ NETWORK = re.compile(r"(https?:)?//[A-Za-z0-9]", re.I)
 SVG_NAMESPACES = re.compile(r'xmlns(:xlink)?="http://www\.w3\.org/(2000/svg|1999/xlink)"')
 CSS_URL = re.compile(r"url\(\s*['\"]?([^'\")]+)['\"]?\s*\)")
 PAGE_NAME = re.compile(r"^[a-z0-9_]+\.htm$")
-OUTLINE_SIZE = 37
+OUTLINE_SIZE = 38
 
 # Elements whose end tag must be written; a missing one usually means a slip in a hand-written page.
 BALANCED = {"div", "table", "ul", "ol", "dl", "section", "main", "nav", "header", "footer", "figure",

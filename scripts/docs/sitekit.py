@@ -66,6 +66,7 @@ OUTLINE = [
     ("1.4.", "Типовые задачи", "Common tasks", "tipovye_zadachi.htm"),
     ("1.4.1.", "Подбор диска и ОЗУ сервера", "Choosing a server's disk and RAM", "podbor_diska_i_ozu_servera.htm"),
     ("1.4.2.", "Сравнение 4X и 3X", "Comparing 4X and 3X", "sravnenie_4x_i_3x.htm"),
+    ("1.4.3.", "Импорт списка сигналов", "Importing a signal list", "import_spiska_signalov.htm"),
     ("1.5.", "Командная строка", "Command line", "komandnaya_stroka.htm"),
     ("1.6.", "Устранение неполадок", "Troubleshooting", "ustranenie_nepoladok.htm"),
     ("1.7.", "Глоссарий", "Glossary", "glossarij.htm"),

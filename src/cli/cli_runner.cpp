@@ -1,6 +1,7 @@
 #include "cli/cli_runner.h"
 
 #include "cli/cli_output.h"
+#include "cli/signal_import_runner.h"
 #include "cli/project_comparison.h"
 #include "core/plan_figures.h"
 #include "core/project_file.h"
@@ -434,6 +435,13 @@ int runCommandLine(const CommandLineRequest& request, int& argc, char** argv)
                    + CliRunner::tr("Справка: LumetraCalculator --help") + QLatin1Char('\n'))
                       .toUtf8());
         return CliRunner::UsageOrProjectError;
+    }
+
+    if (request.mode == CommandLineMode::ImportSignals) {
+        // The summary's language needs the application object's translator.
+        const QCoreApplication app(argc, argv);
+        installTranslator(language);
+        return SignalImportRunner(request, err).run();
     }
 
     if (request.reportPath.isEmpty()) {

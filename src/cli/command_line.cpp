@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 #include "core/version.h"
+#include "signals/list_columns.h"
+#include "signals/list_values.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -107,6 +109,36 @@ struct Options {
     }
 };
 
+// The options of --import-signals, kept apart from the calculation's; the
+// project is written to --save-project.
+struct ImportOptions {
+    QCommandLineOption importSignals{
+        QStringLiteral("import-signals"),
+        CommandLine::tr("Создать источники проекта из списка сигналов (CSV или XLSX) без окна и записать проект "
+                        "в --save-project."),
+        CommandLine::tr("СПИСОК")};
+    QCommandLineOption into{QStringLiteral("into"),
+                            CommandLine::tr("С --import-signals: взять остальное (базу данных, настройки, другой "
+                                            "формат) из этого проекта."),
+                            CommandLine::tr("ПРОЕКТ")};
+    QCommandLineOption sheet{QStringLiteral("sheet"),
+                             CommandLine::tr("С --import-signals: лист книги XLSX (по умолчанию первый)."),
+                             CommandLine::tr("ЛИСТ")};
+    QCommandLineOption map{QStringLiteral("map"),
+                           CommandLine::tr("С --import-signals: столбец поля, например type=\"Тип данных\"; "
+                                           "поля signal, source, type, rate, period, length; можно повторять."),
+                           CommandLine::tr("ПОЛЕ=ЗАГОЛОВОК")};
+    QCommandLineOption defaultRate{
+        QStringLiteral("default-rate"),
+        CommandLine::tr("С --import-signals: частота строк без частоты и периода, записей/сек, или период с "
+                        "единицей (\"10 s\")."),
+        CommandLine::tr("ЧАСТОТА|ПЕРИОД")};
+
+    QList<QCommandLineOption> all() const { return {importSignals, into, sheet, map, defaultRate}; }
+    // The options that mean something only with --import-signals.
+    QList<const QCommandLineOption*> dependent() const { return {&into, &sheet, &map, &defaultRate}; }
+};
+
 CommandLineRequest usageError(const QString& message, const QString& language = QString())
 {
     CommandLineRequest request;
@@ -193,6 +225,66 @@ bool CommandLine::namesStandardInput(const QString& path)
         || path == QLatin1String("/proc/self/fd/0");
 }
 
+namespace {
+
+// --import-signals and the options it takes; anything else is refused.
+CommandLineRequest parseImport(const QCommandLineParser& parser, const Options& options,
+                               const ImportOptions& importOptions, CommandLineRequest request)
+{
+    const auto refuse = [&request](const QString& message) { return usageError(message, request.language); };
+    const QList<QCommandLineOption> taken{options.format, options.saveProject, options.strict, options.language,
+                                          options.verbose};
+    for (const QCommandLineOption& option : options.all()) {
+        bool allowed = false;
+        for (const QCommandLineOption& ok : taken)
+            allowed = allowed || ok.names() == option.names();
+        if (!allowed && parser.isSet(option))
+            return refuse(CommandLine::tr("%1 не сочетается с %2.")
+                              .arg(spelled(option), spelled(importOptions.importSignals)));
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return refuse(CommandLine::tr("Лишний аргумент: %1").arg(parser.positionalArguments().first()));
+
+    request.mode = CommandLineMode::ImportSignals;
+    SignalImportArguments& import = request.import;
+    import.listFile = parser.value(importOptions.importSignals);
+    if (import.listFile.isEmpty())
+        return refuse(CommandLine::tr("После --import-signals нужен файл списка сигналов."));
+    request.saveProjectPath = parser.value(options.saveProject);
+    if (request.saveProjectPath.isEmpty())
+        return refuse(CommandLine::tr("С --import-signals нужен --save-project ФАЙЛ.lumetra: куда записать проект."));
+    import.intoProject = parser.value(importOptions.into);
+    if (parser.isSet(importOptions.into) && import.intoProject.isEmpty())
+        return refuse(CommandLine::tr("После --into нужен файл проекта."));
+    import.sheet = parser.value(importOptions.sheet);
+    // With --into, as with --calculate: a project with keys the format does not know is refused.
+    request.strict = parser.isSet(options.strict);
+    if (parser.isSet(options.format)) {
+        request.format = storageFormatFromName(parser.value(options.format));
+        if (!request.format)
+            return refuse(CommandLine::tr("Неизвестный формат «%1»: ожидается 4X или 3X.")
+                              .arg(parser.value(options.format)));
+    }
+    ColumnChoices choices;
+    for (const QString& map : parser.values(importOptions.map)) {
+        if (!ListColumns::addChoice(map, &choices))
+            return refuse(CommandLine::tr("Неверный --map «%1»: ожидается ПОЛЕ=ЗАГОЛОВОК, поле одно из signal, "
+                                          "source, type, rate, period, length.")
+                              .arg(map));
+        import.columnMaps.append(map);
+    }
+    if (parser.isSet(importOptions.defaultRate)) {
+        import.defaultRate = parser.value(importOptions.defaultRate);
+        if (!ListValues::parseRateOrPeriod(import.defaultRate))
+            return refuse(CommandLine::tr("Неверный --default-rate «%1»: ожидается частота в записях/сек (\"2\", "
+                                          "\"0.5\") или период с единицей (\"500 ms\", \"1 h\").")
+                              .arg(import.defaultRate));
+    }
+    return request;
+}
+
+} // namespace
+
 CommandLineRequest CommandLine::parse(const QStringList& arguments)
 {
     bool platformGiven = false;
@@ -202,6 +294,8 @@ CommandLineRequest CommandLine::parse(const QStringList& arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const Options options;
     parser.addOptions(options.all());
+    const ImportOptions importOptions;
+    parser.addOptions(importOptions.all());
     if (!parser.parse(ours)) {
         CommandLineRequest request = usageError(parser.errorText());
         // The message is still shown in the language asked for, when that much was readable.
@@ -237,6 +331,14 @@ CommandLineRequest CommandLine::parse(const QStringList& arguments)
             return refuse(tr("--version не сочетается с %1.").arg(parser.positionalArguments().first()));
         request.mode = CommandLineMode::Version;
         return request;
+    }
+
+    if (parser.isSet(importOptions.importSignals))
+        return parseImport(parser, options, importOptions, std::move(request));
+    for (const QCommandLineOption* importOnly : importOptions.dependent()) {
+        if (parser.isSet(*importOnly))
+            return refuse(tr("Параметр %1 действует только вместе с %2.")
+                              .arg(spelled(*importOnly), spelled(importOptions.importSignals)));
     }
 
     // The mode: at most one of the three options that take projects.
@@ -397,8 +499,10 @@ QString CommandLine::helpText()
 {
     // Written here rather than by QCommandLineParser, whose headings exist in English only.
     const Options options;
+    const ImportOptions importOptions;
+    const QList<QCommandLineOption> all = options.all() + importOptions.all();
     QStringList names;
-    for (const QCommandLineOption& option : options.all()) {
+    for (const QCommandLineOption& option : all) {
         QStringList spelledNames;
         for (const QString& name : option.names())
             spelledNames.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
@@ -436,14 +540,18 @@ QString CommandLine::helpText()
         << program << "--calculate " << file << "|-" << more << '\n'
         << program << "--check " << file << "|-" << more << '\n'
         << program << "--compare " << tr("ФАЙЛ_А ФАЙЛ_Б") << " [" << tr("параметры") << "]\n"
+        << program << "--import-signals " << tr("СПИСОК") << " --save-project " << file << ".lumetra ["
+        << tr("параметры импорта") << "]\n"
         << program << "--help | --version\n"
         << '\n'
         << tr("Расчёт дискового пространства и оперативной памяти архивной базы данных Lumetra.") << '\n'
         << tr("Без параметров открывается окно программы; с файлом проекта — окно с этим проектом.") << '\n'
         << '\n'
         << tr("Параметры:") << '\n';
-    const QList<QCommandLineOption> all = options.all();
+    const int calculationOptions = options.all().size();
     for (int i = 0; i < all.size(); ++i) {
+        if (i == calculationOptions)
+            out << '\n' << tr("Импорт списка сигналов:") << '\n';
         const QString& name = names.at(i);
         out << QStringLiteral("  ") << name;
         if (name.size() > kNameWidth)
@@ -463,6 +571,9 @@ QString CommandLine::helpText()
     for (int status = 0; status < 5; ++status)
         out << "  " << status << "  " << statuses[status] << '\n';
     out << tr("С несколькими проектами — самый серьёзный из их кодов, в порядке 2, 3, 1, 4.") << '\n';
+    out << tr("Импорт: 0 — проект записан; 1 — список отклонён, ничего не записано; 2 — ошибка в параметрах "
+              "или файл не прочитан; 3 — проект не записан.")
+        << '\n';
     out.flush();
     return text;
 }

@@ -14,7 +14,7 @@
 
 #include <optional>
 
-enum class CommandLineMode { Window, Help, Version, Calculate, Check, Compare, UsageError };
+enum class CommandLineMode { Window, Help, Version, Calculate, Check, Compare, ImportSignals, UsageError };
 
 enum class OutputKind { Text, Json, Csv };
 
@@ -27,6 +27,15 @@ struct InputAssignment {
     QString path;
     QString value;
     QString option; // as the user wrote it, for messages: "--set PATH=VALUE", "--disk-capacity 500"
+};
+
+// --import-signals: a signal list made into a project's sources.
+struct SignalImportArguments {
+    QString listFile;
+    QString intoProject; // empty: a new project
+    QString sheet;
+    QStringList columnMaps; // "FIELD=HEADER", checked by the parser
+    QString defaultRate;    // a rate or a period; checked by the parser
 };
 
 struct CommandLineRequest {
@@ -52,6 +61,7 @@ struct CommandLineRequest {
     bool verbose = false;
     bool platformGiven = false; // -platform among Qt's options
     QString error; // UsageError: what is wrong, translated
+    SignalImportArguments import; // ImportSignals; the project is written to saveProjectPath
 
     bool severalProjects() const { return projectFiles.size() > 1; }
 };

@@ -60,6 +60,12 @@ const Row kRows[] = {
     {"SettingsDialog/2", "", "otchety.htm", ""},
     {"SettingsDialog/2", "cnangePath", "otchety.htm", "put"},
 
+    // The import of a signal list: its page, the rate question and the sources it makes.
+    {"SignalImportDialog", "", "import_spiska_signalov.htm", ""},
+    {"SignalImportDialog", "importDefaultRate*", "import_spiska_signalov.htm", "chastota"},
+    {"SignalImportDialog", "importSourcesPreview|importFormat|importReplace|importJoin", "import_spiska_signalov.htm",
+     "istochniki"},
+
     // The plan: its pages, then its inputs and buttons.
     {"PlanView", "", "plan.htm", ""},
     {"PlanView/0", "", "plan.htm", "istochniki"},

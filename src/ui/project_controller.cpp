@@ -7,6 +7,7 @@
 #include "storage/disk_file_state.h"
 #include "storage/project_file_watch.h"
 #include "storage/settings_manager.h"
+#include "ui/import/signal_import_dialog.h"
 #include "ui/project_host.h"
 #include "ui/widgets/list_message_box.h"
 
@@ -135,6 +136,9 @@ QMenu* ProjectController::menu()
         menu_->addAction(actions.undo);
         menu_->addAction(actions.redo);
     }
+    menu_->addSeparator();
+    importAction = menu_->addAction(QString(), this, &ProjectController::importSignalList);
+    importAction->setObjectName(QStringLiteral("importSignalListAction"));
     retranslate();
     fillRecentMenu();
     return menu_;
@@ -151,6 +155,10 @@ void ProjectController::retranslate()
 {
     if (recentMenu)
         recentMenu->setTitle(tr("Открыть недавние"));
+    if (importAction) {
+        importAction->setText(tr("Импорт списка сигналов…"));
+        importAction->setToolTip(tr("Создать источники вкладки из списка сигналов (CSV или XLSX)"));
+    }
     if (recentMenu && !recentMenu->isVisible())
         fillRecentMenu();
 }
@@ -394,6 +402,18 @@ void ProjectController::apply(const ProjectDocument& document)
     host.showFormat(document.view.tab);
     host.clearResults();
     applying = false;
+}
+
+void ProjectController::importSignalList()
+{
+    host.commitInputs();
+    const StorageFormat format = host.currentFormat().value_or(StorageFormat::Format4X);
+    SignalImportDialog dialog(model, format, host.projectParent());
+    dialog.exec();
+    if (const std::optional<StorageFormat> imported = dialog.appliedFormat()) {
+        host.showFormat(*imported);
+        host.showSourceAt(*imported, 1);
+    }
 }
 
 bool ProjectController::save()

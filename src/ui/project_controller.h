@@ -69,6 +69,8 @@ public:
     // Asks "Сохранить изменения…?" when there are unsaved changes; true when
     // the caller may go on (saved, discarded or nothing to save).
     bool confirmUnsavedChanges();
+    // "Импорт списка сигналов…": the import dialog over the shown format.
+    void importSignalList();
 
     // Whether an open project file owns the run settings (else the store does).
     bool ownsRunSettings() const { return session_.hasFile(); }
@@ -115,6 +117,7 @@ private:
     bool askingAboutDisk_ = false;
     QMenu* menu_ = nullptr;
     QMenu* recentMenu = nullptr;
+    QAction* importAction = nullptr;
     bool updatingTitle = false;
     bool applying = false;
 };

@@ -1495,6 +1495,10 @@ QString CliRunnerTest::examplesFolder(const QString& document)
         };
         copy("power_station_40_sources", "plant.lumetra");
         copy("boiler_house_3_sources", "boiler.lumetra");
+        // The signal list the --import-signals examples read.
+        LumetraTest::writeFile(folder->filePath(QStringLiteral("tags.csv")),
+                               LumetraTest::readFile(QStringLiteral(LUMETRA_SOURCE_DIR
+                                                                    "/examples/signal_list_power_station.csv")));
     }
     return folder->path();
 }

@@ -603,8 +603,8 @@ private slots:
                 (page.endsWith(QLatin1String("_print.htm")) ? printPages : screenPages) << page;
             }
             QVERIFY2(files.contains(site + manual), qPrintable(site + manual));
-            QCOMPARE(screenPages.size(), 37);
-            QCOMPARE(printPages.size(), 37);
+            QCOMPARE(screenPages.size(), 38);
+            QCOMPARE(printPages.size(), 38);
             if (topics.isEmpty())
                 topics = screenPages;
             QCOMPARE(screenPages, topics);

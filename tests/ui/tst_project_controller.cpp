@@ -96,13 +96,15 @@ private slots:
         QMenu* menu = controller->menu();
         QCOMPARE(menu->parentWidget(), &host->parent);
         const QList<QAction*> actions = menu->actions();
-        QCOMPARE(actions.size(), 6);
+        QCOMPARE(actions.size(), 8);
         QCOMPARE(actions.at(0), &newProject);
         QCOMPARE(actions.at(1), &open);
         QVERIFY(actions.at(2)->menu());
         QVERIFY(actions.at(3)->isSeparator());
         QCOMPARE(actions.at(4), &save);
         QCOMPARE(actions.at(5), &saveAs);
+        QVERIFY(actions.at(6)->isSeparator());
+        QCOMPARE(actions.at(7)->objectName(), QStringLiteral("importSignalListAction"));
     }
 
     void openShowsTheProjectThroughTheHost()

@@ -199,6 +199,12 @@ window.LUMETRA_TOC = [
       "t": "Сравнение 4X и 3X",
       "f": "sravnenie_4x_i_3x.htm",
       "c": []
+     },
+     {
+      "n": "1.4.3.",
+      "t": "Импорт списка сигналов",
+      "f": "import_spiska_signalov.htm",
+      "c": []
      }
     ]
    },

@@ -199,6 +199,12 @@ window.LUMETRA_TOC = [
       "t": "Comparing 4X and 3X",
       "f": "sravnenie_4x_i_3x.htm",
       "c": []
+     },
+     {
+      "n": "1.4.3.",
+      "t": "Importing a signal list",
+      "f": "import_spiska_signalov.htm",
+      "c": []
      }
     ]
    },
