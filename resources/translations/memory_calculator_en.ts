@@ -1240,6 +1240,189 @@ characters (UTF-8):</translation>
     </message>
 </context>
 <context>
+    <name>PlanFigures</name>
+    <message>
+        <source>%1 (данные изменены после расчёта)</source>
+        <translation>%1 (inputs changed since the run)</translation>
+    </message>
+    <message>
+        <source>Показатель</source>
+        <translation>Figure</translation>
+    </message>
+    <message>
+        <source>Разница 4X − 3X</source>
+        <translation>Difference 4X − 3X</translation>
+    </message>
+    <message>
+        <source>Диск сервера (база данных), МБ</source>
+        <translation>Server disk (database), MB</translation>
+    </message>
+    <message>
+        <source>ОЗУ сервера, МБ</source>
+        <translation>Server RAM, MB</translation>
+    </message>
+    <message>
+        <source>«Общий объем» панели результатов, МБ</source>
+        <translation>Results panel’s “Total volume”, MB</translation>
+    </message>
+    <message>
+        <source>Источников</source>
+        <translation>Sources</translation>
+    </message>
+    <message>
+        <source>Сигналов</source>
+        <translation>Signals</translation>
+    </message>
+    <message>
+        <source>Записей в секунду</source>
+        <translation>Records per second</translation>
+    </message>
+    <message>
+        <source>Глубина хранения, сут</source>
+        <translation>Storage depth, days</translation>
+    </message>
+    <message>
+        <source>Источник %1</source>
+        <translation>Source %1</translation>
+    </message>
+    <message>
+        <source>%1 и %2</source>
+        <comment>4X value and 3X value</comment>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>глубина хранения (%1 сут)</source>
+        <translation>storage depth (%1 days)</translation>
+    </message>
+    <message>
+        <source>число источников (%1)</source>
+        <translation>number of sources (%1)</translation>
+    </message>
+    <message>
+        <source>число сигналов (%1)</source>
+        <translation>number of signals (%1)</translation>
+    </message>
+    <message>
+        <source>записей в секунду (%1)</source>
+        <translation>records per second (%1)</translation>
+    </message>
+    <message>
+        <source>коэффициент UTF-8 для строк (%1)</source>
+        <translation>UTF-8 ratio for strings (%1)</translation>
+    </message>
+    <message>
+        <source>4X и 3X рассчитаны для одних и тех же исходных данных: разница — от формата хранения.</source>
+        <translation>4X and 3X were calculated for the same inputs: the difference comes from the storage format.</translation>
+    </message>
+    <message>
+        <source>Исходные данные 4X и 3X различаются: %1. Разница 4X − 3X отражает и это, а не только формат хранения.</source>
+        <translation>The 4X and 3X inputs differ: %1. The 4X − 3X difference reflects this too, not only the storage format.</translation>
+    </message>
+    <message>
+        <source>Источник</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Значений в секунду</source>
+        <translation>Values per second</translation>
+    </message>
+    <message>
+        <source>Диск, МБ</source>
+        <translation>Disk, MB</translation>
+    </message>
+    <message>
+        <source>Доля диска, %</source>
+        <translation>Share of disk, %</translation>
+    </message>
+    <message>
+        <source>Тип данных</source>
+        <translation>Data type</translation>
+    </message>
+    <message>
+        <source>Доля значений, %</source>
+        <translation>Share of values, %</translation>
+    </message>
+    <message>
+        <source>День</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>%1, МБ</source>
+        <translation>%1, MB</translation>
+    </message>
+    <message>
+        <source>Остальные (%1)</source>
+        <translation>Others (%1)</translation>
+    </message>
+    <message>
+        <source>%1: ёмкость диска не задана; нужно %2.</source>
+        <translation>%1: no disk capacity given; %2 needed.</translation>
+    </message>
+    <message>
+        <source>%1: диск помещается на полной глубине (%2 сут): нужно %3 из %4, свободно %5 (%6 %).</source>
+        <translation>%1: the disk fits at full depth (%2 days): %3 needed of %4, %5 free (%6 %).</translation>
+    </message>
+    <message>
+        <source>%1: диск дойдёт до предела %2 (ёмкость без %3 % запаса) в день %4 от начала записи, %5; на полной глубине нужно %6.</source>
+        <translation>%1: the disk reaches its limit of %2 (capacity less %3 % kept free) on day %4 of recording, %5; full depth needs %6.</translation>
+    </message>
+    <message>
+        <source>%1: ёмкость ОЗУ не задана; нужно %2.</source>
+        <translation>%1: no RAM capacity given; %2 needed.</translation>
+    </message>
+    <message>
+        <source>%1: ОЗУ хватает: нужно %2 из %3, свободно %4 (%5 %).</source>
+        <translation>%1: the RAM suffices: %2 needed of %3, %4 free (%5 %).</translation>
+    </message>
+    <message>
+        <source>%1: ОЗУ не хватает: нужно %2, есть %3, недостаёт %4.</source>
+        <translation>%1: not enough RAM: %2 needed, %3 present, %4 short.</translation>
+    </message>
+    <message>
+        <source>План LumetraCalculator, %1</source>
+        <translation>LumetraCalculator plan, %1</translation>
+    </message>
+    <message>
+        <source>Нет успешного расчёта</source>
+        <translation>No successful run</translation>
+    </message>
+    <message>
+        <source>Крупнейшие источники, %1:</source>
+        <translation>Largest sources, %1:</translation>
+    </message>
+</context>
+<context>
+    <name>PlanSummary</name>
+    <message>
+        <source>Сводка LumetraCalculator</source>
+        <translation>LumetraCalculator summary</translation>
+    </message>
+    <message>
+        <source>Сводка: диск и ОЗУ сервера</source>
+        <translation>Summary: server disk and RAM</translation>
+    </message>
+    <message>
+        <source>LumetraCalculator, %1</source>
+        <translation>LumetraCalculator, %1</translation>
+    </message>
+    <message>
+        <source>Нет успешного расчёта</source>
+        <translation>No successful run</translation>
+    </message>
+    <message>
+        <source>Запас по ёмкости</source>
+        <translation>Capacity headroom</translation>
+    </message>
+    <message>
+        <source>Крупнейшие источники, %1</source>
+        <translation>Largest sources, %1</translation>
+    </message>
+</context>
+<context>
     <name>PlanView</name>
     <message>
         <source>Папка отчётов не задана</source>
@@ -1322,30 +1505,6 @@ characters (UTF-8):</translation>
         <translation>Close</translation>
     </message>
     <message>
-        <source>%1 (данные изменены после расчёта)</source>
-        <translation>%1 (inputs changed since the run)</translation>
-    </message>
-    <message>
-        <source>Показатель</source>
-        <translation>Figure</translation>
-    </message>
-    <message>
-        <source>Разница 4X − 3X</source>
-        <translation>Difference 4X − 3X</translation>
-    </message>
-    <message>
-        <source>Источников</source>
-        <translation>Sources</translation>
-    </message>
-    <message>
-        <source>Сигналов</source>
-        <translation>Signals</translation>
-    </message>
-    <message>
-        <source>Глубина хранения, сут</source>
-        <translation>Storage depth, days</translation>
-    </message>
-    <message>
         <source>Нет успешного расчёта: выполните расчёт на вкладке 4X или 3X.</source>
         <translation>No successful run: calculate on the 4X or 3X tab.</translation>
     </message>
@@ -1356,46 +1515,6 @@ characters (UTF-8):</translation>
     <message>
         <source>Сравнение 4X с 3X появится, когда обе вкладки рассчитаны для своих текущих данных.</source>
         <translation>The 4X against 3X comparison appears once both tabs are calculated for their current inputs.</translation>
-    </message>
-    <message>
-        <source>Источник</source>
-        <translation>Source</translation>
-    </message>
-    <message>
-        <source>Значений в секунду</source>
-        <translation>Values per second</translation>
-    </message>
-    <message>
-        <source>Доля диска, %</source>
-        <translation>Share of disk, %</translation>
-    </message>
-    <message>
-        <source>Источник %1</source>
-        <translation>Source %1</translation>
-    </message>
-    <message>
-        <source>Тип данных</source>
-        <translation>Data type</translation>
-    </message>
-    <message>
-        <source>Доля значений, %</source>
-        <translation>Share of values, %</translation>
-    </message>
-    <message>
-        <source>День</source>
-        <translation>Day</translation>
-    </message>
-    <message>
-        <source>Дата</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>%1, МБ</source>
-        <translation>%1, MB</translation>
-    </message>
-    <message>
-        <source>Остальные (%1)</source>
-        <translation>Others (%1)</translation>
     </message>
     <message>
         <source>Источники по объёму диска, %1</source>
@@ -1410,44 +1529,8 @@ characters (UTF-8):</translation>
         <translation>Share of values per second by data type (not bytes)</translation>
     </message>
     <message>
-        <source>%1: ёмкость диска не задана; нужно %2.</source>
-        <translation>%1: no disk capacity given; %2 needed.</translation>
-    </message>
-    <message>
-        <source>%1: диск помещается на полной глубине (%2 сут): нужно %3 из %4, свободно %5 (%6 %).</source>
-        <translation>%1: the disk fits at full depth (%2 days): %3 needed of %4, %5 free (%6 %).</translation>
-    </message>
-    <message>
-        <source>%1: диск дойдёт до предела %2 (ёмкость без %3 % запаса) в день %4 от начала записи, %5; на полной глубине нужно %6.</source>
-        <translation>%1: the disk reaches its limit of %2 (capacity less %3 % kept free) on day %4 of recording, %5; full depth needs %6.</translation>
-    </message>
-    <message>
-        <source>%1: ёмкость ОЗУ не задана; нужно %2.</source>
-        <translation>%1: no RAM capacity given; %2 needed.</translation>
-    </message>
-    <message>
-        <source>%1: ОЗУ хватает: нужно %2 из %3, свободно %4 (%5 %).</source>
-        <translation>%1: the RAM suffices: %2 needed of %3, %4 free (%5 %).</translation>
-    </message>
-    <message>
-        <source>%1: ОЗУ не хватает: нужно %2, есть %3, недостаёт %4.</source>
-        <translation>%1: not enough RAM: %2 needed, %3 present, %4 short.</translation>
-    </message>
-    <message>
         <source>не задана</source>
         <translation>not given</translation>
-    </message>
-    <message>
-        <source>План LumetraCalculator, %1</source>
-        <translation>LumetraCalculator plan, %1</translation>
-    </message>
-    <message>
-        <source>Нет успешного расчёта</source>
-        <translation>No successful run</translation>
-    </message>
-    <message>
-        <source>Крупнейшие источники, %1:</source>
-        <translation>Largest sources, %1:</translation>
     </message>
     <message>
         <source>Сохранить график</source>
@@ -1486,26 +1569,6 @@ characters (UTF-8):</translation>
 %2</translation>
     </message>
     <message>
-        <source>Сводка LumetraCalculator</source>
-        <translation>LumetraCalculator summary</translation>
-    </message>
-    <message>
-        <source>Сводка: диск и ОЗУ сервера</source>
-        <translation>Summary: server disk and RAM</translation>
-    </message>
-    <message>
-        <source>LumetraCalculator, %1</source>
-        <translation>LumetraCalculator, %1</translation>
-    </message>
-    <message>
-        <source>Запас по ёмкости</source>
-        <translation>Headroom</translation>
-    </message>
-    <message>
-        <source>Крупнейшие источники, %1</source>
-        <translation>Largest sources, %1</translation>
-    </message>
-    <message>
         <source>Не удалось сохранить сводку:
 %1</source>
         <translation>Could not save the summary:
@@ -1520,59 +1583,6 @@ characters (UTF-8):</translation>
 %1</source>
         <translation>Summary saved to:
 %1</translation>
-    </message>
-    <message>
-        <source>Диск сервера (база данных), МБ</source>
-        <translation>Server disk (database), MB</translation>
-    </message>
-    <message>
-        <source>ОЗУ сервера, МБ</source>
-        <translation>Server RAM, MB</translation>
-    </message>
-    <message>
-        <source>«Общий объем» панели результатов, МБ</source>
-        <translation>Results panel’s “Total volume”, MB</translation>
-    </message>
-    <message>
-        <source>Записей в секунду</source>
-        <translation>Records per second</translation>
-    </message>
-    <message>
-        <source>%1 и %2</source>
-        <comment>4X value and 3X value</comment>
-        <translation>%1 and %2</translation>
-    </message>
-    <message>
-        <source>глубина хранения (%1 сут)</source>
-        <translation>storage depth (%1 days)</translation>
-    </message>
-    <message>
-        <source>число источников (%1)</source>
-        <translation>number of sources (%1)</translation>
-    </message>
-    <message>
-        <source>число сигналов (%1)</source>
-        <translation>number of signals (%1)</translation>
-    </message>
-    <message>
-        <source>записей в секунду (%1)</source>
-        <translation>records per second (%1)</translation>
-    </message>
-    <message>
-        <source>коэффициент UTF-8 для строк (%1)</source>
-        <translation>UTF-8 ratio for strings (%1)</translation>
-    </message>
-    <message>
-        <source>4X и 3X рассчитаны для одних и тех же исходных данных: разница — от формата хранения.</source>
-        <translation>4X and 3X were calculated for the same inputs: the difference comes from the storage format.</translation>
-    </message>
-    <message>
-        <source>Исходные данные 4X и 3X различаются: %1. Разница 4X − 3X отражает и это, а не только формат хранения.</source>
-        <translation>The 4X and 3X inputs differ: %1. The 4X − 3X difference reflects this too, not only the storage format.</translation>
-    </message>
-    <message>
-        <source>Диск, МБ</source>
-        <translation>Disk, MB</translation>
     </message>
     <message>
         <source>= %1 %2 в единицах программы</source>

@@ -34,7 +34,7 @@ struct PlanBar {
 class PlanFigures {
     // The texts were the plan view's before they moved here; the catalogue
     // keeps them under its name.
-    Q_DECLARE_TR_FUNCTIONS(PlanView)
+    Q_DECLARE_TR_FUNCTIONS(PlanFigures)
 public:
     enum class Table { Sources, DataTypes, Growth };
     // Cells as a person reads them (rounded up, grouped, with approximations)

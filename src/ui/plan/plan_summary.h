@@ -13,7 +13,7 @@ class QPainter;
 class PlanSummary {
     // The texts were the plan view's before they moved here; the catalogue
     // keeps them under its name.
-    Q_DECLARE_TR_FUNCTIONS(PlanView)
+    Q_DECLARE_TR_FUNCTIONS(PlanSummary)
 public:
     // Both are read while drawing and must outlive the summary.
     PlanSummary(const PlanFigures& figures, const ChartWidget& growthChart);
