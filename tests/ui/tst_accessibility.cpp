@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(nameOf(count), QStringLiteral("Source 2, bool, count"));
         QCOMPARE(nameOf(depth), QStringLiteral("Storage depth (StorageDepth), days"));
         QVERIFY(depth->accessibleDescription().contains(QStringLiteral("days")));
-        QCOMPARE(depth->whatsThis(), TooltipsManager::getTooltip("storageDepth4X"));
+        QCOMPARE(depth->whatsThis(), TooltipsManager::whatsThisText(TooltipsManager::getTooltip("storageDepth4X")));
         tab->showNextSource();
         QCOMPARE(nameOf(count), QStringLiteral("Source 3, bool, count"));
     }

@@ -267,7 +267,7 @@ private slots:
     void helpWithoutTheMouse()
     {
         auto* depth = window->getTab4X()->findChild<QSpinBox*>(QStringLiteral("storageDepth"));
-        QCOMPARE(depth->whatsThis(), TooltipsManager::getTooltip("storageDepth4X"));
+        QCOMPARE(depth->whatsThis(), TooltipsManager::whatsThisText(TooltipsManager::getTooltip("storageDepth4X")));
         QVERIFY(focusOn(depth));
         QVERIFY(!whatsThisShown());
         QTest::keyClick(depth, Qt::Key_F1, Qt::ShiftModifier);

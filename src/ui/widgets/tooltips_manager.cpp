@@ -127,6 +127,14 @@ QString TooltipsManager::plainText(const QString& html)
     return plain.trimmed();
 }
 
+QString TooltipsManager::whatsThisText(const QString& tooltip)
+{
+    // A tooltip keeps its phrases on one line with &nbsp;; the narrower help
+    // box would then break inside a word.
+    QString text = tooltip;
+    return text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+}
+
 QString TooltipsManager::plainTitle(const QString& html)
 {
     static const QRegularExpression bold(QStringLiteral("^\\s*<b>(.*?)</b>"),
@@ -142,7 +150,7 @@ void TooltipsManager::setFieldHelp(QWidget* field, const std::string& key)
     if (!field)
         return;
     const QString text = getTooltip(key);
-    field->setWhatsThis(text);
+    field->setWhatsThis(whatsThisText(text));
     field->setAccessibleDescription(plainText(text));
 }
 
@@ -229,7 +237,8 @@ QToolButton* TooltipsManager::createHelpButton(const std::string& key, QWidget* 
     button->setFocusPolicy(Qt::NoFocus);
     // A tooltip needs the mouse to stay; this stays until dismissed.
     QObject::connect(button, &QToolButton::clicked, button, [button]() {
-        QWhatsThis::showText(button->mapToGlobal(QPoint(0, button->height())), button->toolTip(), button);
+        QWhatsThis::showText(button->mapToGlobal(QPoint(0, button->height())), whatsThisText(button->toolTip()),
+                             button);
     });
     nameIconButton(button, key);
     return button;

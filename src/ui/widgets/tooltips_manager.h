@@ -60,6 +60,8 @@ public:
 
     // A tooltip as plain text for screen readers: no markup, ordinary spaces.
     static QString plainText(const QString& html);
+    // A tooltip as the help box that stays (What's This) shows it.
+    static QString whatsThisText(const QString& tooltip);
     // The title of a tooltip (its bold heading, else its first line), plain.
     static QString plainTitle(const QString& html);
     // The help of the key for a field: its What's This (Shift+F1) and its
