@@ -6,6 +6,7 @@
 
 #include "ui/app_style.h"
 #include "ui/main_window.h"
+#include "ui/plan/plan_view.h"
 #include "ui/tabs/calculation_tab_3x.h"
 #include "ui/tabs/calculation_tab_4x.h"
 #include "core/sizing_model.h"
@@ -15,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -176,6 +179,56 @@ private slots:
             QTest::keyClick(focused, Qt::Key_Tab);
         }
         QCOMPARE(visited, expected);
+    }
+
+    // Every stop of the settings dialog and the plan shows its focus too.
+    void dialogsShowTheFocus()
+    {
+        QStringList checked;
+        const auto verifyStops = [&checked](QWidget* root) {
+            for (QWidget* control : root->findChildren<QWidget*>()) {
+                if (!control->isVisibleTo(root) || !control->isEnabled() || !(control->focusPolicy() & Qt::TabFocus)
+                    || control->focusProxy() || qobject_cast<QAbstractSpinBox*>(control->parentWidget())
+                    || qobject_cast<QComboBox*>(control->parentWidget()))
+                    continue;
+                QApplication::setActiveWindow(root);
+                control->setFocus(Qt::TabFocusReason);
+                QVERIFY(QTest::qWaitFor([control]() { return control->hasFocus(); }));
+                const QVector<QRgb> withFocus = frameOf(control);
+                control->clearFocus();
+                QVERIFY(QTest::qWaitFor([control]() { return !control->hasFocus(); }));
+                QVERIFY2(withFocus != frameOf(control), qPrintable(control->objectName() + QLatin1Char(' ')
+                                                                   + control->metaObject()->className()));
+                checked << control->objectName();
+            }
+        };
+        LumetraTest::ModalAnswerer::instance().expect(QStringLiteral("settings"), [&](QWidget* modal) {
+            auto* tabs = modal->findChild<QTabWidget*>();
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                tabs->setCurrentIndex(tab);
+                verifyStops(modal);
+            }
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        window->onSettingsButtonClicked();
+        QVERIFY(checked.contains(QStringLiteral("coef")));
+        QVERIFY(checked.contains(QStringLiteral("cnangePath")));
+
+        for (int tab = 0; tab < 2; ++tab) {
+            mainTabs(*window)->setCurrentIndex(tab);
+            window->onCalculateButtonClicked();
+        }
+        window->onPlanButtonClicked();
+        auto* plan = window->findChild<PlanView*>();
+        QVERIFY(plan);
+        QVERIFY(QTest::qWaitForWindowExposed(plan));
+        for (PlanView::Page page : {PlanView::Page::Sources, PlanView::Page::DataTypes, PlanView::Page::Growth}) {
+            plan->setCurrentPage(page);
+            verifyStops(plan);
+        }
+        QVERIFY(checked.contains(QStringLiteral("planKeepFree")));
+        QVERIFY(checked.contains(QStringLiteral("planSourceTable")));
+        plan->close();
     }
 
     // The source commands, from a field being typed in.
