@@ -1434,10 +1434,6 @@ characters (UTF-8):</translation>
 <context>
     <name>PlanSummary</name>
     <message>
-        <source>Сводка LumetraCalculator</source>
-        <translation>LumetraCalculator summary</translation>
-    </message>
-    <message>
         <source>Сводка: диск и ОЗУ сервера</source>
         <translation>Summary: server disk and RAM</translation>
     </message>
@@ -1456,6 +1452,22 @@ characters (UTF-8):</translation>
     <message>
         <source>Крупнейшие источники, %1</source>
         <translation>Largest sources, %1</translation>
+    </message>
+    <message>
+        <source>Сводка LumetraCalculator — без проекта</source>
+        <translation>LumetraCalculator summary — no project</translation>
+    </message>
+    <message>
+        <source>Сводка LumetraCalculator — %1</source>
+        <translation>LumetraCalculator summary — %1</translation>
+    </message>
+    <message>
+        <source>Без проекта</source>
+        <translation>No project</translation>
+    </message>
+    <message>
+        <source>Проект: %1</source>
+        <translation>Project: %1</translation>
     </message>
 </context>
 <context>
@@ -1595,10 +1607,6 @@ characters (UTF-8):</translation>
         <translation>Save table</translation>
     </message>
     <message>
-        <source>Таблица CSV (*.csv)</source>
-        <translation>CSV table (*.csv)</translation>
-    </message>
-    <message>
         <source>Не удалось сохранить таблицу в %1:
 %2</source>
         <translation>Could not save the table to %1:
@@ -1647,6 +1655,14 @@ characters (UTF-8):</translation>
     <message>
         <source>Единица ёмкости ОЗУ</source>
         <translation>RAM capacity unit</translation>
+    </message>
+    <message>
+        <source>CSV, разделитель «,» (*.csv)</source>
+        <translation>CSV, “,” separator (*.csv)</translation>
+    </message>
+    <message>
+        <source>CSV для таблиц с русскими настройками, разделитель «;» (*.csv)</source>
+        <translation>CSV for spreadsheets with Russian settings, “;” separator (*.csv)</translation>
     </message>
 </context>
 <context>
@@ -3024,6 +3040,10 @@ string type signals</translation>
     <message>
         <source>Записать источники списка во вкладку формата</source>
         <translation>Put the list&apos;s sources into the format&apos;s tab</translation>
+    </message>
+    <message>
+        <source>импорт списка сигналов</source>
+        <translation>signal list import</translation>
     </message>
 </context>
 <context>
