@@ -1,7 +1,10 @@
 #include "ui/app_icons.h"
 
+#include <QAbstractButton>
 #include <QSize>
 #include <QString>
+
+#include <memory>
 
 namespace {
 
@@ -30,4 +33,17 @@ QIcon AppIcons::largeWindowIcon()
     for (int size : kLargeSizes)
         addThemeSize(icon, size);
     return icon;
+}
+
+void AppIcons::showPressedIcon(QAbstractButton* button, const QString& pressedIconPath)
+{
+    const QIcon normalIcon = button->icon();
+    auto pressedIcon = std::make_shared<QIcon>();
+    QObject::connect(button, &QAbstractButton::pressed, button, [button, pressedIcon, pressedIconPath]() {
+        if (pressedIcon->isNull())
+            *pressedIcon = QIcon(pressedIconPath);
+        button->setIcon(*pressedIcon);
+    });
+    QObject::connect(button, &QAbstractButton::released, button,
+                     [button, normalIcon]() { button->setIcon(normalIcon); });
 }

@@ -2,6 +2,9 @@
 
 #include <QIcon>
 
+class QAbstractButton;
+class QString;
+
 // The program's own window icon, from the sizes drawn for the desktop's theme.
 namespace AppIcons {
 
@@ -12,5 +15,9 @@ QIcon windowIcon();
 // The same with 128 and 256 px for task switchers and high-density screens,
 // set once the first frame is painted.
 QIcon largeWindowIcon();
+
+// While the button is held down it shows the icon at pressedIconPath, then
+// its own icon again. The pressed icon is read at the first press, not at start.
+void showPressedIcon(QAbstractButton* button, const QString& pressedIconPath);
 
 } // namespace AppIcons

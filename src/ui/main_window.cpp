@@ -578,12 +578,9 @@ QPushButton* MainWindow::createButton(const QString& objectName, const QString& 
     if (iconName.isEmpty())
         return button;
 
-    const QIcon normalIcon(QStringLiteral(":/resources/icons/") + iconName + QStringLiteral(".png"));
-    const QIcon pressedIcon(QStringLiteral(":/resources/icons/") + iconName + QStringLiteral("_pressed.png"));
-    button->setIcon(normalIcon);
+    button->setIcon(QIcon(QStringLiteral(":/resources/icons/") + iconName + QStringLiteral(".png")));
     button->setIconSize(QSize(24, 24));
-    connect(button, &QPushButton::pressed, button, [button, pressedIcon]() { button->setIcon(pressedIcon); });
-    connect(button, &QPushButton::released, button, [button, normalIcon]() { button->setIcon(normalIcon); });
+    AppIcons::showPressedIcon(button, QStringLiteral(":/resources/icons/") + iconName + QStringLiteral("_pressed.png"));
     return button;
 }
 
