@@ -349,7 +349,8 @@ void RangeDoubleSpinBox::setAcceptsPeriod(bool accepts)
     if (accepts && !periodLabel_) {
         periodLabel_ = new QLabel(lineEdit());
         periodLabel_->setObjectName(objectName() + QStringLiteral("_period"));
-        periodLabel_->setStyleSheet(QStringLiteral("color: #5f6b77; background: transparent;"));
+        // Coloured by the application's style sheet.
+        periodLabel_->setProperty("periodNote", true);
         periodLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     updatePeriodNote();
@@ -524,8 +525,8 @@ void RangeDoubleSpinBox::placePeriodNote()
 RangeNotice::RangeNotice(QWidget* parent)
     : QLabel(parent)
 {
+    // Coloured by the application's style sheet, which finds it by this name.
     setObjectName(QStringLiteral("rangeNotice"));
-    setStyleSheet(QStringLiteral("color: #b3261e; font-weight: bold;"));
     setTextFormat(Qt::PlainText);
     hide();
 }

@@ -148,15 +148,9 @@ QToolButton* TooltipsManager::createHelpButton(const std::string& key, QWidget* 
     button->setIconSize(QSize(kHelpIconSize, kHelpIconSize));
     button->setToolTip(getTooltip(key));
     button->setFixedSize(kHelpButtonSize, kHelpButtonSize);
-    button->setStyleSheet(helpButtonStyleSheet());
+    button->setProperty("helpButton", true);
     nameIconButton(button);
     return button;
-}
-
-QString TooltipsManager::helpButtonStyleSheet()
-{
-    return QStringLiteral("QToolButton {    border: none;    padding: 0px;    background-color: transparent;}"
-                          "QToolButton:hover {    background-color: #e6f2ff;    border-radius: 3px;}");
 }
 
 QString TooltipsManager::helpIconPath()
