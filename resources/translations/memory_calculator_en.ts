@@ -2949,6 +2949,10 @@ string type signals</translation>
         <source>Записать источники списка во вкладку формата</source>
         <translation>Put the list&apos;s sources into the format&apos;s tab</translation>
     </message>
+    <message>
+        <source>импорт списка сигналов</source>
+        <translation>signal list import</translation>
+    </message>
 </context>
 <context>
     <name>SignalImportRunner</name>
