@@ -71,6 +71,8 @@ void TestAppStyle::sheetStylesTheWindowsMarkedWidgets()
     auto* layout = new QVBoxLayout(&window);
     QToolButton* help = TooltipsManager::createHelpButton("btnCalculate");
     auto* notice = new RangeNotice;
+    // The tabs name each notice after its field.
+    notice->setObjectName(QStringLiteral("rangeNotice_count"));
     auto* note = new QLabel(QStringLiteral("1/ч"));
     note->setProperty("periodNote", true);
     layout->addWidget(help);

@@ -525,8 +525,9 @@ void RangeDoubleSpinBox::placePeriodNote()
 RangeNotice::RangeNotice(QWidget* parent)
     : QLabel(parent)
 {
-    // Coloured by the application's style sheet, which finds it by this name.
     setObjectName(QStringLiteral("rangeNotice"));
+    // Coloured by the application's style sheet, also when the name is changed.
+    setProperty("rangeNotice", true);
     setTextFormat(Qt::PlainText);
     hide();
 }
