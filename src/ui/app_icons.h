@@ -5,8 +5,18 @@
 class QAbstractButton;
 class QString;
 
-// The program's own window icon, from the sizes drawn for the desktop's theme.
+// The program's own icons: the window's, from the sizes drawn for the
+// desktop's theme, and those of the window's buttons.
 namespace AppIcons {
+
+// Starts reading the icons the first frame shows on a second thread, while
+// the main thread sets up the fonts and builds the window. Called once the
+// application object exists; icon() takes what it has read.
+void preloadWindowIcons();
+
+// The icon in the file at path (a PNG in the resources). Read by
+// preloadWindowIcons() when it is one of the first frame's, else read now.
+QIcon icon(const QString& path);
 
 // 16 to 64 px: what a title bar and a task bar show. The window starts with
 // these; decoding the 256 px picture alone took as long as a tenth of building the window.

@@ -578,7 +578,7 @@ QPushButton* MainWindow::createButton(const QString& objectName, const QString& 
     if (iconName.isEmpty())
         return button;
 
-    button->setIcon(QIcon(QStringLiteral(":/resources/icons/") + iconName + QStringLiteral(".png")));
+    button->setIcon(AppIcons::icon(QStringLiteral(":/resources/icons/") + iconName + QStringLiteral(".png")));
     button->setIconSize(QSize(24, 24));
     AppIcons::showPressedIcon(button, QStringLiteral(":/resources/icons/") + iconName + QStringLiteral("_pressed.png"));
     return button;

@@ -441,7 +441,7 @@ QPushButton* CalculationTabBase::createNavigationButton(const QString& objectNam
     auto* button = new QPushButton;
     button->setObjectName(objectName);
     button->setToolTip(toolTip);
-    button->setIcon(QIcon(iconPath));
+    button->setIcon(AppIcons::icon(iconPath));
     button->setIconSize(QSize(iconSize, iconSize));
     return button;
 }

@@ -1,5 +1,7 @@
 #include "ui/widgets/tooltips_manager.h"
 
+#include "ui/app_icons.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
@@ -48,7 +50,7 @@ const QIcon& sharedHelpIcon()
 {
     static QIcon* icon = nullptr;
     if (!icon) {
-        icon = new QIcon(TooltipsManager::helpIconPath());
+        icon = new QIcon(AppIcons::icon(TooltipsManager::helpIconPath()));
         qAddPostRoutine([] {
             delete icon;
             icon = nullptr;
