@@ -1398,10 +1398,6 @@ characters (UTF-8):</translation>
 <context>
     <name>PlanSummary</name>
     <message>
-        <source>Сводка LumetraCalculator</source>
-        <translation>LumetraCalculator summary</translation>
-    </message>
-    <message>
         <source>Сводка: диск и ОЗУ сервера</source>
         <translation>Summary: server disk and RAM</translation>
     </message>
@@ -1420,6 +1416,22 @@ characters (UTF-8):</translation>
     <message>
         <source>Крупнейшие источники, %1</source>
         <translation>Largest sources, %1</translation>
+    </message>
+    <message>
+        <source>Сводка LumetraCalculator — без проекта</source>
+        <translation>LumetraCalculator summary — no project</translation>
+    </message>
+    <message>
+        <source>Сводка LumetraCalculator — %1</source>
+        <translation>LumetraCalculator summary — %1</translation>
+    </message>
+    <message>
+        <source>Без проекта</source>
+        <translation>No project</translation>
+    </message>
+    <message>
+        <source>Проект: %1</source>
+        <translation>Project: %1</translation>
     </message>
 </context>
 <context>
@@ -1559,10 +1571,6 @@ characters (UTF-8):</translation>
         <translation>Save table</translation>
     </message>
     <message>
-        <source>Таблица CSV (*.csv)</source>
-        <translation>CSV table (*.csv)</translation>
-    </message>
-    <message>
         <source>Не удалось сохранить таблицу в %1:
 %2</source>
         <translation>Could not save the table to %1:
@@ -1587,6 +1595,14 @@ characters (UTF-8):</translation>
     <message>
         <source>= %1 %2 в единицах программы</source>
         <translation>= %1 %2 in the program&apos;s units</translation>
+    </message>
+    <message>
+        <source>CSV, разделитель «,» (*.csv)</source>
+        <translation>CSV, “,” separator (*.csv)</translation>
+    </message>
+    <message>
+        <source>CSV для таблиц с русскими настройками, разделитель «;» (*.csv)</source>
+        <translation>CSV for spreadsheets with Russian settings, “;” separator (*.csv)</translation>
     </message>
 </context>
 <context>

@@ -665,8 +665,14 @@ void MainWindow::updatePlanButton()
 
 void MainWindow::onPlanButtonClicked()
 {
-    if (!planView)
+    if (!planView) {
         planView = new PlanView(model, this);
+        // The summary names the project open at the moment it is written.
+        planView->setProjectName([this]() {
+            const bool hasProject = projectController_ && projectController_->session().hasFile();
+            return hasProject ? projectController_->session().displayName() : QString();
+        });
+    }
     const auto* tab = qobject_cast<CalculationTabBase*>(tabWidget->currentWidget());
     if (tab && model->lastRun(tab->format()))
         planView->setCurrentFormat(tab->format());

@@ -80,6 +80,22 @@ RangeDoubleSpinBox* newSpinBox(double max, int decimals, QWidget* parent)
     return box;
 }
 
+// A chart as tall as its rows at the top of its pane, not stretched over it.
+QWidget* topAligned(QWidget* chart, QWidget* parent)
+{
+    auto* pane = new QWidget(parent);
+    pane->setAutoFillBackground(true);
+    pane->setBackgroundRole(QPalette::Base);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(chart);
+    layout->addStretch(1);
+    return pane;
+}
+
+// The CSV style a save dialog's filter stands for, remembered between runs.
+const char kCsvStyleKey[] = "Plan/csvSeparator";
+
 void setTip(QWidget* widget, const char* key)
 {
     widget->setToolTip(TooltipsManager::getTooltip(key));
@@ -126,6 +142,11 @@ void PlanView::setReportsFolder(std::function<QString()> folder)
     reportsFolder_ = std::move(folder);
 }
 
+void PlanView::setProjectName(std::function<QString()> name)
+{
+    projectName_ = std::move(name);
+}
+
 void PlanView::setToday(const QDate& today)
 {
     figures_.setToday(today);
@@ -166,9 +187,9 @@ void PlanView::buildUi()
     auto* sourcesPage = new QSplitter(Qt::Horizontal, pages_);
     sourceTable_ = newTable(sourcesPage);
     sourceTable_->setObjectName(QStringLiteral("planSourceTable"));
-    sourceChart_ = new BarChart(sourcesPage);
+    sourceChart_ = new BarChart;
     sourcesPage->addWidget(sourceTable_);
-    sourcesPage->addWidget(sourceChart_);
+    sourcesPage->addWidget(topAligned(sourceChart_, sourcesPage));
     sourcesPage->setSizes({600, 440});
     pages_->addTab(sourcesPage, QString());
 
@@ -229,7 +250,7 @@ bool PlanView::buildPage(Page page)
         typeTable_ = newTable(typesSplit);
         typeTable_->setObjectName(QStringLiteral("planTypeTable"));
         typesSplit->addWidget(typeTable_);
-        typesSplit->addWidget(typeChart_);
+        typesSplit->addWidget(topAligned(typeChart_, typesSplit));
         typeChart_->show();
         typesSplit->setSizes({520, 520});
         typesLayout->addWidget(typesSplit, 1);
@@ -529,11 +550,10 @@ bool PlanView::exportChart(Page page, const QString& path, ChartFormat format, Q
     return written;
 }
 
-bool PlanView::exportTableCsv(Page page, const QString& path, QString* error)
+bool PlanView::exportTableCsv(Page page, const QString& path, QString* error, PlanExport::CsvStyle style)
 {
     // Machine output: the unrounded figures, the units in the header.
-    return PlanExport::writeWholeFile(path, PlanExport::csv(figures_.tableRows(page, PlanFigures::Cells::Machine)),
-                                      error);
+    return PlanExport::writeWholeFile(path, PlanExport::csv(figures_.machineRows(page), style), error);
 }
 
 void PlanView::copyFigures()
@@ -564,26 +584,40 @@ void PlanView::exportCurrentChart(bool svg)
 
 void PlanView::exportCurrentTable()
 {
+    // Spreadsheets with Russian settings split fields at ";" and read
+    // decimal commas; the others split at "," and read decimal points.
+    const QString comma = tr("CSV, разделитель «,» (*.csv)");
+    const QString semicolon = tr("CSV для таблиц с русскими настройками, разделитель «;» (*.csv)");
+    SettingsManager settings;
+    const bool lastSemicolon = settings.getValue(QString::fromLatin1(kCsvStyleKey)).toString() == QLatin1String("semicolon");
+    QString selected = lastSemicolon ? semicolon : comma;
     const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить таблицу"),
                                                       defaultExportPath(QStringLiteral("csv")),
-                                                      tr("Таблица CSV (*.csv)"));
+                                                      comma + QStringLiteral(";;") + semicolon, &selected);
     if (path.isEmpty())
         return;
+    const bool useSemicolon = selected == semicolon;
+    if (useSemicolon != lastSemicolon)
+        settings.setValue(QString::fromLatin1(kCsvStyleKey),
+                          useSemicolon ? QStringLiteral("semicolon") : QStringLiteral("comma"));
     QString error;
-    if (!exportTableCsv(currentPage(), path, &error))
+    if (!exportTableCsv(currentPage(), path, &error,
+                        useSemicolon ? PlanExport::CsvStyle::Semicolon : PlanExport::CsvStyle::Comma))
         QMessageBox::critical(this, tr("Ошибка"), tr("Не удалось сохранить таблицу в %1:\n%2").arg(path, error));
 }
 
 QByteArray PlanView::summaryPdf()
 {
-    return PlanSummary(figures_, *growthChart_).pdf();
+    return PlanSummary(figures_, *growthChart_, projectName_ ? projectName_() : QString()).pdf();
 }
 
 QString PlanView::saveSummary(QString* error)
 {
     const QByteArray bytes = summaryPdf();
     const QString folder = reportsFolder_ ? reportsFolder_() : QString();
-    return PlanExport::writeNewFile(folder, PlanExport::summaryFileName(QDateTime::currentDateTime()), bytes, error);
+    const QString name =
+        PlanExport::summaryFileName(QDateTime::currentDateTime(), projectName_ ? projectName_() : QString());
+    return PlanExport::writeNewFile(folder, name, bytes, error);
 }
 
 void PlanView::saveSummaryInteractively()
