@@ -1,5 +1,7 @@
 #include "ui/widgets/tooltips_manager.h"
 
+#include "ui/app_icons.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
@@ -48,7 +50,7 @@ const QIcon& sharedHelpIcon()
 {
     static QIcon* icon = nullptr;
     if (!icon) {
-        icon = new QIcon(TooltipsManager::helpIconPath());
+        icon = new QIcon(AppIcons::icon(TooltipsManager::helpIconPath()));
         qAddPostRoutine([] {
             delete icon;
             icon = nullptr;
@@ -148,15 +150,9 @@ QToolButton* TooltipsManager::createHelpButton(const std::string& key, QWidget* 
     button->setIconSize(QSize(kHelpIconSize, kHelpIconSize));
     button->setToolTip(getTooltip(key));
     button->setFixedSize(kHelpButtonSize, kHelpButtonSize);
-    button->setStyleSheet(helpButtonStyleSheet());
+    button->setProperty("helpButton", true);
     nameIconButton(button);
     return button;
-}
-
-QString TooltipsManager::helpButtonStyleSheet()
-{
-    return QStringLiteral("QToolButton {    border: none;    padding: 0px;    background-color: transparent;}"
-                          "QToolButton:hover {    background-color: #e6f2ff;    border-radius: 3px;}");
 }
 
 QString TooltipsManager::helpIconPath()

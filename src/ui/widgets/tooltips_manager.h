@@ -52,7 +52,6 @@ public:
     // rebuilt in the current language anyway.
     static QToolButton* createHelpButton(const std::string& key, QWidget* parent = nullptr);
 
-    static QString helpButtonStyleSheet();
     static QString helpIconPath();
 
     // The QToolTip rule matching the light or dark application palette.
