@@ -17,6 +17,7 @@
 #include "ui/widgets/tooltips_manager.h"
 #include "ui/help_browser.h"
 #include "ui/help_launcher.h"
+#include "ui/app_icons.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -112,7 +113,7 @@ MainWindow::MainWindow(QWidget* parent)
     setMinimumSize(kMinimumWindowSize);
     resize(kPreferredWindowSize);
     fittedSize_ = kPreferredWindowSize;
-    setWindowIcon(QIcon(QStringLiteral(":/resources/icons/logo.png")));
+    setWindowIcon(AppIcons::windowIcon());
     setAcceptDrops(true);
     setupProjectActions();
     initializeSettings();
@@ -616,12 +617,9 @@ QPushButton* MainWindow::createButton(const QString& objectName, const QString& 
     if (iconName.isEmpty())
         return button;
 
-    const QIcon normalIcon(QStringLiteral(":/resources/icons/") + iconName + QStringLiteral(".png"));
-    const QIcon pressedIcon(QStringLiteral(":/resources/icons/") + iconName + QStringLiteral("_pressed.png"));
-    button->setIcon(normalIcon);
+    button->setIcon(AppIcons::icon(QStringLiteral(":/resources/icons/") + iconName + QStringLiteral(".png")));
     button->setIconSize(QSize(24, 24));
-    connect(button, &QPushButton::pressed, button, [button, pressedIcon]() { button->setIcon(pressedIcon); });
-    connect(button, &QPushButton::released, button, [button, normalIcon]() { button->setIcon(normalIcon); });
+    AppIcons::showPressedIcon(button, QStringLiteral(":/resources/icons/") + iconName + QStringLiteral("_pressed.png"));
     return button;
 }
 
@@ -656,10 +654,13 @@ void MainWindow::onTabChanged()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // Once the first frame is painted, the 3X tab is built while nobody waits for it.
+    // Once the first frame is painted, the 3X tab and the large icon are made while nobody waits for them.
     if (watched == tabWidget && event->type() == QEvent::Paint) {
         tabWidget->removeEventFilter(this);
-        QTimer::singleShot(0, this, &MainWindow::ensureTab3X);
+        QTimer::singleShot(0, this, [this]() {
+            setWindowIcon(AppIcons::largeWindowIcon());
+            ensureTab3X();
+        });
     }
     return QMainWindow::eventFilter(watched, event);
 }

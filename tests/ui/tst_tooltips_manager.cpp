@@ -26,10 +26,6 @@ namespace {
 
 const char kCompiledCatalogue[] = ":/resources/translations/memory_calculator_en.qm";
 
-const char kHelpButtonStyle[] =
-    "QToolButton {    border: none;    padding: 0px;    background-color: transparent;}"
-    "QToolButton:hover {    background-color: #e6f2ff;    border-radius: 3px;}";
-
 const char kTooltipRule[] =
     "\n        QToolTip {\n"
     "            background-color: %1;\n"
@@ -69,7 +65,9 @@ void verifyHelpButton(QToolButton* button, const std::string& key)
     QCOMPARE(button->iconSize(), QSize(20, 20));
     QCOMPARE(button->minimumSize(), QSize(25, 25));
     QCOMPARE(button->maximumSize(), QSize(25, 25));
-    QCOMPARE(button->styleSheet(), QString::fromLatin1(kHelpButtonStyle));
+    // Borderless through the application's sheet (TestAppStyle), not a sheet of its own.
+    QVERIFY(button->styleSheet().isEmpty());
+    QCOMPARE(button->property("helpButton").toBool(), true);
     QCOMPARE(button->toolTip(), TooltipsManager::getTooltip(key));
     QVERIFY(!button->toolTip().isEmpty());
     if (QFile::exists(TooltipsManager::helpIconPath()))

@@ -1,5 +1,6 @@
 #include "ui/tabs/calculation_tab_base.h"
 
+#include "ui/app_icons.h"
 #include "core/sizing_model.h"
 #include "ui/input_history.h"
 #include "ui/tabs/source_copy_action.h"
@@ -396,12 +397,7 @@ void CalculationTabBase::setupSourceNavigationUI(QFormLayout* layout)
     // Both formats sized for one installation: the other tab's sources here.
     setupAndRegisterButton(copySourcesButton, navigation, "copySources", "btnCopySources",
                            ":/resources/icons/copy_sources.png", 20);
-    const QIcon copyIcon(QStringLiteral(":/resources/icons/copy_sources.png"));
-    const QIcon copyPressedIcon(QStringLiteral(":/resources/icons/copy_sources_pressed.png"));
-    connect(copySourcesButton, &QPushButton::pressed, this, [this, copyPressedIcon]() {
-        copySourcesButton->setIcon(copyPressedIcon);
-    });
-    connect(copySourcesButton, &QPushButton::released, this, [this, copyIcon]() { copySourcesButton->setIcon(copyIcon); });
+    AppIcons::showPressedIcon(copySourcesButton, QStringLiteral(":/resources/icons/copy_sources_pressed.png"));
     connect(copySourcesButton, &QPushButton::clicked, this, [this]() {
         history->describe(tr("копирование источников"), -1, 1);
         SourceCopyAction::run(this, *model, format());
@@ -538,7 +534,7 @@ QPushButton* CalculationTabBase::createNavigationButton(const QString& objectNam
     auto* button = new QPushButton;
     button->setObjectName(objectName);
     button->setToolTip(toolTip);
-    button->setIcon(QIcon(iconPath));
+    button->setIcon(AppIcons::icon(iconPath));
     button->setIconSize(QSize(iconSize, iconSize));
     return button;
 }

@@ -1,5 +1,7 @@
 #include "ui/widgets/tooltips_manager.h"
 
+#include "ui/app_icons.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
@@ -35,7 +37,8 @@ constexpr int kParameterLabelWidth = 350;
 constexpr int kParameterRowSpacing = 5;
 constexpr int kHeaderRowSpacing = 3;
 
-// Dynamic properties: the keys shown after a tooltip, and the mark of a help button.
+// Dynamic properties: the keys shown after a tooltip, and the mark of a help
+// button (the style sheet draws help buttons by it too).
 const char kShortcutHintProperty[] = "tooltipShortcutHint";
 const char kHelpButtonProperty[] = "helpButton";
 
@@ -57,7 +60,7 @@ const QIcon& sharedHelpIcon()
 {
     static QIcon* icon = nullptr;
     if (!icon) {
-        icon = new QIcon(TooltipsManager::helpIconPath());
+        icon = new QIcon(AppIcons::icon(TooltipsManager::helpIconPath()));
         qAddPostRoutine([] {
             delete icon;
             icon = nullptr;
@@ -229,7 +232,6 @@ QToolButton* TooltipsManager::createHelpButton(const std::string& key, QWidget* 
     button->setIconSize(QSize(kHelpIconSize, kHelpIconSize));
     button->setToolTip(getTooltip(key));
     button->setFixedSize(kHelpButtonSize, kHelpButtonSize);
-    button->setStyleSheet(helpButtonStyleSheet());
     button->setObjectName(QStringLiteral("help_") + QString::fromStdString(key));
     button->setProperty(kHelpButtonProperty, true);
     // Out of the Tab chain: the field it belongs to shows the same text with
@@ -242,12 +244,6 @@ QToolButton* TooltipsManager::createHelpButton(const std::string& key, QWidget* 
     });
     nameIconButton(button, key);
     return button;
-}
-
-QString TooltipsManager::helpButtonStyleSheet()
-{
-    return QStringLiteral("QToolButton {    border: none;    padding: 0px;    background-color: transparent;}"
-                          "QToolButton:hover {    background-color: #e6f2ff;    border-radius: 3px;}");
 }
 
 QString TooltipsManager::helpIconPath()

@@ -68,7 +68,6 @@ public:
     // accessible description; renewed by the caller on a language switch.
     static void setFieldHelp(QWidget* field, const std::string& key);
 
-    static QString helpButtonStyleSheet();
     static QString helpIconPath();
 
     // The QToolTip rule matching the light or dark application palette.
