@@ -53,6 +53,7 @@
 #include <QShowEvent>
 #include <QSize>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -268,6 +269,30 @@ void MainWindow::setupUI()
     mainLayout->addWidget(bottomContainer);
     mainLayout->setSpacing(0);
     updateReportButton();
+    updateTabOrder();
+    updateAccessibleNames();
+}
+
+void MainWindow::updateTabOrder()
+{
+    QList<QWidget*> stops;
+    stops << tabWidget->tabBar();
+    stops += tab4X->tabStops();
+    if (tab3X)
+        stops += tab3X->tabStops();
+    stops << reportSection->findChild<QWidget*>(QStringLiteral("resultsArea"));
+    for (const BarButton& entry : barButtons)
+        stops << entry.button;
+    // The hidden tab's fields are passed over: only one tab's stops are live at a time.
+    for (int i = 1; i < stops.size(); ++i) {
+        if (stops.at(i - 1) && stops.at(i))
+            QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
+    }
+}
+
+void MainWindow::updateAccessibleNames()
+{
+    tabWidget->tabBar()->setAccessibleName(tr("Формат базы данных"));
 }
 
 void MainWindow::showStartNotice(const QString& text)
@@ -360,6 +385,14 @@ void MainWindow::setupProjectActions()
     addProjectAction(actSaveProject, "actSaveProject", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::onSaveProject);
     addProjectAction(actSaveProjectAs, "actSaveProjectAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                      &MainWindow::onSaveProjectAs);
+    // Closing asks about unsaved changes (closeEvent), as the window's close button does.
+    actQuit = new QAction(this);
+    actQuit->setObjectName(QStringLiteral("actQuit"));
+    actQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    actQuit->setShortcutContext(Qt::WindowShortcut);
+    actQuit->setMenuRole(QAction::QuitRole);
+    connect(actQuit, &QAction::triggered, this, &QWidget::close);
+    addAction(actQuit);
     setupHistoryActions();
     retranslateProjectActions();
 }
@@ -400,6 +433,7 @@ void MainWindow::retranslateProjectActions()
     actOpenProject->setText(tr("Открыть…"));
     actSaveProject->setText(tr("Сохранить"));
     actSaveProjectAs->setText(tr("Сохранить как…"));
+    actQuit->setText(tr("Выход"));
     updateHistoryActions();
     btnProject->setAccessibleName(tr("Проект"));
 }
@@ -416,6 +450,11 @@ ProjectController* MainWindow::projectController()
 void MainWindow::showProjectMenu()
 {
     QMenu* menu = projectController()->menu();
+    // The window's own command ends the project menu.
+    if (!menu->actions().contains(actQuit)) {
+        menu->addSeparator();
+        menu->addAction(actQuit);
+    }
     // The bar is at the window's foot: the menu opens upwards from the button.
     menu->popup(btnProject->mapToGlobal(QPoint(0, -menu->sizeHint().height())));
 }
@@ -714,6 +753,7 @@ void MainWindow::ensureTab3X()
         tabWidget->setCurrentIndex(index);
     tabWidget->blockSignals(blocked);
     placeholder->deleteLater();
+    updateTabOrder();
 }
 
 void MainWindow::onGenerateDetailedReport()
@@ -901,6 +941,7 @@ void MainWindow::changeEvent(QEvent* event)
         updateReportButton();
         updateBarTexts();
         retranslateProjectActions();
+        updateAccessibleNames();
     }
     QMainWindow::changeEvent(event);
 }

@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -203,6 +204,7 @@ void PlanView::buildUi()
     auto* growthScroll = new QScrollArea(pages_);
     growthScroll->setWidgetResizable(true);
     growthScroll->setFrameShape(QFrame::NoFrame);
+    growthScroll->setFocusPolicy(Qt::NoFocus);
     growthPage_ = new QWidget(growthScroll);
     new QVBoxLayout(growthPage_);
     growthScroll->setWidget(growthPage_);
@@ -328,6 +330,24 @@ void PlanView::retranslate()
             unit->setItemText(0, tr("ГБ (10⁹ байт)"));
             unit->setItemText(1, tr("ТБ (10¹² байт)"));
         }
+    }
+    // Names for a screen reader; each label is its field's buddy.
+    formatLabel_->setBuddy(formatChoice_);
+    formatChoice_->setAccessibleName(tr("Формат для источников, роста и запаса"));
+    pages_->tabBar()->setAccessibleName(tr("Страница плана"));
+    sourceTable_->setAccessibleName(tr("Таблица источников"));
+    if (typeTable_)
+        typeTable_->setAccessibleName(tr("Таблица типов данных"));
+    if (diskCapacity_) {
+        const std::pair<QLabel*, QWidget*> buddies[] = {
+            {diskCapacityLabel_, diskCapacity_}, {ramCapacityLabel_, ramCapacity_}, {keepFreeLabel_, keepFree_}};
+        for (const auto& [label, field] : buddies) {
+            label->setBuddy(field);
+            field->setAccessibleName(label->text().remove(QLatin1Char(':')));
+        }
+        // Read on Linux through the capacity's label; named for the other readers.
+        diskUnit_->setAccessibleName(tr("Единица ёмкости диска"));
+        ramUnit_->setAccessibleName(tr("Единица ёмкости ОЗУ"));
     }
     pngButton_->setText(tr("График в PNG…"));
     svgButton_->setText(tr("График в SVG…"));
