@@ -235,12 +235,21 @@ HistoryKeys::HistoryKeys(QWidget* window, QObject* parent)
 {
 }
 
+void HistoryKeys::addWindow(QWidget* window)
+{
+    if (!otherWindows_.contains(window))
+        otherWindows_.append(window);
+}
+
 bool HistoryKeys::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::ShortcutOverride)
         return QObject::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != window_)
+    if (!widget)
+        return QObject::eventFilter(watched, event);
+    const bool inWindow = widget->window() == window_;
+    if (!inWindow && !otherWindows_.contains(widget->window()))
         return QObject::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers modifiers = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
@@ -250,7 +259,7 @@ bool HistoryKeys::eventFilter(QObject* watched, QEvent* event)
     // Ctrl+PgUp / Ctrl+PgDn page through the sources; a spin box would step by them.
     const bool paging = (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) && modifiers == Qt::ControlModifier;
     // Kept from the widget and left unaccepted: the window's shortcut takes the key.
-    if (undo || redo || paging)
+    if (undo || redo || (paging && inWindow))
         return true;
     return QObject::eventFilter(watched, event);
 }

@@ -10,7 +10,9 @@
 #include "core/sizing_inputs.h"
 #include "core/storage_format.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QUndoStack;
@@ -24,12 +26,16 @@ class HistoryKeys : public QObject {
     Q_OBJECT
 public:
     HistoryKeys(QWidget* window, QObject* parent);
+    // Another window whose changes are in the same history (the plan view):
+    // undo and redo reach the history from its fields too.
+    void addWindow(QWidget* window);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* window_;
+    QList<QPointer<QWidget>> otherWindows_;
 };
 
 class InputHistory : public QObject {

@@ -414,7 +414,8 @@ void MainWindow::setupHistoryActions()
     connect(actRedo, &QAction::triggered, history, &InputHistory::redo);
     connect(history, &InputHistory::changed, this, &MainWindow::updateHistoryActions);
     // The fields' line edits would keep these keys for their own undo.
-    qApp->installEventFilter(new HistoryKeys(this, this));
+    historyKeys = new HistoryKeys(this, this);
+    qApp->installEventFilter(historyKeys);
     updateHistoryActions();
 }
 
@@ -706,6 +707,9 @@ void MainWindow::onPlanButtonClicked()
 {
     if (!planView) {
         planView = new PlanView(model, this);
+        // The plan's capacities are in the window's history: Ctrl+Z there undoes as here.
+        planView->addActions({actUndo, actRedo});
+        historyKeys->addWindow(planView);
         // The summary names the project open at the moment it is written.
         planView->setProjectName([this]() {
             const bool hasProject = projectController_ && projectController_->session().hasFile();

@@ -28,6 +28,7 @@ class QDropEvent;
 class CalculationTab4X;
 class CalculationTabBase;
 class HelpLauncher;
+class HistoryKeys;
 class PlanView;
 class QHBoxLayout;
 class QPushButton;
@@ -194,6 +195,7 @@ private:
     QString reportUnavailableReason;
     QPushButton* btnPlan = nullptr;
     PlanView* planView = nullptr;
+    HistoryKeys* historyKeys = nullptr;
     QPushButton* btnProject = nullptr;
     QAction* actNewProject = nullptr;
     QAction* actOpenProject = nullptr;

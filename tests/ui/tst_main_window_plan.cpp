@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -55,6 +56,34 @@ private slots:
         // New inputs that were never calculated: the plan stays for the runs there are.
         window.getModel()->clearRuns();
         QVERIFY(!plan->isEnabled());
+    }
+
+    // The plan's capacities are in the window's history: Ctrl+Z and Ctrl+Y
+    // with the focus in a capacity field of the plan undo and redo there.
+    void undoFromThePlanWindow()
+    {
+        MainWindow window;
+        window.show();
+        window.findChild<QPushButton*>(QStringLiteral("btnCalculate"))->click();
+        window.findChild<QPushButton*>(QStringLiteral("btnPlan"))->click();
+        auto* view = window.findChild<PlanView*>();
+        QVERIFY(view);
+        view->setCurrentPage(PlanView::Page::Growth);
+        auto* disk = view->findChild<QDoubleSpinBox*>(QStringLiteral("planDiskCapacity"));
+        QVERIFY(disk);
+        view->activateWindow();
+        disk->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        const double before = window.getModel()->planSettings().diskCapacityGB;
+        disk->selectAll();
+        QTest::keyClicks(disk, QStringLiteral("2000"));
+        QCOMPARE(window.getModel()->planSettings().diskCapacityGB, 2000.0);
+
+        QTest::keyClick(disk, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window.getModel()->planSettings().diskCapacityGB, before);
+        QCOMPARE(disk->value(), before);
+        QTest::keyClick(disk, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(window.getModel()->planSettings().diskCapacityGB, 2000.0);
     }
 
     // The summary names the project the window has open at the time it is
