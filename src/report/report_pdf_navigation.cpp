@@ -97,6 +97,36 @@ void addOutline(QPDF& pdf, const std::vector<Sheet>& sheets, const QVector<Repor
     root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
 }
 
+// Qt writes a link with an empty address for every named anchor of the
+// text (the headings and the contents): nothing to follow, so they go.
+bool isEmptyLink(QPDFObjectHandle annotation)
+{
+    if (!annotation.isDictionary() || !annotation.getKey("/Subtype").isNameAndEquals("/Link"))
+        return false;
+    QPDFObjectHandle action = annotation.getKey("/A");
+    if (!action.isDictionary() || !action.getKey("/S").isNameAndEquals("/URI"))
+        return false;
+    QPDFObjectHandle address = action.getKey("/URI");
+    return address.isString() && address.getStringValue().empty();
+}
+
+void dropEmptyLinks(const std::vector<Sheet>& sheets)
+{
+    for (const Sheet& sheet : sheets) {
+        QPDFObjectHandle page = sheet.page;
+        QPDFObjectHandle annotations = page.getKey("/Annots");
+        if (!annotations.isArray())
+            continue;
+        QPDFObjectHandle kept = QPDFObjectHandle::newArray();
+        for (QPDFObjectHandle& annotation : annotations.getArrayAsVector()) {
+            if (!isEmptyLink(annotation))
+                kept.appendItem(annotation);
+        }
+        // A page's own array: Qt's may be shared.
+        page.replaceKey("/Annots", kept);
+    }
+}
+
 void addLinks(QPDF& pdf, const std::vector<Sheet>& sheets, const QVector<ReportPdfNavigation::Link>& links)
 {
     for (const ReportPdfNavigation::Link& link : links) {
@@ -135,6 +165,7 @@ QByteArray addNavigation(const QByteArray& pdf, const QVector<Bookmark>& bookmar
     document.setSuppressWarnings(true);
     document.processMemoryFile("report", pdf.constData(), static_cast<std::size_t>(pdf.size()));
     const std::vector<Sheet> sheets = sheetsOf(document);
+    dropEmptyLinks(sheets);
     addOutline(document, sheets, bookmarks);
     addLinks(document, sheets, links);
     if (document.anyWarnings())
