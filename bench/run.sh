@@ -63,8 +63,9 @@ echo
 for part in "${parts[@]}"; do
     case "$part" in
     startup)
-        "${pin[@]}" "$build/bench/bench_startup" "$build/bench/bench_startup_empty" \
-            "$build/bench/bench_startup_program" "$runs" "$build/bench/bench_startup_empty_raster"
+        # The raster-only empty window is the floor; the OpenGL one a reference.
+        "${pin[@]}" "$build/bench/bench_startup" "$build/bench/bench_startup_empty_raster" \
+            "$build/bench/bench_startup_program" "$runs" "$build/bench/bench_startup_empty"
         ;;
     report)
         # The generator logs every written file; keep the log out of the figures.

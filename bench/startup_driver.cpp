@@ -2,14 +2,15 @@
 // other, many times, and reports the median time from starting a process to
 // its first painted frame, with the peak memory at that moment.
 //
-//   bench_startup <empty-window probe> <program probe> [runs] [raster-only empty-window probe]
+//   bench_startup <raster-only empty-window probe> <program probe> [runs] [OpenGL empty-window probe]
 //
 // Needs a display (DISPLAY, e.g. Xvfb). Three cases, interleaved so that a
 // slow phase of the machine hits all of them alike:
-//   floor        the empty QMainWindow probe
+//   floor        an empty QMainWindow that starts raster only, as the program does
 //   later start  the program, with the help site unpacked by an earlier run
 //   first start  the program in a fresh temporary HOME, so it unpacks the help
-// and, when given, a reference: an empty window that is raster only, like the program.
+// and, when given, a reference: the same empty window as Qt starts any
+// window, with its OpenGL integration.
 
 #include "process_timing.h"
 
@@ -37,6 +38,9 @@
 namespace {
 
 constexpr int kTimeoutMs = 30000;
+// The program's later start over the floor, and its first start over the later start.
+constexpr double kLaterStartTarget = 1.50;
+constexpr double kFirstStartTarget = 1.15;
 
 struct Sample {
     double ms = 0.0;
@@ -137,7 +141,7 @@ void printRatio(const char* label, double ratio, double target)
 int main(int argc, char* argv[])
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <empty-window probe> <program probe> [runs] [raster-only probe]\n",
+        std::fprintf(stderr, "usage: %s <raster-only empty-window probe> <program probe> [runs] [OpenGL probe]\n",
                      argv[0]);
         return 2;
     }
@@ -148,7 +152,7 @@ int main(int argc, char* argv[])
     const std::string emptyProbe = argv[1];
     const std::string programProbe = argv[2];
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 30;
-    const std::string rasterProbe = argc > 4 ? argv[4] : std::string();
+    const std::string openGlProbe = argc > 4 ? argv[4] : std::string();
     constexpr int kWarmUpRounds = 3;
 
     const std::string runtimeDir = makeTempDir("lumetra-bench-runtime");
@@ -173,10 +177,10 @@ int main(int argc, char* argv[])
             return 3;
         }
         std::filesystem::remove_all(freshHome);
-        if (!rasterProbe.empty()) {
-            const Sample raster = runOnce(rasterProbe, laterHome, runtimeDir);
+        if (!openGlProbe.empty()) {
+            const Sample openGl = runOnce(openGlProbe, laterHome, runtimeDir);
             if (counted)
-                samples["raster"].push_back(raster);
+                samples["opengl"].push_back(openGl);
         }
         if (counted) {
             samples["floor"].push_back(floor);
@@ -188,33 +192,35 @@ int main(int argc, char* argv[])
     std::filesystem::remove_all(runtimeDir);
 
     std::printf("Start-up to the first painted frame, %d runs each (median)\n", runs);
-    printTime("empty QMainWindow (floor)", samples["floor"]);
+    printTime("empty window, raster only (floor)", samples["floor"]);
     printTime("program, help already unpacked", samples["later"]);
     printTime("program, first start (unpacks help)", samples["first"]);
-    printRatio("later start / empty window", medianMs(samples["later"]) / medianMs(samples["floor"]), 1.30);
-    printRatio("first start / later start", medianMs(samples["first"]) / medianMs(samples["later"]), 1.20);
-    if (!rasterProbe.empty()) {
-        printTime("reference: empty window, raster only", samples["raster"]);
-        std::printf("  %-40s %8.2f ×    (no target: the program's own work over Qt's)\n",
-                    "later start / raster-only empty window",
-                    medianMs(samples["later"]) / medianMs(samples["raster"]));
+    printRatio("later start / empty window", medianMs(samples["later"]) / medianMs(samples["floor"]),
+               kLaterStartTarget);
+    printRatio("first start / later start", medianMs(samples["first"]) / medianMs(samples["later"]),
+               kFirstStartTarget);
+    if (!openGlProbe.empty()) {
+        printTime("reference: empty window with OpenGL", samples["opengl"]);
+        std::printf("  %-40s %8.2f ×    (no target: Qt's default start loads the GL driver)\n",
+                    "later start / OpenGL empty window",
+                    medianMs(samples["later"]) / medianMs(samples["opengl"]));
     }
     const double floorCount = medianInstructions(samples["floor"]);
     const double laterCount = medianInstructions(samples["later"]);
     const double firstCount = medianInstructions(samples["first"]);
     if (floorCount > 0 && laterCount > 0) {
         std::printf("User-space instructions to the first frame (median; steadier than time on a busy machine)\n");
-        std::printf("  %-40s %8.1f M\n", "empty QMainWindow (floor)", floorCount / 1e6);
+        std::printf("  %-40s %8.1f M\n", "empty window, raster only (floor)", floorCount / 1e6);
         std::printf("  %-40s %8.1f M   = %.2f × floor\n", "program, help already unpacked", laterCount / 1e6,
                     laterCount / floorCount);
         std::printf("  %-40s %8.1f M   = %.2f × later start\n", "program, first start (unpacks help)",
                     firstCount / 1e6, firstCount / laterCount);
     }
     std::printf("Peak memory at the first frame (VmHWM, median)\n");
-    std::printf("  %-40s %8.1f MB\n", "empty QMainWindow (floor)", medianPeakMb(samples["floor"]));
+    std::printf("  %-40s %8.1f MB\n", "empty window, raster only (floor)", medianPeakMb(samples["floor"]));
     std::printf("  %-40s %8.1f MB\n", "program, idle window", medianPeakMb(samples["later"]));
     std::printf("  %-40s %8.1f MB\n", "program, first start", medianPeakMb(samples["first"]));
-    if (!rasterProbe.empty())
-        std::printf("  %-40s %8.1f MB\n", "empty window, raster only", medianPeakMb(samples["raster"]));
+    if (!openGlProbe.empty())
+        std::printf("  %-40s %8.1f MB\n", "empty window with OpenGL", medianPeakMb(samples["opengl"]));
     return 0;
 }

@@ -1,7 +1,8 @@
 // Floor of the start-up figure: an empty QMainWindow of the program's size,
-// with the program's identity and high-DPI attributes, as Qt starts any window
-// (with its OpenGL integration). Built a second time with
-// LUMETRA_BENCH_RASTER_ONLY as a reference: raster only, as the program starts.
+// with the program's identity and high-DPI attributes, built with
+// LUMETRA_BENCH_RASTER_ONLY to start raster only, as the program does. Built
+// a second time without it as a reference: as Qt starts any window, with its
+// OpenGL integration.
 
 #include <QApplication>
 #include <QMainWindow>

@@ -41,11 +41,22 @@ install(FILES ${LUMETRA_LINUX_DIR}/copyright ${PROJECT_SOURCE_DIR}/resources/Rob
 # The references the manual page points to, and the example projects they
 # describe; both are public contracts, so they travel with the program. Left
 # uncompressed, so that the program opens an example where it lies.
-install(FILES ${PROJECT_SOURCE_DIR}/docs/command-line.md ${PROJECT_SOURCE_DIR}/docs/project-file-format.md
-    DESTINATION ${LUMETRA_PACKAGE_DOCDIR})
+# In the source tree the documents link to "../examples/"; installed, the
+# examples sit in a folder beside them, so the copies link to "examples/".
+set(LUMETRA_INSTALLED_DOCS_DIR ${PROJECT_BINARY_DIR}/installed-docs)
+set(LUMETRA_INSTALLED_DOCS)
+foreach(document command-line.md project-file-format.md signal-list-import.md project.schema.json)
+    set(source ${PROJECT_SOURCE_DIR}/docs/${document})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    file(READ ${source} text)
+    string(REPLACE "](../examples/" "](examples/" text "${text}")
+    file(WRITE ${LUMETRA_INSTALLED_DOCS_DIR}/${document} "${text}")
+    list(APPEND LUMETRA_INSTALLED_DOCS ${LUMETRA_INSTALLED_DOCS_DIR}/${document})
+endforeach()
+install(FILES ${LUMETRA_INSTALLED_DOCS} DESTINATION ${LUMETRA_PACKAGE_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
     DESTINATION ${LUMETRA_PACKAGE_DOCDIR}/examples
-    FILES_MATCHING PATTERN "*.lumetra")
+    FILES_MATCHING PATTERN "*.lumetra" PATTERN "*.csv" PATTERN "*.xlsx")
 
 # The changelog and the manual page go in compressed with gzip -9n (no name,
 # no time stamp), as Debian's policy wants, so that every build is the same.

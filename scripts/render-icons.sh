@@ -5,9 +5,9 @@
 #
 # An icon's SVG width is its display size: NAME.png is rendered at that size
 # and NAME@2x.png at twice it, which Qt picks on high-DPI screens. The logo is
-# the exception: one 256 px window icon plus the hicolor theme sizes that the
-# installation copies; logo_small.svg, drawn with bolder shapes, gives the
-# theme sizes below 32 px. mime_project.svg is the project file's icon: it
+# the exception: the hicolor theme sizes, which the installation copies and
+# the window takes its icon from; logo_small.svg, drawn with bolder shapes,
+# gives the theme sizes below 32 px. mime_project.svg is the project file's icon: it
 # goes to the theme sizes only (hicolor/<N>x<N>/mime_project.png).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -45,7 +45,6 @@ count=0
 for svg in "$src"/*.svg; do
     name="$(basename "$svg" .svg)"
     if [ "$name" = logo ]; then
-        render "$svg" 256 "$out/logo.png"
         render_theme "$svg" lumetracalculator "${large_sizes[@]}"
     elif [ "$name" = logo_small ]; then
         render_theme "$svg" lumetracalculator "${small_sizes[@]}"

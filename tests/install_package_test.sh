@@ -58,15 +58,23 @@ expect_file "$metainfo"
 expect_file "$svg"
 expect_file "$share/doc/$package/copyright"
 expect_file "$share/doc/$package/Roboto-LICENSE.txt"
-# The references and examples, as in the source tree (the manual page names them).
-for file in docs/command-line.md docs/project-file-format.md examples/boiler_house_3_sources.lumetra \
-            examples/power_station_40_sources.lumetra; do
+# The references and examples, as in the source tree (the manual page names
+# them); installed, the references link to the examples' folder beside them.
+for file in docs/command-line.md docs/project-file-format.md docs/signal-list-import.md docs/project.schema.json \
+            examples/boiler_house_3_sources.lumetra examples/power_station_40_sources.lumetra \
+            examples/signal_list_power_station.csv examples/signal_list_power_station.xlsx; do
     installed="$share/doc/$package/${file#docs/}"
     if [ ! -f "$installed" ]; then
         fail "missing ${installed#"$root"}"
-    elif ! cmp -s "$installed" "$source_dir/$file"; then
+    elif ! cmp -s "$installed" <(sed 's#](\.\./examples/#](examples/#g' "$source_dir/$file"); then
         fail "${installed#"$root"} differs from $file"
     fi
+done
+# Every relative link of an installed reference leads to an installed file.
+for document in "$share/doc/$package"/*.md; do
+    for target in $(grep -oE '\]\([^):#]+\)' "$document" | sed 's/^](//; s/)$//'); do
+        [ -e "$(dirname "$document")/$target" ] || fail "${document#"$root"} links to $target, which is not installed"
+    done
 done
 changelog="$share/doc/$package/changelog.gz"
 manpage="$share/man/man1/$program.1.gz"
@@ -98,7 +106,7 @@ if [ -f "$manpage" ]; then
     for path in $named; do
         [ -e "$root$path" ] || fail "manual page names $path, which is not installed"
     done
-    for path in command-line.md project-file-format.md examples/; do
+    for path in command-line.md project-file-format.md project.schema.json signal-list-import.md examples/; do
         grep -qxF "$prefix/share/doc/$package/$path" <<<"$named" || fail "manual page does not name $path"
     done
 fi
@@ -123,7 +131,8 @@ fi
 expected_re="^\./bin/$program$|^\./share/applications/$app_id\.desktop$|^\./share/metainfo/$app_id\.metainfo\.xml$"
 expected_re+="|^\./share/icons/hicolor/([0-9]+x[0-9]+/apps/$app_id\.png|scalable/apps/$app_id\.svg)$"
 expected_re+="|^\./share/doc/$package/(copyright|Roboto-LICENSE\.txt|changelog\.gz|command-line\.md|project-file-format\.md)$"
-expected_re+="|^\./share/doc/$package/examples/[a-z0-9_]+\.lumetra$|^\./share/man/man1/$program\.1\.gz$"
+expected_re+="|^\./share/doc/$package/(signal-list-import\.md|project\.schema\.json)$"
+expected_re+="|^\./share/doc/$package/examples/[a-z0-9_]+\.(lumetra|csv|xlsx)$|^\./share/man/man1/$program\.1\.gz$"
 # The project file type: tests/project_mime_test.sh checks these.
 expected_re+="|^\./share/mime/packages/$app_id\.xml$|^\./share/icons/hicolor/[^/]+/mimetypes/application-x-lumetra-calculator-project\.(png|svg)$"
 unexpected="$(cd "$root$prefix" && find . -type f | sort | { grep -vE "$expected_re" || true; })"
@@ -190,7 +199,9 @@ if command -v dpkg-deb >/dev/null 2>&1; then
                         "./usr/share/man/man1/$program.1.gz" "./usr/share/mime/packages/$app_id.xml" \
                         "./usr/share/doc/$package/command-line.md" "./usr/share/doc/$package/project-file-format.md" \
                         "./usr/share/doc/$package/examples/boiler_house_3_sources.lumetra" \
-                        "./usr/share/doc/$package/examples/power_station_40_sources.lumetra"; do
+                        "./usr/share/doc/$package/examples/power_station_40_sources.lumetra" \
+                        "./usr/share/doc/$package/signal-list-import.md" "./usr/share/doc/$package/project.schema.json" \
+                        "./usr/share/doc/$package/examples/signal_list_power_station.csv"; do
                 grep -qxF -- "$path" "$scratch/contents" || fail "package lacks $path"
             done
         fi

@@ -250,6 +250,34 @@ characters (UTF-8):</translation>
         <source>Значение «%1» не принято. %2</source>
         <translation>The value “%1” is not accepted. %2</translation>
     </message>
+    <message>
+        <source>Источник %1, %2</source>
+        <translation>Source %1, %2</translation>
+    </message>
+    <message>
+        <source>Источник %1, %2, %3</source>
+        <translation>Source %1, %2, %3</translation>
+    </message>
+    <message>
+        <source>название</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>количество</source>
+        <translation>count</translation>
+    </message>
+    <message>
+        <source>частота, записей в секунду</source>
+        <translation>frequency, records per second</translation>
+    </message>
+    <message>
+        <source>средняя длина строки, символов</source>
+        <translation>average string length, characters</translation>
+    </message>
+    <message>
+        <source>Показан источник %1 из %2</source>
+        <translation>Showing source %1 of %2</translation>
+    </message>
 </context>
 <context>
     <name>ChartWidget</name>
@@ -1238,6 +1266,14 @@ characters (UTF-8):</translation>
         <source>Расчёт идёт с настройками проекта «%1»; для %2 они отличаются от настроек программы (Настройки → «Сделать настройками по умолчанию»).</source>
         <translation>Calculations use the settings of the project “%1”; for %2 they differ from the program’s settings (Settings → “Make these the defaults”).</translation>
     </message>
+    <message>
+        <source>Формат базы данных</source>
+        <translation>Database format</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Quit</translation>
+    </message>
 </context>
 <context>
     <name>PlanFigures</name>
@@ -1398,10 +1434,6 @@ characters (UTF-8):</translation>
 <context>
     <name>PlanSummary</name>
     <message>
-        <source>Сводка LumetraCalculator</source>
-        <translation>LumetraCalculator summary</translation>
-    </message>
-    <message>
         <source>Сводка: диск и ОЗУ сервера</source>
         <translation>Summary: server disk and RAM</translation>
     </message>
@@ -1420,6 +1452,22 @@ characters (UTF-8):</translation>
     <message>
         <source>Крупнейшие источники, %1</source>
         <translation>Largest sources, %1</translation>
+    </message>
+    <message>
+        <source>Сводка LumetraCalculator — без проекта</source>
+        <translation>LumetraCalculator summary — no project</translation>
+    </message>
+    <message>
+        <source>Сводка LumetraCalculator — %1</source>
+        <translation>LumetraCalculator summary — %1</translation>
+    </message>
+    <message>
+        <source>Без проекта</source>
+        <translation>No project</translation>
+    </message>
+    <message>
+        <source>Проект: %1</source>
+        <translation>Project: %1</translation>
     </message>
 </context>
 <context>
@@ -1559,10 +1607,6 @@ characters (UTF-8):</translation>
         <translation>Save table</translation>
     </message>
     <message>
-        <source>Таблица CSV (*.csv)</source>
-        <translation>CSV table (*.csv)</translation>
-    </message>
-    <message>
         <source>Не удалось сохранить таблицу в %1:
 %2</source>
         <translation>Could not save the table to %1:
@@ -1587,6 +1631,38 @@ characters (UTF-8):</translation>
     <message>
         <source>= %1 %2 в единицах программы</source>
         <translation>= %1 %2 in the program&apos;s units</translation>
+    </message>
+    <message>
+        <source>Формат для источников, роста и запаса</source>
+        <translation>Format for sources, growth and headroom</translation>
+    </message>
+    <message>
+        <source>Страница плана</source>
+        <translation>Plan page</translation>
+    </message>
+    <message>
+        <source>Таблица источников</source>
+        <translation>Sources table</translation>
+    </message>
+    <message>
+        <source>Таблица типов данных</source>
+        <translation>Data types table</translation>
+    </message>
+    <message>
+        <source>Единица ёмкости диска</source>
+        <translation>Disk capacity unit</translation>
+    </message>
+    <message>
+        <source>Единица ёмкости ОЗУ</source>
+        <translation>RAM capacity unit</translation>
+    </message>
+    <message>
+        <source>CSV, разделитель «,» (*.csv)</source>
+        <translation>CSV, “,” separator (*.csv)</translation>
+    </message>
+    <message>
+        <source>CSV для таблиц с русскими настройками, разделитель «;» (*.csv)</source>
+        <translation>CSV for spreadsheets with Russian settings, “;” separator (*.csv)</translation>
     </message>
 </context>
 <context>
@@ -2533,6 +2609,10 @@ Path: %2</translation>
         <source>Расчёт не выполнен: %1</source>
         <translation>Not calculated: %1</translation>
     </message>
+    <message>
+        <source>Результат расчёта</source>
+        <translation>Calculation result</translation>
+    </message>
 </context>
 <context>
     <name>SettingsDialog</name>
@@ -2658,6 +2738,18 @@ string type signals</translation>
     <message>
         <source>Здесь настройки открытого проекта; они совпадают с настройками программы.</source>
         <translation>These are the settings of the open project; they are the same as the program’s settings.</translation>
+    </message>
+    <message>
+        <source>Раздел настроек</source>
+        <translation>Settings section</translation>
+    </message>
+    <message>
+        <source>%1, %2, байт</source>
+        <translation>%1, %2, bytes</translation>
+    </message>
+    <message>
+        <source>Путь сохранения отчетов</source>
+        <translation>Reports save path</translation>
     </message>
 </context>
 <context>
@@ -2967,6 +3059,10 @@ string type signals</translation>
     <message>
         <source>Записать источники списка во вкладку формата</source>
         <translation>Put the list&apos;s sources into the format&apos;s tab</translation>
+    </message>
+    <message>
+        <source>импорт списка сигналов</source>
+        <translation>signal list import</translation>
     </message>
 </context>
 <context>
@@ -3551,6 +3647,10 @@ Strings are stored in UTF-8 encoding, so each character takes 1 … 4 bytes:&lt;
     <message>
         <source>Обзор источников: таблица всех источников вкладки с цифрами последнего расчёта; двойной щелчок или Enter открывает источник</source>
         <translation>Sources overview: a table of all the tab&apos;s sources with the figures of the last run; double-click or Enter opens a source</translation>
+    </message>
+    <message>
+        <source>Справка: %1</source>
+        <translation>Help: %1</translation>
     </message>
 </context>
 <context>

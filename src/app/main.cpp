@@ -1,6 +1,8 @@
 #include "app/program_log.h"
+#include "ui/app_icons.h"
 #include "ui/app_style.h"
 #include "cli/cli_runner.h"
+#include "core/sizing_model.h"
 #include "cli/command_line.h"
 #include "ui/display_check.h"
 #include "ui/main_window.h"
@@ -40,6 +42,8 @@ int main(int argc, char* argv[])
     // copy mostly waits for the disk. Done before the event loop starts.
     auto docsUnpacked = std::async(std::launch::async, extractDocsIfNeeded);
 
+    // Read on a second thread while the fonts are set up and the window is built.
+    AppIcons::preloadWindowIcons();
     // Before the first widget, so that every text is measured once, in it.
     applyApplicationFont();
     MainWindow window;
@@ -47,6 +51,9 @@ int main(int argc, char* argv[])
     window.showLanguage(!request.language.isEmpty() ? request.language : MainWindow::rememberedLanguage());
     // Built but not shown yet: every widget is polished once, with the final look.
     applyApplicationStyle(app);
+    // The first frame shows the figures, not the panel waiting for the first
+    // live run, however quickly the window comes up.
+    window.getModel()->flushLive();
     window.show();
     docsUnpacked.get();
 

@@ -106,6 +106,17 @@ QString csvField(const QString& text)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// A name a user typed, as a CSV text cell: a spreadsheet would run one that
+// starts like a formula, so such a name gets a leading apostrophe. A lone
+// "-" (the project read from standard input) is no formula and stays.
+QString csvText(const QString& text)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (!text.isEmpty() && formulaStarts.contains(text.front()) && text != QLatin1String("-"))
+        return QLatin1Char('\'') + text;
+    return text;
+}
+
 QString csvRow(const QStringList& fields)
 {
     QStringList quoted;
@@ -574,12 +585,12 @@ QByteArray CliOutput::csv(const QVector<ProjectOutcome>& projects, const OutputC
     for (const ProjectOutcome& project : projects) {
         if (!project.calculated())
             continue;
-        const QString file = project.file;
+        const QString file = csvText(project.file);
         const auto summaryRows = [&](const QString& format, const QString& source, double total, double disk,
                                      double ram, const QString& sourceName) {
-            out += csvRow({file, format, source, QStringLiteral("total"), tr("Итого"), number(total), sourceName});
-            out += csvRow({file, format, source, QStringLiteral("disk"), tr("Диск"), number(disk), sourceName});
-            out += csvRow({file, format, source, QStringLiteral("ram"), tr("ОЗУ"), number(ram), sourceName});
+            out += csvRow({file, format, source, QStringLiteral("total"), tr("Итого"), number(total), csvText(sourceName)});
+            out += csvRow({file, format, source, QStringLiteral("disk"), tr("Диск"), number(disk), csvText(sourceName)});
+            out += csvRow({file, format, source, QStringLiteral("ram"), tr("ОЗУ"), number(ram), csvText(sourceName)});
         };
         for (const FormatOutcome& outcome : project.formats) {
             const CalculationRun& run = outcome.run;
@@ -588,7 +599,7 @@ QByteArray CliOutput::csv(const QVector<ProjectOutcome>& projects, const OutputC
             for (const MemoryResult& result : run.report.results)
                 out += csvRow({file, formatName, QString::number(result.sourceIndex), FigureIds::toString(result.id),
                                ReportDocument::displayText(result), number(result.value),
-                               sourceName(run.inputs, result.sourceIndex)});
+                               csvText(sourceName(run.inputs, result.sourceIndex))});
             for (const SourceSummary& source : summary.sources)
                 summaryRows(formatName, QString::number(source.number), source.total, source.disk, source.ram,
                             source.name);

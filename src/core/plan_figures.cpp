@@ -26,10 +26,22 @@ QString percent(double value)
     return QString::number(value, 'f', 1);
 }
 
-// The shortest text that reads back as the same double, for spreadsheets.
+// The shortest text that reads back as the same double, never with an exponent.
 QString machineNumber(double value)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QString machineText(const QVariant& cell)
+{
+    switch (static_cast<QMetaType::Type>(cell.userType())) {
+    case QMetaType::Double:
+        return machineNumber(cell.toDouble());
+    case QMetaType::QDate:
+        return cell.toDate().toString(Qt::ISODate);
+    default:
+        return cell.toString();
+    }
 }
 
 QString typeLabel(const DataTypeConfig& config)
@@ -196,69 +208,110 @@ QString PlanFigures::comparisonNote() const
         .arg(differences.join(QStringLiteral("; ")));
 }
 
-QVector<QStringList> PlanFigures::typeRows(Cells cells) const
+QVector<QStringList> PlanFigures::typeRows() const
 {
-    const bool shown = cells == Cells::Shown;
     QVector<QStringList> rows;
-    for (const FormatData::TypeRow& type : data(format_).types) {
-        rows.append({type.label, shown ? PlanText::count(type.signalCount) : QString::number(type.signalCount),
-                     shown ? PlanText::number(type.values, 2) : machineNumber(type.values),
-                     shown ? percent(type.share) : machineNumber(type.share)});
-    }
+    for (const FormatData::TypeRow& type : data(format_).types)
+        rows.append({type.label, PlanText::count(type.signalCount), PlanText::number(type.values, 2),
+                     percent(type.share)});
     return rows;
+}
+
+QStringList PlanFigures::tableHeader(Table table) const
+{
+    switch (table) {
+    case Table::Sources:
+        return {tr("Источник"), tr("Сигналов"), tr("Значений в секунду"), tr("Диск, МБ"), tr("Доля диска, %")};
+    case Table::DataTypes:
+        return {tr("Тип данных"), tr("Сигналов"), tr("Значений в секунду"), tr("Доля значений, %")};
+    case Table::Growth: {
+        QStringList header = {tr("День"), tr("Дата")};
+        for (const StorageFormat format : kStorageFormats) {
+            if (data(format).present)
+                header.append(tr("%1, МБ").arg(storageFormatName(format)));
+        }
+        return header;
+    }
+    }
+    return {};
 }
 
 QVector<QStringList> PlanFigures::tableRows(Table table, Cells cells) const
 {
-    const bool shown = cells == Cells::Shown;
+    if (cells == Cells::Machine) {
+        QVector<QStringList> rows;
+        for (const QVariantList& row : machineRows(table)) {
+            QStringList texts;
+            for (const QVariant& cell : row)
+                texts.append(machineText(cell));
+            rows.append(texts);
+        }
+        return rows;
+    }
     const FormatData& entry = data(format_);
+    QVector<QStringList> rows = {tableHeader(table)};
     switch (table) {
-    case Table::Sources: {
-        QVector<QStringList> rows = {
-            {tr("Источник"), tr("Сигналов"), tr("Значений в секунду"), tr("Диск, МБ"), tr("Доля диска, %")}};
-        const QVector<SourceSummary>& sources = entry.bySize;
-        for (const SourceSummary& source : sources) {
+    case Table::Sources:
+        for (const SourceSummary& source : entry.bySize) {
             const double share = entry.summary.disk > 0.0 ? source.disk / entry.summary.disk * 100.0 : 0.0;
-            if (shown)
-                rows.append({sourceLabel(source), PlanText::count(source.signalCount),
-                             PlanText::number(source.valuesPerSecond, 2), PlanText::sizeCell(source.disk),
-                             percent(share)});
-            else
-                rows.append({sourceLabel(source), QString::number(source.signalCount),
-                             machineNumber(source.valuesPerSecond), machineNumber(source.disk),
-                             machineNumber(share)});
+            rows.append({sourceLabel(source), PlanText::count(source.signalCount),
+                         PlanText::number(source.valuesPerSecond, 2), PlanText::sizeCell(source.disk),
+                         percent(share)});
         }
-        return rows;
-    }
-    case Table::DataTypes: {
-        QVector<QStringList> rows = {
-            {tr("Тип данных"), tr("Сигналов"), tr("Значений в секунду"), tr("Доля значений, %")}};
-        rows += typeRows(cells);
-        return rows;
-    }
+        break;
+    case Table::DataTypes:
+        rows += typeRows();
+        break;
     case Table::Growth: {
-        QStringList header = {tr("День"), tr("Дата")};
-        QVector<StorageFormat> shownFormats;
-        for (const StorageFormat format : kStorageFormats) {
-            if (data(format).present) {
-                shownFormats.append(format);
-                header.append(tr("%1, МБ").arg(storageFormatName(format)));
-            }
-        }
-        QVector<QStringList> rows = {header};
         const int lastDay = lastGrowthDay();
         for (int day = 0; day <= lastDay; ++day) {
             QStringList row = {QString::number(day), PlanText::date(today_.addDays(day))};
-            for (const StorageFormat format : shownFormats) {
-                const double disk = data(format).growth.diskAt(day);
-                row.append(shown ? PlanText::number(disk, 2) : machineNumber(disk));
+            for (const StorageFormat format : kStorageFormats) {
+                if (data(format).present)
+                    row.append(PlanText::number(data(format).growth.diskAt(day), 2));
             }
             rows.append(row);
         }
-        return rows;
+        break;
     }
     }
-    return {};
+    return rows;
+}
+
+QVector<QVariantList> PlanFigures::machineRows(Table table) const
+{
+    const FormatData& entry = data(format_);
+    QVector<QVariantList> rows;
+    QVariantList header;
+    for (const QString& text : tableHeader(table))
+        header.append(text);
+    rows.append(header);
+    switch (table) {
+    case Table::Sources:
+        for (const SourceSummary& source : entry.bySize) {
+            const double share = entry.summary.disk > 0.0 ? source.disk / entry.summary.disk * 100.0 : 0.0;
+            rows.append({sourceLabel(source), QVariant::fromValue<qint64>(source.signalCount),
+                         source.valuesPerSecond, source.disk, share});
+        }
+        break;
+    case Table::DataTypes:
+        for (const FormatData::TypeRow& type : entry.types)
+            rows.append({type.label, QVariant::fromValue<qint64>(type.signalCount), type.values, type.share});
+        break;
+    case Table::Growth: {
+        const int lastDay = lastGrowthDay();
+        for (int day = 0; day <= lastDay; ++day) {
+            QVariantList row = {day, today_.addDays(day)};
+            for (const StorageFormat format : kStorageFormats) {
+                if (data(format).present)
+                    row.append(data(format).growth.diskAt(day));
+            }
+            rows.append(row);
+        }
+        break;
+    }
+    }
+    return rows;
 }
 
 QVector<QStringList> PlanFigures::summarySourceRows() const
@@ -308,14 +361,10 @@ QVector<PlanBar> PlanFigures::sourceBars() const
 QVector<PlanBar> PlanFigures::dataTypeBars() const
 {
     QVector<PlanBar> bars;
-    // Read back from the table's cells, so a bar is as long as the share it
-    // is labelled with.
     for (const FormatData::TypeRow& type : data(format_).types) {
         // A type without signals would only add an empty bar.
-        if (type.signalCount > 0) {
-            const QString share = percent(type.share);
-            bars.append({type.label, share.toDouble(), share + QStringLiteral(" %")});
-        }
+        if (type.signalCount > 0)
+            bars.append({type.label, type.share, percent(type.share) + QStringLiteral(" %")});
     }
     return bars;
 }

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVector>
 
 #include <array>
@@ -84,6 +85,10 @@ public:
     // The shown format's sources (largest disk first) or data types (most
     // values first), or the disk of every format day by day.
     QVector<QStringList> tableRows(Table table, Cells cells = Cells::Shown) const;
+    // The same rows as typed cells for the CSV: the header's texts, then
+    // counts as integers, figures as unrounded doubles, dates as QDate and
+    // names as text.
+    QVector<QVariantList> machineRows(Table table) const;
     // The sources' table cut to the largest ones and one row for the rest.
     QVector<QStringList> summarySourceRows() const;
     // The shown format's sources by disk, the largest ones and one bar for
@@ -126,7 +131,8 @@ private:
         QVector<TypeRow> types; // most values first
     };
     const FormatData& data(StorageFormat format) const { return formats_[storageFormatIndex(format)]; }
-    QVector<QStringList> typeRows(Cells cells) const;
+    QStringList tableHeader(Table table) const;
+    QVector<QStringList> typeRows() const;
 
     PerFormat<FormatData> formats_;
     StorageFormat format_ = StorageFormat::Format4X;

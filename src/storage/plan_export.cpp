@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QTemporaryFile>
 
@@ -28,13 +29,96 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+bool refusedInFileName(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        break;
+    }
+    // Folder separators here and elsewhere, and what Windows refuses, so the
+    // file survives being copied to a customer's machine.
+    return QStringLiteral("/\\:*?\"<>|").contains(c);
+}
+
+bool startsLikeFormula(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    return first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')
+        || first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r');
+}
+
+QString csvField(const QVariant& cell, PlanExport::CsvStyle style)
+{
+    const bool decimalComma = style == PlanExport::CsvStyle::Semicolon;
+    switch (static_cast<QMetaType::Type>(cell.userType())) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        QString number = QString::number(cell.toDouble(), 'f', QLocale::FloatingPointShortest);
+        if (decimalComma)
+            number.replace(QLatin1Char('.'), QLatin1Char(','));
+        return number;
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return cell.toString();
+    case QMetaType::QDate:
+        return cell.toDate().toString(Qt::ISODate);
+    default:
+        break;
+    }
+    QString field = cell.toString();
+    if (startsLikeFormula(field))
+        field.prepend(QLatin1Char('\''));
+    const QChar separator = decimalComma ? QLatin1Char(';') : QLatin1Char(',');
+    if (field.contains(separator) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n'))
+        || field.contains(QLatin1Char('\r'))) {
+        field.replace(QLatin1String("\""), QLatin1String("\"\""));
+        field = QLatin1Char('"') + field + QLatin1Char('"');
+    }
+    return field;
+}
+
 } // namespace
 
 namespace PlanExport {
 
-QString summaryFileName(const QDateTime& when)
+QString fileNamePart(const QString& name)
 {
-    return QStringLiteral("LumetraCalcSummary_%1.pdf").arg(when.toString(QStringLiteral("yyyy_MM_dd_HH_mm")));
+    QString part;
+    for (const QChar c : name)
+        part.append(refusedInFileName(c) ? QLatin1Char(' ') : c);
+    part = part.simplified();
+    while (part.startsWith(QLatin1Char('.')))
+        part = part.mid(1).trimmed();
+    if (part.size() > kMaxNamePart) {
+        int cut = kMaxNamePart;
+        // Never half of a character outside the basic plane.
+        if (part.at(cut - 1).isHighSurrogate())
+            --cut;
+        part = part.left(cut).trimmed();
+    }
+    // Some systems drop a trailing dot; the name then ends in a letter.
+    while (part.endsWith(QLatin1Char('.')))
+        part = part.left(part.size() - 1).trimmed();
+    return part;
+}
+
+QString summaryFileName(const QDateTime& when, const QString& project)
+{
+    const QString stamp = when.toString(QStringLiteral("yyyy_MM_dd_HH_mm"));
+    const QString part = fileNamePart(project);
+    if (part.isEmpty())
+        return QStringLiteral("LumetraCalcSummary_%1.pdf").arg(stamp);
+    return QStringLiteral("LumetraCalcSummary_%1_%2.pdf").arg(part, stamp);
 }
 
 QString writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes, QString* error)
@@ -85,20 +169,15 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
     return false;
 }
 
-QByteArray csv(const QVector<QStringList>& rows)
+QByteArray csv(const QVector<QVariantList>& rows, CsvStyle style)
 {
+    const QChar separator = style == CsvStyle::Semicolon ? QLatin1Char(';') : QLatin1Char(',');
     QByteArray out("\xEF\xBB\xBF");
-    for (const QStringList& row : rows) {
+    for (const QVariantList& row : rows) {
         QStringList fields;
-        for (QString field : row) {
-            if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"'))
-                || field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'))) {
-                field.replace(QLatin1String("\""), QLatin1String("\"\""));
-                field = QLatin1Char('"') + field + QLatin1Char('"');
-            }
-            fields.append(field);
-        }
-        out += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
+        for (const QVariant& cell : row)
+            fields.append(csvField(cell, style));
+        out += fields.join(separator).toUtf8() + "\r\n";
     }
     return out;
 }

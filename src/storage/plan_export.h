@@ -4,13 +4,23 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVector>
 
 // Files the plan view writes.
 namespace PlanExport {
 
-// "LumetraCalcSummary_<yyyy_MM_dd_HH_mm>.pdf"
-QString summaryFileName(const QDateTime& when);
+// "LumetraCalcSummary_<yyyy_MM_dd_HH_mm>.pdf", with the project between
+// them when there is one: "LumetraCalcSummary_<project>_<yyyy_MM_dd_HH_mm>.pdf".
+QString summaryFileName(const QDateTime& when, const QString& project = QString());
+
+// A name the user typed, fit to stand inside a file name: no folder
+// separators or characters other systems refuse, no control or invisible
+// format characters (a right-to-left override could disguise the suffix),
+// no leading dots (a hidden file, "..") and at most kMaxNamePart characters;
+// letters of any script and spaces stay. Empty when nothing readable is left.
+constexpr int kMaxNamePart = 80;
+QString fileNamePart(const QString& name);
 
 // Writes bytes into folder under name, or under the first free
 // "<stem>_2<ext>", "<stem>_3<ext>" … when that name is taken, and returns the
@@ -25,8 +35,18 @@ QString writeNewFile(const QString& folder, const QString& name, const QByteArra
 // *error set to the reason.
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error);
 
-// Comma-separated rows, UTF-8 with a byte-order mark so that spreadsheets
-// read the Cyrillic texts; fields quoted where needed.
-QByteArray csv(const QVector<QStringList>& rows);
+// How a spreadsheet reads the CSV: "," between fields with a decimal point,
+// or ";" between fields with a decimal comma, as spreadsheets with Russian
+// settings expect.
+enum class CsvStyle { Comma, Semicolon };
+
+// Rows of cells, UTF-8 with a byte-order mark so that spreadsheets read the
+// Cyrillic texts, lines ended by CRLF. A double or an integer is written as
+// a bare number (every digit needed to read it back, never an exponent), a
+// date as yyyy-MM-dd, anything else as text: quoted where it holds the
+// separator, a quote or a line break, and with an apostrophe before it when
+// it starts like a formula (= + - @, a tab or CR), so that a spreadsheet
+// shows a name such as "=1+1" and never evaluates it.
+QByteArray csv(const QVector<QVariantList>& rows, CsvStyle style = CsvStyle::Comma);
 
 } // namespace PlanExport

@@ -57,6 +57,10 @@ bool applyApplicationFont()
     if (fontConfigurationLoad().valid())
         fontConfigurationLoad().get();
 
+    // The system's fonts first: a font added to a database not read yet is
+    // registered again when it is read.
+    QFontDatabase database;
+    Q_UNUSED(database)
     const int regularId = QFontDatabase::addApplicationFont(QString::fromLatin1(kRegularFontPath));
     QFontDatabase::addApplicationFont(QString::fromLatin1(kBoldFontPath));
     const QStringList families = QFontDatabase::applicationFontFamilies(regularId);

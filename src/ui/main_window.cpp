@@ -17,6 +17,7 @@
 #include "ui/widgets/tooltips_manager.h"
 #include "ui/help_browser.h"
 #include "ui/help_launcher.h"
+#include "ui/app_icons.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -52,6 +53,7 @@
 #include <QShowEvent>
 #include <QSize>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -111,7 +113,7 @@ MainWindow::MainWindow(QWidget* parent)
     setMinimumSize(kMinimumWindowSize);
     resize(kPreferredWindowSize);
     fittedSize_ = kPreferredWindowSize;
-    setWindowIcon(QIcon(QStringLiteral(":/resources/icons/logo.png")));
+    setWindowIcon(AppIcons::windowIcon());
     setAcceptDrops(true);
     setupProjectActions();
     initializeSettings();
@@ -267,6 +269,30 @@ void MainWindow::setupUI()
     mainLayout->addWidget(bottomContainer);
     mainLayout->setSpacing(0);
     updateReportButton();
+    updateTabOrder();
+    updateAccessibleNames();
+}
+
+void MainWindow::updateTabOrder()
+{
+    QList<QWidget*> stops;
+    stops << tabWidget->tabBar();
+    stops += tab4X->tabStops();
+    if (tab3X)
+        stops += tab3X->tabStops();
+    stops << reportSection->findChild<QWidget*>(QStringLiteral("resultsArea"));
+    for (const BarButton& entry : barButtons)
+        stops << entry.button;
+    // The hidden tab's fields are passed over: only one tab's stops are live at a time.
+    for (int i = 1; i < stops.size(); ++i) {
+        if (stops.at(i - 1) && stops.at(i))
+            QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
+    }
+}
+
+void MainWindow::updateAccessibleNames()
+{
+    tabWidget->tabBar()->setAccessibleName(tr("Формат базы данных"));
 }
 
 void MainWindow::showStartNotice(const QString& text)
@@ -359,6 +385,14 @@ void MainWindow::setupProjectActions()
     addProjectAction(actSaveProject, "actSaveProject", QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::onSaveProject);
     addProjectAction(actSaveProjectAs, "actSaveProjectAs", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                      &MainWindow::onSaveProjectAs);
+    // Closing asks about unsaved changes (closeEvent), as the window's close button does.
+    actQuit = new QAction(this);
+    actQuit->setObjectName(QStringLiteral("actQuit"));
+    actQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    actQuit->setShortcutContext(Qt::WindowShortcut);
+    actQuit->setMenuRole(QAction::QuitRole);
+    connect(actQuit, &QAction::triggered, this, &QWidget::close);
+    addAction(actQuit);
     setupHistoryActions();
     retranslateProjectActions();
 }
@@ -399,6 +433,7 @@ void MainWindow::retranslateProjectActions()
     actOpenProject->setText(tr("Открыть…"));
     actSaveProject->setText(tr("Сохранить"));
     actSaveProjectAs->setText(tr("Сохранить как…"));
+    actQuit->setText(tr("Выход"));
     updateHistoryActions();
     btnProject->setAccessibleName(tr("Проект"));
 }
@@ -415,6 +450,11 @@ ProjectController* MainWindow::projectController()
 void MainWindow::showProjectMenu()
 {
     QMenu* menu = projectController()->menu();
+    // The window's own command ends the project menu.
+    if (!menu->actions().contains(actQuit)) {
+        menu->addSeparator();
+        menu->addAction(actQuit);
+    }
     // The bar is at the window's foot: the menu opens upwards from the button.
     menu->popup(btnProject->mapToGlobal(QPoint(0, -menu->sizeHint().height())));
 }
@@ -577,12 +617,9 @@ QPushButton* MainWindow::createButton(const QString& objectName, const QString& 
     if (iconName.isEmpty())
         return button;
 
-    const QIcon normalIcon(QStringLiteral(":/resources/icons/") + iconName + QStringLiteral(".png"));
-    const QIcon pressedIcon(QStringLiteral(":/resources/icons/") + iconName + QStringLiteral("_pressed.png"));
-    button->setIcon(normalIcon);
+    button->setIcon(AppIcons::icon(QStringLiteral(":/resources/icons/") + iconName + QStringLiteral(".png")));
     button->setIconSize(QSize(24, 24));
-    connect(button, &QPushButton::pressed, button, [button, pressedIcon]() { button->setIcon(pressedIcon); });
-    connect(button, &QPushButton::released, button, [button, normalIcon]() { button->setIcon(normalIcon); });
+    AppIcons::showPressedIcon(button, QStringLiteral(":/resources/icons/") + iconName + QStringLiteral("_pressed.png"));
     return button;
 }
 
@@ -617,10 +654,13 @@ void MainWindow::onTabChanged()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // Once the first frame is painted, the 3X tab is built while nobody waits for it.
+    // Once the first frame is painted, the 3X tab and the large icon are made while nobody waits for them.
     if (watched == tabWidget && event->type() == QEvent::Paint) {
         tabWidget->removeEventFilter(this);
-        QTimer::singleShot(0, this, &MainWindow::ensureTab3X);
+        QTimer::singleShot(0, this, [this]() {
+            setWindowIcon(AppIcons::largeWindowIcon());
+            ensureTab3X();
+        });
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -664,8 +704,14 @@ void MainWindow::updatePlanButton()
 
 void MainWindow::onPlanButtonClicked()
 {
-    if (!planView)
+    if (!planView) {
         planView = new PlanView(model, this);
+        // The summary names the project open at the moment it is written.
+        planView->setProjectName([this]() {
+            const bool hasProject = projectController_ && projectController_->session().hasFile();
+            return hasProject ? projectController_->session().displayName() : QString();
+        });
+    }
     const auto* tab = qobject_cast<CalculationTabBase*>(tabWidget->currentWidget());
     if (tab && model->lastRun(tab->format()))
         planView->setCurrentFormat(tab->format());
@@ -707,6 +753,7 @@ void MainWindow::ensureTab3X()
         tabWidget->setCurrentIndex(index);
     tabWidget->blockSignals(blocked);
     placeholder->deleteLater();
+    updateTabOrder();
 }
 
 void MainWindow::onGenerateDetailedReport()
@@ -894,6 +941,7 @@ void MainWindow::changeEvent(QEvent* event)
         updateReportButton();
         updateBarTexts();
         retranslateProjectActions();
+        updateAccessibleNames();
     }
     QMainWindow::changeEvent(event);
 }

@@ -119,6 +119,10 @@ private:
     void onSaveProject();
     void onSaveProjectAs();
     void showProjectMenu();
+    // Tab runs from the tab bar through the shown tab to the results and the button bar.
+    void updateTabOrder();
+    // The window's own accessible names, in the current language.
+    void updateAccessibleNames();
     // What the project commands use of the window (see ProjectHost).
     QWidget* projectParent() override { return this; }
     void applyStoredSettings() override;
@@ -195,6 +199,7 @@ private:
     QAction* actOpenProject = nullptr;
     QAction* actSaveProject = nullptr;
     QAction* actSaveProjectAs = nullptr;
+    QAction* actQuit = nullptr;
     QAction* actUndo = nullptr;
     QAction* actRedo = nullptr;
     ProjectController* projectController_ = nullptr;

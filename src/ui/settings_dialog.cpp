@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -122,6 +123,7 @@ void SettingsDialog::setupUI()
     tabWidget->addTab(page3X, tr("3X Формат"));
 
     tabWidget->addTab(createReportsTab(), tr("Отчеты"));
+    tabWidget->tabBar()->setAccessibleName(tr("Раздел настроек"));
 
     mainLayout->addWidget(tabWidget);
     mainLayout->addStretch(1);
@@ -162,7 +164,11 @@ QWidget* SettingsDialog::createFormatTab(StorageFormat format, QMap<QString, QSp
         const double size = stored.value(config.key, config.recordSize);
         QSpinBox* spinBox = createSpinBox(config.key, kMinSettingSize, kMaxSettingSize, size);
         spinBoxes.insert(config.key, spinBox);
-        addSpinBoxRow(form, config.label, spinBox, std::string());
+        // "BodySize, string, байт": the type's label alone would repeat in both format tabs.
+        QString typeLabel = config.label;
+        typeLabel.remove(QLatin1Char(':'));
+        addSpinBoxRow(form, config.label, spinBox, std::string(), tr("%1, %2, байт").arg(sizeName, typeLabel),
+                      sizeName.toStdString());
     }
     return page;
 }
@@ -176,6 +182,9 @@ QWidget* SettingsDialog::createReportsTab()
     auto* label = new QLabel(tr("Путь сохранения \nотчетов:"));
 
     reportPathEdit = new QLineEdit;
+    reportPathEdit->setObjectName(QStringLiteral("reportPath"));
+    reportPathEdit->setAccessibleName(tr("Путь сохранения отчетов"));
+    label->setBuddy(reportPathEdit);
     // Only the browse button and the reset may change the folder.
     reportPathEdit->setEnabled(false);
     setReportPath(settingsManager->getReportsSavePath());
@@ -186,7 +195,7 @@ QWidget* SettingsDialog::createReportsTab()
     browseButton->setIconSize(QSize(kBrowseIconSize, kBrowseIconSize));
     browseButton->setToolTip(TooltipsManager::getTooltip("btnBrowseButton"));
     // Icon only: a screen reader names it by its tooltip.
-    browseButton->setAccessibleName(browseButton->toolTip());
+    browseButton->setAccessibleName(TooltipsManager::plainText(browseButton->toolTip()));
     browseButton->setAccessibleDescription(browseButton->toolTip());
     // Enter in a field should reach the save button, not open a folder chooser.
     browseButton->setAutoDefault(false);
@@ -201,10 +210,17 @@ QWidget* SettingsDialog::createReportsTab()
 }
 
 void SettingsDialog::addSpinBoxRow(QFormLayout* form, const QString& text, QSpinBox* spinBox,
-                                   const std::string& tooltipKey)
+                                   const std::string& tooltipKey, const QString& accessibleName,
+                                   const std::string& helpKey)
 {
     auto* label = new QLabel(text);
     label->setFixedWidth(kRowLabelWidth);
+    label->setBuddy(spinBox);
+    QString name = accessibleName.isEmpty() ? text.simplified() : accessibleName;
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    spinBox->setAccessibleName(name);
+    TooltipsManager::setFieldHelp(spinBox, helpKey.empty() ? tooltipKey : helpKey);
 
     auto* row = new QHBoxLayout;
     row->addWidget(label);

@@ -80,7 +80,10 @@ private:
                              const QString& secondKey, const QString& secondLabel, int secondValue,
                              const QString& sizeName);
     QWidget* createReportsTab();
-    void addSpinBoxRow(QFormLayout* form, const QString& text, QSpinBox* spinBox, const std::string& tooltipKey);
+    // The row's label is the field's buddy; the field is named after it (or by
+    // accessibleName) and shows the help of helpKey with Shift+F1.
+    void addSpinBoxRow(QFormLayout* form, const QString& text, QSpinBox* spinBox, const std::string& tooltipKey,
+                       const QString& accessibleName = QString(), const std::string& helpKey = std::string());
     QSpinBox* createSpinBox(const QString& rowKey, int min, int max, double value);
     void setReportPath(const QString& path);
 

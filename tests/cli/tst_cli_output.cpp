@@ -100,6 +100,8 @@ class CliOutputTest : public QObject {
 private slots:
     void rewordedEngineTexts_data();
     void rewordedEngineTexts();
+    void csvNamesNeverRunAsFormulas_data();
+    void csvNamesNeverRunAsFormulas();
 };
 
 void CliOutputTest::rewordedEngineTexts_data()
@@ -168,6 +170,42 @@ void CliOutputTest::rewordedEngineTexts()
             }
         }
     }
+}
+
+void CliOutputTest::csvNamesNeverRunAsFormulas_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("cell");
+    QTest::newRow("plain") << "КП-3 Насосная" << "КП-3 Насосная";
+    QTest::newRow("formula") << "=HYPERLINK(\"x\")" << "\"'=HYPERLINK(\"\"x\"\")\"";
+    QTest::newRow("plus") << "+7 pumps" << "'+7 pumps";
+    QTest::newRow("minus") << "-2 tanks" << "'-2 tanks";
+    QTest::newRow("at") << "@sum" << "'@sum";
+    QTest::newRow("tab") << "\tcmd" << "'\tcmd";
+    QTest::newRow("comma") << "=1,2" << "\"'=1,2\"";
+    QTest::newRow("a lone dash") << "-" << "-";
+}
+
+// A source name that looks like a formula is a text cell, with a leading
+// apostrophe; other names and the numbers stay as they are.
+void CliOutputTest::csvNamesNeverRunAsFormulas()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, cell);
+    FormatInputs inputs = FormatInputs::defaults(StorageFormat::Format4X);
+    inputs.sources[0].name = name;
+    const QString csv = QString::fromUtf8(CliOutput::csv(outcomeOf("plant", {SizingCalculation::calculate(inputs)}),
+                                                        context(false)));
+    const QStringList rows = csv.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QVERIFY(rows.size() > 4);
+    int named = 0;
+    for (const QString& row : rows.mid(1)) {
+        if (row.startsWith(QStringLiteral("substation.lumetra,4X,1,"))) {
+            QVERIFY2(row.endsWith(QLatin1Char(',') + cell), qPrintable(row));
+            ++named;
+        }
+    }
+    QVERIFY(named >= 3);
 }
 
 LUMETRA_CORE_TEST_MAIN(CliOutputTest)

@@ -154,7 +154,13 @@ private slots:
         const QVector<PlanBar> typeBars = figures.dataTypeBars();
         QCOMPARE(typeBars.size(), 2);
         QCOMPARE(typeBars.first().valueText, QStringLiteral("50.6 %"));
-        QCOMPARE(typeBars.first().value, 50.6);
+        // The bar's length from the unrounded share, its label rounded.
+        const QVector<QVariantList> typeFigures = figures.machineRows(PlanFigures::Table::DataTypes);
+        double values = 0.0;
+        for (int i = 1; i < typeFigures.size(); ++i)
+            values += typeFigures.at(i).at(2).toDouble();
+        QCOMPARE(typeBars.first().value, 41000.0 / values * 100.0);
+        QCOMPARE(typeFigures.at(1).at(3).toDouble(), typeBars.first().value);
     }
 
     // The chart's bars: fifteen of their own, then one for the rest, but

@@ -196,10 +196,12 @@ private slots:
             const QStringList names = {"prev", "next", "add", "delete", "delete"};
             const std::string keys[] = {"btnPreviousSource", "btnNextSource", "btnAddSource", "btnRemoveSource",
                                         "btnRemoveSources"};
+            // The keys that do the same are named after the text.
+            const QStringList shortcuts = {" (Ctrl+PgUp)", " (Ctrl+PgDn)", " (Alt+Insert)", " (Alt+Delete)", ""};
             const int iconSizes[] = {20, 20, 16, 16, 24};
             for (int i = 0; i < buttons.size(); ++i) {
                 QCOMPARE(buttons[i]->objectName(), names[i]);
-                QCOMPARE(buttons[i]->toolTip(), TooltipsManager::getTooltip(keys[i]));
+                QCOMPARE(buttons[i]->toolTip(), TooltipsManager::getTooltip(keys[i]) + shortcuts[i]);
                 QVERIFY(!buttons[i]->toolTip().isEmpty());
                 QCOMPARE(buttons[i]->iconSize(), QSize(iconSizes[i], iconSizes[i]));
                 QVERIFY(!buttons[i]->icon().isNull());

@@ -8,6 +8,10 @@
 #include "ui/main_window.h"
 #include "ui/plan/plan_view.h"
 #include "core/sizing_model.h"
+#include "ui/project_controller.h"
+
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <QPushButton>
 #include <QSpinBox>
@@ -51,6 +55,37 @@ private slots:
         // New inputs that were never calculated: the plan stays for the runs there are.
         window.getModel()->clearRuns();
         QVERIFY(!plan->isEnabled());
+    }
+
+    // The summary names the project the window has open at the time it is
+    // written, in its title; a new window's summary says it has none.
+    void summaryNamesTheOpenProject()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            QSKIP("pdfinfo (poppler-utils) is not installed");
+        MainWindow window;
+        window.show();
+        window.findChild<QPushButton*>(QStringLiteral("btnCalculate"))->click();
+        window.findChild<QPushButton*>(QStringLiteral("btnPlan"))->click();
+        auto* view = window.findChild<PlanView*>();
+        QVERIFY(view);
+        const auto title = [view]() {
+            const QString path = LumetraTest::scratchDir() + QStringLiteral("/summary.pdf");
+            if (!LumetraTest::writeFile(path, view->summaryPdf()))
+                return QString();
+            QProcess info;
+            info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
+            info.waitForFinished(30000);
+            const QString text = QString::fromUtf8(info.readAllStandardOutput());
+            const int start = text.indexOf(QStringLiteral("Title:"));
+            return start < 0 ? QString() : text.mid(start + 6, text.indexOf(QLatin1Char('\n'), start) - start - 6).trimmed();
+        };
+        QCOMPARE(title(), QStringLiteral("Сводка LumetraCalculator — без проекта"));
+
+        QVERIFY(window.projectController()->openFile(QStringLiteral(LUMETRA_SOURCE_DIR)
+                                                     + QStringLiteral("/examples/power_station_40_sources.lumetra")));
+        QCOMPARE(title(), QStringLiteral("Сводка LumetraCalculator — ") + window.projectController()->session().displayName());
+        QVERIFY(!window.projectController()->session().displayName().isEmpty());
     }
 
     void planFollowsTheLanguage()

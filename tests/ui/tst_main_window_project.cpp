@@ -192,7 +192,7 @@ private slots:
         }
         QCOMPARE(texts, (QStringList{"Новый проект|Ctrl+N", "Открыть…|Ctrl+O", "Открыть недавние|",
                                      "Сохранить|Ctrl+S", "Сохранить как…|Ctrl+Shift+S", "Отменить|Ctrl+Z",
-                                     "Повторить|Ctrl+Shift+Z", "Импорт списка сигналов…|"}));
+                                     "Повторить|Ctrl+Shift+Z", "Импорт списка сигналов…|", "Выход|Ctrl+Q"}));
         menu->hide();
 
         // The language switch reaches the menu and the button.
@@ -207,7 +207,7 @@ private slots:
         const QString tooltip = button->toolTip();
         language->click();
         QCOMPARE(english, (QStringList{"New project", "Open…", "Open recent", "Save", "Save as…", "Undo", "Redo",
-                                       "Import signal list…"}));
+                                       "Import signal list…", "Quit"}));
         QCOMPARE(accessible, QStringLiteral("Project"));
         QVERIFY(tooltip.startsWith(QStringLiteral("Project: new (Ctrl+N)")));
     }

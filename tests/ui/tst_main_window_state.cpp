@@ -350,7 +350,8 @@ private slots:
         QVERIFY(!window->getModel()->isOutdated(k4X));
     }
 
-    // The tabs' navigation buttons show only icons; their tooltips name them.
+    // The tabs' navigation buttons show only icons; their tooltips name them,
+    // without the keys the tooltip adds (the description keeps them).
     void navigationButtonsHaveNames()
     {
         createWindow();
@@ -362,7 +363,9 @@ private slots:
                 for (const QString& name : buttons) {
                     for (QPushButton* button : tab->findChildren<QPushButton*>(name)) {
                         QVERIFY(!button->toolTip().isEmpty());
-                        QCOMPARE(button->accessibleName(), button->toolTip());
+                        QVERIFY(!button->accessibleName().isEmpty());
+                        QVERIFY(button->toolTip().startsWith(button->accessibleName()));
+                        QVERIFY(!button->accessibleName().contains(QLatin1Char('(')));
                         QCOMPARE(button->accessibleDescription(), button->toolTip());
                     }
                 }

@@ -3,6 +3,7 @@
 
 #include "ui/plan/bar_chart.h"
 #include "ui/plan/growth_chart.h"
+#include "support/csv_reader.h"
 #include "support/lumetra_test.h"
 #include "storage/plan_export.h"
 #include "ui/plan/plan_view.h"
@@ -20,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
+#include <QtMath>
+
+Q_DECLARE_METATYPE(PlanExport::CsvStyle)
 
 namespace {
 
@@ -43,6 +47,16 @@ void calculate(SizingModel& model, StorageFormat format, int sources)
 {
     model.setInputs(inputsWith(format, sources));
     model.calculate(format);
+}
+
+// A CSV number column's cell as the style writes it: digits, at most one
+// decimal mark of the style's kind, no grouping, no unit.
+double csvNumber(const QString& cell, PlanExport::CsvStyle style, bool* ok)
+{
+    const QChar mark = style == PlanExport::CsvStyle::Semicolon ? QLatin1Char(',') : QLatin1Char('.');
+    const QRegularExpression shape(QStringLiteral("^-?[0-9]+(\\%1[0-9]+)?$").arg(mark));
+    *ok = shape.match(cell).hasMatch();
+    return QString(cell).replace(mark, QLatin1Char('.')).toDouble();
 }
 
 QString run(const QString& program, const QStringList& arguments)
@@ -125,6 +139,8 @@ private slots:
         PlanView view(&model);
         view.setToday(QDate(2027, 1, 1));
         view.setCurrentPage(PlanView::Page::Growth);
+        // Tall enough that the chart's middle is in sight without scrolling.
+        view.resize(1000, 760);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         GrowthChart* chart = view.growthChart();
@@ -296,6 +312,174 @@ private slots:
                     .isEmpty());
         QVERIFY(!error.isEmpty());
         QVERIFY(PlanExport::writeNewFile(QString(), QStringLiteral("a.pdf"), "y", &error).isEmpty());
+    }
+
+    // The tables open in a spreadsheet as numbers, either way: every number
+    // column reads back as the figure, dates as ISO dates, the header as the
+    // view's own, a name that looks like a formula as text.
+    void csvOpensAsNumbersBothWays_data()
+    {
+        QTest::addColumn<PlanExport::CsvStyle>("style");
+        QTest::addColumn<QChar>("separator");
+        QTest::newRow(", and decimal point") << PlanExport::CsvStyle::Comma << QChar(',');
+        QTest::newRow("; and decimal comma") << PlanExport::CsvStyle::Semicolon << QChar(';');
+    }
+
+    void csvOpensAsNumbersBothWays()
+    {
+        QFETCH(PlanExport::CsvStyle, style);
+        QFETCH(QChar, separator);
+        SizingModel model;
+        FormatInputs inputs = inputsWith(StorageFormat::Format4X, 40);
+        inputs.sources[39].name = QStringLiteral("=HYPERLINK(\"http://x\";\"КП-3\")");
+        inputs.sources[38].name = QStringLiteral("Насосная; «Юг», \"2\"");
+        model.setInputs(inputs);
+        model.calculate(StorageFormat::Format4X);
+        calculate(model, StorageFormat::Format3X, 40);
+        PlanView view(&model);
+        view.setToday(QDate(2027, 1, 1));
+        // The days as they are everywhere, whatever the language.
+        LumetraTest::EnglishCatalogue english;
+
+        for (const PlanView::Page page : {PlanView::Page::Sources, PlanView::Page::DataTypes, PlanView::Page::Growth}) {
+            const QString path = folder.filePath(QStringLiteral("table_%1.csv").arg(static_cast<int>(page)));
+            QString error;
+            QVERIFY2(view.exportTableCsv(page, path, &error, style), qPrintable(error));
+            const LumetraTest::CsvRead read = LumetraTest::readCsv(LumetraTest::readFile(path), separator);
+            QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+            QVERIFY(read.hadByteOrderMark);
+            const QVector<QVariantList> figures = view.figures().machineRows(page);
+            QCOMPARE(read.rows.size(), figures.size());
+            // The header in the language installed now, as the view shows it.
+            QCOMPARE(read.rows.first(), view.figures().tableRows(page).first());
+            QVERIFY(!read.rows.first().join(QString()).contains(QRegularExpression(QStringLiteral("[А-Яа-яЁё]"))));
+            for (int r = 1; r < figures.size(); ++r) {
+                const QStringList& cells = read.rows.at(r);
+                QCOMPARE(cells.size(), figures.at(r).size());
+                for (int c = 0; c < cells.size(); ++c) {
+                    const QVariant& figure = figures.at(r).at(c);
+                    const QString where = QStringLiteral("page %1 row %2 column %3: %4")
+                                              .arg(static_cast<int>(page)).arg(r).arg(c).arg(cells.at(c));
+                    switch (static_cast<QMetaType::Type>(figure.userType())) {
+                    case QMetaType::Double:
+                    case QMetaType::Int:
+                    case QMetaType::LongLong: {
+                        bool ok = false;
+                        QCOMPARE(csvNumber(cells.at(c), style, &ok), figure.toDouble());
+                        QVERIFY2(ok, qPrintable(where));
+                        break;
+                    }
+                    case QMetaType::QDate:
+                        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$")).match(cells.at(c)).hasMatch(),
+                                 qPrintable(where));
+                        QCOMPARE(QDate::fromString(cells.at(c), Qt::ISODate), QDate(2027, 1, 1).addDays(r - 1));
+                        break;
+                    default:
+                        QCOMPARE(cells.at(c), figure.toString());
+                        break;
+                    }
+                }
+            }
+            if (page == PlanView::Page::Sources) {
+                // The largest source carries the formula-looking name; it reads as its label.
+                QCOMPARE(read.rows.at(1).at(0), QStringLiteral("Source 40 — =HYPERLINK(\"http://x\";\"КП-3\")"));
+                QCOMPARE(read.rows.at(2).at(0), QStringLiteral("Source 39 — Насосная; «Юг», \"2\""));
+                QCOMPARE(read.rows.first().at(3), QStringLiteral("Disk, MB"));
+            }
+        }
+    }
+
+    // The summary names the open project on its page, in its title and in
+    // its file's name; without one it says so and keeps the plain name.
+    void summaryNamesTheProject_data()
+    {
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("onPage");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("fileStart");
+        QTest::newRow("project") << QStringLiteral("ГРЭС-3: энергоблоки 1/4") << QStringLiteral("Проект: ГРЭС-3: энергоблоки 1/4")
+                                 << QStringLiteral("Сводка LumetraCalculator — ГРЭС-3: энергоблоки 1/4")
+                                 << QStringLiteral("LumetraCalcSummary_ГРЭС-3 энергоблоки 1 4_2");
+        QTest::newRow("a name that climbs out") << QStringLiteral("../../.x\n") << QStringLiteral("Проект: ../../.x")
+                                                << QStringLiteral("Сводка LumetraCalculator — ../../.x")
+                                                << QStringLiteral("LumetraCalcSummary_x_2");
+        QTest::newRow("no project") << QString() << QStringLiteral("Без проекта")
+                                    << QStringLiteral("Сводка LumetraCalculator — без проекта")
+                                    << QStringLiteral("LumetraCalcSummary_2");
+    }
+
+    void summaryNamesTheProject()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            QSKIP("pdfinfo (poppler-utils) is not installed");
+        QFETCH(QString, project);
+        QFETCH(QString, onPage);
+        QFETCH(QString, title);
+        QFETCH(QString, fileStart);
+        SizingModel model;
+        calculate(model, StorageFormat::Format4X, 3);
+        PlanView view(&model);
+        const QString reports = folder.filePath(QStringLiteral("named_%1").arg(QTest::currentDataTag()));
+        view.setReportsFolder([reports]() { return reports; });
+        view.setProjectName([project]() { return project; });
+        QString error;
+        const QString path = view.saveSummary(&error);
+        QVERIFY2(!path.isEmpty(), qPrintable(error));
+        QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(reports).absoluteFilePath());
+        const QString name = QFileInfo(path).fileName();
+        QVERIFY2(name.startsWith(fileStart), qPrintable(name));
+        QVERIFY(QRegularExpression(QStringLiteral("_\\d{4}_\\d{2}_\\d{2}_\\d{2}_\\d{2}\\.pdf$")).match(name).hasMatch());
+        const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path});
+        QVERIFY2(info.contains(QStringLiteral("Title:           ") + title + QLatin1Char('\n')), qPrintable(info));
+        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                                              QStringLiteral("-")});
+        QVERIFY2(text.contains(onPage), qPrintable(text));
+
+        LumetraTest::EnglishCatalogue english;
+        const QString englishPath = folder.filePath(QStringLiteral("named_%1.pdf").arg(QTest::currentDataTag()));
+        QVERIFY(LumetraTest::writeFile(englishPath, view.summaryPdf()));
+        const QString englishText = run(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-enc"), QStringLiteral("UTF-8"), englishPath, QStringLiteral("-")});
+        QVERIFY2(englishText.contains(project.isEmpty() ? QStringLiteral("No project") : QStringLiteral("Project: ")),
+                 qPrintable(englishText));
+        const QString englishInfo = run(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), englishPath});
+        QVERIFY2(englishInfo.contains(project.isEmpty() ? QStringLiteral("LumetraCalculator summary — no project")
+                                                        : QStringLiteral("LumetraCalculator summary — ")),
+                 qPrintable(englishInfo));
+    }
+
+    // The data types' chart is as tall as its rows on screen too, and its
+    // picture as well; the sources' bars share one scale with the rest cut.
+    void chartsSizedToTheirRows()
+    {
+        SizingModel model;
+        calculate(model, StorageFormat::Format4X, 40);
+        PlanView view(&model);
+        view.resize(1100, 900);
+        view.setCurrentPage(PlanView::Page::DataTypes);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* types = qobject_cast<BarChart*>(view.chart(PlanView::Page::DataTypes));
+        QCOMPARE(types->bars().size(), 2);
+        QTRY_COMPARE(types->height(), types->sizeHint().height());
+        QVERIFY(types->parentWidget()->height() > types->height() * 2); // the pane is taller; the chart is not stretched
+
+        const QString png = folder.filePath(QStringLiteral("types.png"));
+        QString error;
+        QVERIFY2(view.exportChart(PlanView::Page::DataTypes, png, PlanView::ChartFormat::Png, &error), qPrintable(error));
+        QCOMPARE(QImage(png).height(), qCeil(BarChart::heightFor(2)));
+
+        auto* sources = qobject_cast<BarChart*>(view.chart(PlanView::Page::Sources));
+        const QVector<PlanBar>& bars = sources->bars();
+        QVERIFY(bars.last().aggregate);
+        QVERIFY(bars.last().value > bars.first().value);
+        const BarChart::Geometry geometry = BarChart::layout(bars, QRectF(QPointF(0, 0), QSizeF(sources->fileSize())),
+                                                             QFontMetricsF(BarChart::barFont(QFont())));
+        QCOMPARE(geometry.bars.first().fill.width(), geometry.bars.first().track.width());
+        QVERIFY(!geometry.bars.first().cut);
+        QCOMPARE(geometry.bars.last().fill.width(), geometry.bars.last().track.width());
+        QVERIFY(geometry.bars.last().cut);
+        QVERIFY(geometry.bars.at(1).fill.width() < geometry.bars.first().fill.width());
     }
 
     void copyFiguresAndLanguage()

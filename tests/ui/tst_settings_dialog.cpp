@@ -40,9 +40,6 @@ using LumetraTest::scratchDir;
 using LumetraTest::settingsPath;
 
 const QStringList kTypeKeys = {"string", "bool", "int1", "int2", "int4", "int8"};
-const QString kHelpStyle = "QToolButton {    border: none;    padding: 0px;    background-color: transparent;}"
-                           "QToolButton:hover {    background-color: #e6f2ff;    border-radius: 3px;}";
-
 Table table4X()
 {
     // The tables the tabs start from.
@@ -441,7 +438,7 @@ void TestSettingsDialog::formatRows()
         QCOMPARE(help->maximumSize(), QSize(25, 25));
         QCOMPARE(help->iconSize(), QSize(20, 20));
         QVERIFY(!help->icon().isNull());
-        QCOMPARE(help->styleSheet(), kHelpStyle);
+        QCOMPARE(help->property("helpButton").toBool(), true);
         // Rebuilt in the current language each time; not for the registry.
         for (const auto& entry : TooltipsManager::registeredWidgets())
             QVERIFY(entry.first != help);

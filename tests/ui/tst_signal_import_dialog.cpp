@@ -4,6 +4,7 @@
 // a long read cancelled with nothing changed; the project menu's entry.
 
 #include "ui/import/signal_import_dialog.h"
+#include "ui/input_history.h"
 
 #include "ui/help_context.h"
 
@@ -130,6 +131,12 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&dialog, "btnImportCopySummary"), Qt::LeftButton);
         QVERIFY(QApplication::clipboard()->text().contains("122480"));
         QVERIFY(!apply->isVisible());
+
+        // The import is one step of the history, under its own name.
+        InputHistory* history = InputHistory::of(&model);
+        QCOMPARE(history->undoText(), QStringLiteral("Отменить: импорт списка сигналов"));
+        history->undo();
+        QCOMPARE(model.inputs(StorageFormat::Format4X), FormatInputs::defaults(StorageFormat::Format4X));
     }
 
     // Rows without a rate are asked for; a rate or a period with its unit answers.

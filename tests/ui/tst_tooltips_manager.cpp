@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QPushButton>
+#include <QIcon>
 #include <QToolButton>
 #include <QTranslator>
 
@@ -23,10 +25,6 @@
 namespace {
 
 const char kCompiledCatalogue[] = ":/resources/translations/memory_calculator_en.qm";
-
-const char kHelpButtonStyle[] =
-    "QToolButton {    border: none;    padding: 0px;    background-color: transparent;}"
-    "QToolButton:hover {    background-color: #e6f2ff;    border-radius: 3px;}";
 
 const char kTooltipRule[] =
     "\n        QToolTip {\n"
@@ -67,7 +65,9 @@ void verifyHelpButton(QToolButton* button, const std::string& key)
     QCOMPARE(button->iconSize(), QSize(20, 20));
     QCOMPARE(button->minimumSize(), QSize(25, 25));
     QCOMPARE(button->maximumSize(), QSize(25, 25));
-    QCOMPARE(button->styleSheet(), QString::fromLatin1(kHelpButtonStyle));
+    // Borderless through the application's sheet (TestAppStyle), not a sheet of its own.
+    QVERIFY(button->styleSheet().isEmpty());
+    QCOMPARE(button->property("helpButton").toBool(), true);
     QCOMPARE(button->toolTip(), TooltipsManager::getTooltip(key));
     QVERIFY(!button->toolTip().isEmpty());
     if (QFile::exists(TooltipsManager::helpIconPath()))
@@ -112,6 +112,10 @@ private slots:
     void registerIgnoresNullWidgetAndEmptyKey();
     void reRegisteringKeepsTheLastKey();
     void reRegisteringAfterNeighbourDestroyed();
+
+    void plainTextForScreenReaders_data();
+    void plainTextForScreenReaders();
+    void shortcutHintFollowsTheLanguage();
 
     void adaptiveStyleFollowsPaletteLightness_data();
     void adaptiveStyleFollowsPaletteLightness();
@@ -462,6 +466,68 @@ void TestTooltipsManager::retranslateFollowsLanguageAndDropsDestroyed()
     TooltipsManager::retranslateAllTooltipWidgets();
     QCOMPARE(rowButton->toolTip(), russianStorage);
     QCOMPARE(headerButton->toolTip(), russianBody);
+}
+
+// Each row: a tooltip, its plain text and its title as a screen reader gets them.
+void TestTooltipsManager::plainTextForScreenReaders_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("bold title over two lines")
+        << QStringLiteral("<b>Глубина&nbsp;хранения<br>(StorageDepth),&nbsp;суток</b><br><br>Не&nbsp;меньше 3.")
+        << QStringLiteral("Глубина хранения\n(StorageDepth), суток\n\nНе меньше 3.")
+        << QStringLiteral("Глубина хранения (StorageDepth), суток");
+    QTest::newRow("comparison signs") << QStringLiteral("<b>Интервал</b><br>• &lt; ~250мс")
+                                      << QStringLiteral("Интервал\n• < ~250мс") << QStringLiteral("Интервал");
+    QTest::newRow("a fragment without a tag") << QStringLiteral("Размер&nbsp;секции") << QStringLiteral("Размер секции")
+                                              << QStringLiteral("Размер секции");
+    QTest::newRow("plain text") << QStringLiteral("Название типа данных") << QStringLiteral("Название типа данных")
+                                << QStringLiteral("Название типа данных");
+}
+
+void TestTooltipsManager::plainTextForScreenReaders()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, plain);
+    QFETCH(QString, title);
+    QCOMPARE(TooltipsManager::plainText(html), plain);
+    QCOMPARE(TooltipsManager::plainTitle(html), title);
+    // The help that stays wraps between words, its markup kept.
+    QVERIFY(!TooltipsManager::whatsThisText(html).contains(QLatin1String("&nbsp;")));
+    QCOMPARE(TooltipsManager::whatsThisText(html).count(QLatin1String("<br>")), html.count(QLatin1String("<br>")));
+
+    // A help button is named by the title, its description is the whole text.
+    QWidget page;
+    auto* form = new QFormLayout(&page);
+    TooltipsManager::addParameterWithHelp(form, new QLabel(&page), new QSpinBox(&page), "storageDepth4X");
+    QToolButton* button = helpButtonOfRow(form, 0);
+    QCOMPARE(button->accessibleName(),
+             QStringLiteral("Справка: ") + TooltipsManager::plainTitle(TooltipsManager::getTooltip("storageDepth4X")));
+    QCOMPARE(button->accessibleDescription(),
+             TooltipsManager::plainText(TooltipsManager::getTooltip("storageDepth4X")));
+    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+}
+
+// The keys after a tooltip stay through a language switch and out of the name.
+void TestTooltipsManager::shortcutHintFollowsTheLanguage()
+{
+    QVERIFY2(englishLoaded_, "the compiled catalogue lacks the tooltip texts");
+    QPushButton button;
+    button.setIcon(QIcon(TooltipsManager::helpIconPath()));
+    button.setToolTip(TooltipsManager::getTooltip("btnAddSource"));
+    TooltipsManager::registerTooltipWidget(&button, "btnAddSource");
+    TooltipsManager::setShortcutHint(&button, QStringLiteral("Alt+Insert"));
+    QCOMPARE(button.toolTip(), TooltipsManager::getTooltip("btnAddSource") + QStringLiteral(" (Alt+Insert)"));
+    QCOMPARE(button.accessibleName(), TooltipsManager::getTooltip("btnAddSource"));
+    QCOMPARE(button.accessibleDescription(), button.toolTip());
+
+    installEnglish();
+    TooltipsManager::retranslateAllTooltipWidgets();
+    QCOMPARE(button.toolTip(), QStringLiteral("Add a new data source (Alt+Insert)"));
+    QCOMPARE(button.accessibleName(), QStringLiteral("Add a new data source"));
+    QCoreApplication::removeTranslator(&english_);
+    TooltipsManager::retranslateAllTooltipWidgets();
 }
 
 void TestTooltipsManager::registerIgnoresNullWidgetAndEmptyKey()

@@ -3,6 +3,7 @@
 #include "core/data_type_table.h"
 #include "core/sizing_model.h"
 #include "signals/list_values.h"
+#include "ui/input_history.h"
 #include "ui/import/signal_list_read_job.h"
 
 #include <QApplication>
@@ -664,7 +665,9 @@ void SignalImportDialog::apply()
     const SignalListImport plan = SignalListImport::plan(*list_, model_->inputs(wanted->format), *wanted);
     if (!plan.ok())
         return;
-    // The import's one change of the model: the format's inputs as a whole.
+    // The import's one change of the model: the format's inputs as a whole,
+    // one step of the history under its own name.
+    InputHistory::of(model_)->describe(tr("импорт списка сигналов"), -1, 1);
     model_->setInputs(plan.applied(model_->inputs(wanted->format)));
     applied_ = true;
     appliedFormat_ = wanted->format;

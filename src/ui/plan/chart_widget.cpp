@@ -18,8 +18,9 @@ void ChartWidget::paintEvent(QPaintEvent*)
     renderOnScreen(painter, QRectF(rect()));
 }
 
-QImage ChartWidget::toImage(const QSize& size) const
+QImage ChartWidget::toImage(const QSize& wanted) const
 {
+    const QSize size = wanted.isEmpty() ? fileSize() : wanted;
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -40,8 +41,9 @@ bool ChartWidget::savePng(const QString& path, const QSize& size)
     return PlanExport::writeWholeFile(path, bytes, &error_);
 }
 
-bool ChartWidget::saveSvg(const QString& path, const QSize& size)
+bool ChartWidget::saveSvg(const QString& path, const QSize& wanted)
 {
+    const QSize size = wanted.isEmpty() ? fileSize() : wanted;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -18,14 +18,17 @@ public:
     // Draws the whole chart into area (device coordinates of painter).
     virtual void render(QPainter& painter, const QRectF& area) const = 0;
 
-    // The size files are drawn at when the widget has none of its own yet.
+    // The size files are drawn at unless a chart needs another.
     static QSize exportSize() { return QSize(1200, 700); }
+    // The size of this chart's files: a chart of rows is as tall as its rows.
+    virtual QSize fileSize() const { return exportSize(); }
 
-    QImage toImage(const QSize& size = exportSize()) const;
+    // An empty size stands for fileSize().
+    QImage toImage(const QSize& size = QSize()) const;
     // Write the chart; false with errorString() set on failure. Never
     // leave a half-written file under the name.
-    bool savePng(const QString& path, const QSize& size = exportSize());
-    bool saveSvg(const QString& path, const QSize& size = exportSize());
+    bool savePng(const QString& path, const QSize& size = QSize());
+    bool saveSvg(const QString& path, const QSize& size = QSize());
     QString errorString() const { return error_; }
 
 protected:

@@ -14,10 +14,22 @@
 #include <algorithm>
 #include <utility>
 
-PlanSummary::PlanSummary(const PlanFigures& figures, const ChartWidget& growthChart)
+PlanSummary::PlanSummary(const PlanFigures& figures, const ChartWidget& growthChart, const QString& project)
     : figures_(figures)
     , growthChart_(growthChart)
+    , project_(project.trimmed())
 {
+}
+
+QString PlanSummary::documentTitle() const
+{
+    return project_.isEmpty() ? tr("Сводка LumetraCalculator — без проекта")
+                              : tr("Сводка LumetraCalculator — %1").arg(project_);
+}
+
+QString PlanSummary::projectLine() const
+{
+    return project_.isEmpty() ? tr("Без проекта") : tr("Проект: %1").arg(project_);
 }
 
 QByteArray PlanSummary::pdf() const
@@ -31,7 +43,7 @@ QByteArray PlanSummary::pdf() const
         writer.setPageOrientation(QPageLayout::Landscape);
         writer.setPageMargins(QMarginsF(12, 10, 12, 10), QPageLayout::Millimeter);
         writer.setResolution(96);
-        writer.setTitle(tr("Сводка LumetraCalculator"));
+        writer.setTitle(documentTitle());
         writer.setCreator(QStringLiteral("LumetraCalculator"));
         QPainter painter(&writer);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -57,6 +69,14 @@ void PlanSummary::render(QPainter& painter, const QRectF& page) const
     painter.setFont(font);
     painter.drawText(QRectF(page.left(), page.top(), page.width(), 28), Qt::AlignRight | Qt::AlignVCenter,
                      tr("LumetraCalculator, %1").arg(QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
+    // Whose figures these are, as the report's first page says it.
+    QFont projectFont = bold;
+    projectFont.setPixelSize(13);
+    painter.setFont(projectFont);
+    const QRectF projectRect(page.left(), page.top() + 28, page.width(), 18);
+    painter.drawText(projectRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(projectFont).elidedText(projectLine(), Qt::ElideMiddle, projectRect.width()));
+    painter.setFont(font);
 
     // A table of rows at x, widths shared out by weight; returns its bottom.
     const auto drawTable = [&](const QVector<QStringList>& rows, const QRectF& area, const QVector<double>& weights) {
@@ -84,7 +104,7 @@ void PlanSummary::render(QPainter& painter, const QRectF& page) const
     };
 
     const QVector<QStringList> headline = figures_.headlineRows();
-    double y = page.top() + 40;
+    double y = projectRect.bottom() + 8;
     if (headline.first().size() <= 1) {
         painter.drawText(QRectF(page.left(), y, page.width(), 20), Qt::AlignLeft, tr("Нет успешного расчёта"));
         return;

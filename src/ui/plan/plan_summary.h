@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QRectF>
+#include <QString>
 
 class ChartWidget;
 class PlanFigures;
@@ -15,8 +16,14 @@ class PlanSummary {
     // keeps them under its name.
     Q_DECLARE_TR_FUNCTIONS(PlanSummary)
 public:
-    // Both are read while drawing and must outlive the summary.
-    PlanSummary(const PlanFigures& figures, const ChartWidget& growthChart);
+    // Both are read while drawing and must outlive the summary. The project
+    // is named on the page and in the PDF's title; empty without one.
+    PlanSummary(const PlanFigures& figures, const ChartWidget& growthChart, const QString& project = QString());
+
+    // "Сводка LumetraCalculator — <project>", or "… — без проекта".
+    QString documentTitle() const;
+    // "Проект: <project>", or "Без проекта".
+    QString projectLine() const;
 
     // The page as PDF bytes.
     QByteArray pdf() const;
@@ -26,4 +33,5 @@ public:
 private:
     const PlanFigures& figures_;
     const ChartWidget& growthChart_;
+    QString project_;
 };

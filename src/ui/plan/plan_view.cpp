@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -80,6 +81,22 @@ RangeDoubleSpinBox* newSpinBox(double max, int decimals, QWidget* parent)
     return box;
 }
 
+// A chart as tall as its rows at the top of its pane, not stretched over it.
+QWidget* topAligned(QWidget* chart, QWidget* parent)
+{
+    auto* pane = new QWidget(parent);
+    pane->setAutoFillBackground(true);
+    pane->setBackgroundRole(QPalette::Base);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(chart);
+    layout->addStretch(1);
+    return pane;
+}
+
+// The CSV style a save dialog's filter stands for, remembered between runs.
+const char kCsvStyleKey[] = "Plan/csvSeparator";
+
 void setTip(QWidget* widget, const char* key)
 {
     widget->setToolTip(TooltipsManager::getTooltip(key));
@@ -126,6 +143,11 @@ void PlanView::setReportsFolder(std::function<QString()> folder)
     reportsFolder_ = std::move(folder);
 }
 
+void PlanView::setProjectName(std::function<QString()> name)
+{
+    projectName_ = std::move(name);
+}
+
 void PlanView::setToday(const QDate& today)
 {
     figures_.setToday(today);
@@ -166,9 +188,9 @@ void PlanView::buildUi()
     auto* sourcesPage = new QSplitter(Qt::Horizontal, pages_);
     sourceTable_ = newTable(sourcesPage);
     sourceTable_->setObjectName(QStringLiteral("planSourceTable"));
-    sourceChart_ = new BarChart(sourcesPage);
+    sourceChart_ = new BarChart;
     sourcesPage->addWidget(sourceTable_);
-    sourcesPage->addWidget(sourceChart_);
+    sourcesPage->addWidget(topAligned(sourceChart_, sourcesPage));
     sourcesPage->setSizes({600, 440});
     pages_->addTab(sourcesPage, QString());
 
@@ -182,6 +204,7 @@ void PlanView::buildUi()
     auto* growthScroll = new QScrollArea(pages_);
     growthScroll->setWidgetResizable(true);
     growthScroll->setFrameShape(QFrame::NoFrame);
+    growthScroll->setFocusPolicy(Qt::NoFocus);
     growthPage_ = new QWidget(growthScroll);
     new QVBoxLayout(growthPage_);
     growthScroll->setWidget(growthPage_);
@@ -229,7 +252,7 @@ bool PlanView::buildPage(Page page)
         typeTable_ = newTable(typesSplit);
         typeTable_->setObjectName(QStringLiteral("planTypeTable"));
         typesSplit->addWidget(typeTable_);
-        typesSplit->addWidget(typeChart_);
+        typesSplit->addWidget(topAligned(typeChart_, typesSplit));
         typeChart_->show();
         typesSplit->setSizes({520, 520});
         typesLayout->addWidget(typesSplit, 1);
@@ -307,6 +330,24 @@ void PlanView::retranslate()
             unit->setItemText(0, tr("ГБ (10⁹ байт)"));
             unit->setItemText(1, tr("ТБ (10¹² байт)"));
         }
+    }
+    // Names for a screen reader; each label is its field's buddy.
+    formatLabel_->setBuddy(formatChoice_);
+    formatChoice_->setAccessibleName(tr("Формат для источников, роста и запаса"));
+    pages_->tabBar()->setAccessibleName(tr("Страница плана"));
+    sourceTable_->setAccessibleName(tr("Таблица источников"));
+    if (typeTable_)
+        typeTable_->setAccessibleName(tr("Таблица типов данных"));
+    if (diskCapacity_) {
+        const std::pair<QLabel*, QWidget*> buddies[] = {
+            {diskCapacityLabel_, diskCapacity_}, {ramCapacityLabel_, ramCapacity_}, {keepFreeLabel_, keepFree_}};
+        for (const auto& [label, field] : buddies) {
+            label->setBuddy(field);
+            field->setAccessibleName(label->text().remove(QLatin1Char(':')));
+        }
+        // Read on Linux through the capacity's label; named for the other readers.
+        diskUnit_->setAccessibleName(tr("Единица ёмкости диска"));
+        ramUnit_->setAccessibleName(tr("Единица ёмкости ОЗУ"));
     }
     pngButton_->setText(tr("График в PNG…"));
     svgButton_->setText(tr("График в SVG…"));
@@ -529,11 +570,10 @@ bool PlanView::exportChart(Page page, const QString& path, ChartFormat format, Q
     return written;
 }
 
-bool PlanView::exportTableCsv(Page page, const QString& path, QString* error)
+bool PlanView::exportTableCsv(Page page, const QString& path, QString* error, PlanExport::CsvStyle style)
 {
     // Machine output: the unrounded figures, the units in the header.
-    return PlanExport::writeWholeFile(path, PlanExport::csv(figures_.tableRows(page, PlanFigures::Cells::Machine)),
-                                      error);
+    return PlanExport::writeWholeFile(path, PlanExport::csv(figures_.machineRows(page), style), error);
 }
 
 void PlanView::copyFigures()
@@ -564,26 +604,40 @@ void PlanView::exportCurrentChart(bool svg)
 
 void PlanView::exportCurrentTable()
 {
+    // Spreadsheets with Russian settings split fields at ";" and read
+    // decimal commas; the others split at "," and read decimal points.
+    const QString comma = tr("CSV, разделитель «,» (*.csv)");
+    const QString semicolon = tr("CSV для таблиц с русскими настройками, разделитель «;» (*.csv)");
+    SettingsManager settings;
+    const bool lastSemicolon = settings.getValue(QString::fromLatin1(kCsvStyleKey)).toString() == QLatin1String("semicolon");
+    QString selected = lastSemicolon ? semicolon : comma;
     const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить таблицу"),
                                                       defaultExportPath(QStringLiteral("csv")),
-                                                      tr("Таблица CSV (*.csv)"));
+                                                      comma + QStringLiteral(";;") + semicolon, &selected);
     if (path.isEmpty())
         return;
+    const bool useSemicolon = selected == semicolon;
+    if (useSemicolon != lastSemicolon)
+        settings.setValue(QString::fromLatin1(kCsvStyleKey),
+                          useSemicolon ? QStringLiteral("semicolon") : QStringLiteral("comma"));
     QString error;
-    if (!exportTableCsv(currentPage(), path, &error))
+    if (!exportTableCsv(currentPage(), path, &error,
+                        useSemicolon ? PlanExport::CsvStyle::Semicolon : PlanExport::CsvStyle::Comma))
         QMessageBox::critical(this, tr("Ошибка"), tr("Не удалось сохранить таблицу в %1:\n%2").arg(path, error));
 }
 
 QByteArray PlanView::summaryPdf()
 {
-    return PlanSummary(figures_, *growthChart_).pdf();
+    return PlanSummary(figures_, *growthChart_, projectName_ ? projectName_() : QString()).pdf();
 }
 
 QString PlanView::saveSummary(QString* error)
 {
     const QByteArray bytes = summaryPdf();
     const QString folder = reportsFolder_ ? reportsFolder_() : QString();
-    return PlanExport::writeNewFile(folder, PlanExport::summaryFileName(QDateTime::currentDateTime()), bytes, error);
+    const QString name =
+        PlanExport::summaryFileName(QDateTime::currentDateTime(), projectName_ ? projectName_() : QString());
+    return PlanExport::writeNewFile(folder, name, bytes, error);
 }
 
 void PlanView::saveSummaryInteractively()

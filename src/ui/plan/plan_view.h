@@ -2,6 +2,7 @@
 
 #include "core/plan_figures.h"
 #include "core/storage_format.h"
+#include "storage/plan_export.h"
 
 #include <QDate>
 #include <QDialog>
@@ -37,6 +38,9 @@ public:
     // Where the PDF summary and the default export names go; the settings'
     // reports folder unless replaced.
     void setReportsFolder(std::function<QString()> folder);
+    // The open project's name for the summary's page, title and file name;
+    // empty without a project (the default).
+    void setProjectName(std::function<QString()> name);
     // Day 0 of the growth chart and the verdict's dates; today unless set.
     void setToday(const QDate& today);
 
@@ -56,7 +60,8 @@ public:
     // Writes the current page's chart or table; false with the reason in *error.
     enum class ChartFormat { Png, Svg };
     bool exportChart(Page page, const QString& path, ChartFormat format, QString* error);
-    bool exportTableCsv(Page page, const QString& path, QString* error);
+    bool exportTableCsv(Page page, const QString& path, QString* error,
+                        PlanExport::CsvStyle style = PlanExport::CsvStyle::Comma);
     // The one-page A4 summary as PDF bytes, and written into the reports
     // folder under a new name (the path; empty with *error on failure).
     QByteArray summaryPdf();
@@ -94,6 +99,7 @@ private:
 
     SizingModel* model_ = nullptr;
     std::function<QString()> reportsFolder_;
+    std::function<QString()> projectName_;
     PlanFigures figures_;
     bool dirty_ = true;
     bool loadingSettings_ = false;

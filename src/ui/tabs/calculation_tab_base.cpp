@@ -1,5 +1,6 @@
 #include "ui/tabs/calculation_tab_base.h"
 
+#include "ui/app_icons.h"
 #include "core/sizing_model.h"
 #include "ui/input_history.h"
 #include "ui/tabs/source_copy_action.h"
@@ -10,10 +11,13 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -64,6 +68,14 @@ const char* const kAlarmSizeText = QT_TRANSLATE_NOOP("CalculationTabBase", "Ср
 const char* const kSourceFieldText = QT_TRANSLATE_NOOP("CalculationTabBase", "Источник %1, поле «%2»");
 const char* const kFieldText = QT_TRANSLATE_NOOP("CalculationTabBase", "Поле «%1»");
 const char* const kRowFieldText = QT_TRANSLATE_NOOP("CalculationTabBase", "%1 (%2)");
+// Accessible names of the fields: the source, the data type where there is one, the field.
+const char* const kSourceFieldName = QT_TRANSLATE_NOOP("CalculationTabBase", "Источник %1, %2");
+const char* const kRowFieldName = QT_TRANSLATE_NOOP("CalculationTabBase", "Источник %1, %2, %3");
+const char* const kSourceNameName = QT_TRANSLATE_NOOP("CalculationTabBase", "название");
+const char* const kCountName = QT_TRANSLATE_NOOP("CalculationTabBase", "количество");
+const char* const kFrequencyName = QT_TRANSLATE_NOOP("CalculationTabBase", "частота, записей в секунду");
+const char* const kLengthName = QT_TRANSLATE_NOOP("CalculationTabBase", "средняя длина строки, символов");
+const char* const kPagerName = QT_TRANSLATE_NOOP("CalculationTabBase", "Показан источник %1 из %2");
 const char* const kInvalidValueText =
     QT_TRANSLATE_NOOP("CalculationTabBase", "Значение «%1» не принято. %2");
 
@@ -80,6 +92,24 @@ constexpr int kPagerNameWidth = 150;
 QString fieldName(const QLabel* label)
 {
     QString text = label->text().trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text;
+}
+
+// A row label inside a longer name: "Глубина хранения" → "глубина хранения";
+// an abbreviation ("UTF-8 …") keeps its capitals.
+QString lowerFirst(const QString& text)
+{
+    if (text.size() < 2 || !text.at(1).isLower())
+        return text;
+    return text.at(0).toLower() + text.mid(1);
+}
+
+// A type label as the user reads it in a name: "int1/uint1:" → "int1/uint1".
+QString typeName(const QString& label)
+{
+    QString text = label.trimmed();
     if (text.endsWith(QLatin1Char(':')))
         text.chop(1);
     return text;
@@ -164,6 +194,35 @@ protected:
     }
 };
 
+// Paints a line edit's placeholder lighter than its text. The style sheet's
+// text colour covers the placeholder too and is set anew whenever the widget
+// is polished, so the colour goes on after each polish.
+class PlaceholderColour : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) {
+            auto* edit = static_cast<QWidget*>(watched);
+            // After the style's own handling of the event.
+            QTimer::singleShot(0, edit, [edit]() {
+                QPalette palette = edit->palette();
+                if (palette.color(QPalette::PlaceholderText) != kPlaceholderColour) {
+                    palette.setColor(QPalette::PlaceholderText, kPlaceholderColour);
+                    edit->setPalette(palette);
+                }
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Half way between the text's dark blue and the white field, readable still.
+    static constexpr QRgb kPlaceholderColour = 0xFF6B7A8A;
+};
+
 } // namespace
 
 bool WheelEventFilter::eventFilter(QObject* watched, QEvent* event)
@@ -217,6 +276,8 @@ void CalculationTabBase::setupBaseUI()
 
     auto* scrollArea = new RowsScrollArea(this);
     scrollArea->setWidgetResizable(true);
+    // No stop of its own: it scrolls to the field that takes the focus.
+    scrollArea->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget(scrollArea);
     // The source and the database parameters: one below the other, or side
     // by side in a wide window (see resizeEvent).
@@ -298,6 +359,11 @@ void CalculationTabBase::buildContent()
     else
         showModelInputs();
     updateButtonsState();
+    updateFieldHelp();
+    // Tab follows the reading order, whatever order the rows were built in.
+    const QList<QWidget*> stops = tabStops();
+    for (int i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
 void CalculationTabBase::setupSourceNavigationUI(QFormLayout* layout)
@@ -331,12 +397,7 @@ void CalculationTabBase::setupSourceNavigationUI(QFormLayout* layout)
     // Both formats sized for one installation: the other tab's sources here.
     setupAndRegisterButton(copySourcesButton, navigation, "copySources", "btnCopySources",
                            ":/resources/icons/copy_sources.png", 20);
-    const QIcon copyIcon(QStringLiteral(":/resources/icons/copy_sources.png"));
-    const QIcon copyPressedIcon(QStringLiteral(":/resources/icons/copy_sources_pressed.png"));
-    connect(copySourcesButton, &QPushButton::pressed, this, [this, copyPressedIcon]() {
-        copySourcesButton->setIcon(copyPressedIcon);
-    });
-    connect(copySourcesButton, &QPushButton::released, this, [this, copyIcon]() { copySourcesButton->setIcon(copyIcon); });
+    AppIcons::showPressedIcon(copySourcesButton, QStringLiteral(":/resources/icons/copy_sources_pressed.png"));
     connect(copySourcesButton, &QPushButton::clicked, this, [this]() {
         history->describe(tr("копирование источников"), -1, 1);
         SourceCopyAction::run(this, *model, format());
@@ -348,14 +409,7 @@ void CalculationTabBase::setupSourceNavigationUI(QFormLayout* layout)
     connect(addButton, &QPushButton::clicked, this, &CalculationTabBase::addSourceGroup);
     connect(duplicateButton, &QPushButton::clicked, this, &CalculationTabBase::duplicateShownSource);
     connect(overviewButton, &QPushButton::clicked, this, &CalculationTabBase::showSourceOverview);
-    // Paging with the keys works from any field of the tab.
-    for (const auto& [key, slot] : {std::pair<int, void (CalculationTabBase::*)()>{Qt::CTRL | Qt::Key_PageUp,
-                                                                                  &CalculationTabBase::showPreviousSource},
-                                    {Qt::CTRL | Qt::Key_PageDown, &CalculationTabBase::showNextSource}}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, slot);
-    }
+    setupSourceShortcuts();
     connect(removeButton, &QPushButton::clicked, this, &CalculationTabBase::removeSourceGroup);
     connect(removeAllButton, &QPushButton::clicked, this, &CalculationTabBase::removeAllSources);
 
@@ -364,6 +418,41 @@ void CalculationTabBase::setupSourceNavigationUI(QFormLayout* layout)
     sourceNoteTimer->setInterval(8000);
 
     layout->addRow(navigation);
+}
+
+void CalculationTabBase::setupSourceShortcuts()
+{
+    // The keys as the help's table spells them; Qt would write "Ins" and "Del".
+    struct SourceShortcut {
+        int keys;
+        const char* shownKeys;
+        QPushButton* button;
+        void (CalculationTabBase::*slot)();
+    };
+    // Alt, not Ctrl, for adding and removing: the fields' line edits take
+    // Ctrl+Insert and Ctrl+Delete themselves.
+    const SourceShortcut shortcuts[] = {
+        {Qt::CTRL | Qt::Key_PageUp, "Ctrl+PgUp", prevButton, &CalculationTabBase::showPreviousSource},
+        {Qt::CTRL | Qt::Key_PageDown, "Ctrl+PgDn", nextButton, &CalculationTabBase::showNextSource},
+        {Qt::ALT | Qt::Key_Insert, "Alt+Insert", addButton, &CalculationTabBase::addSourceGroup},
+        {Qt::ALT | Qt::Key_Delete, "Alt+Delete", removeButton, &CalculationTabBase::removeSourceGroup},
+    };
+    for (const SourceShortcut& entry : shortcuts) {
+        // The window's shortcut, so the keys work from the button bar as well;
+        // only the tab shown takes them (a hidden tab's shortcuts are off).
+        auto* shortcut = new QShortcut(QKeySequence(entry.keys), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        QPushButton* button = entry.button;
+        const auto slot = entry.slot;
+        connect(shortcut, &QShortcut::activated, this, [this, button, slot]() {
+            // A field being typed in takes its text first, as leaving it would.
+            if (auto* field = qobject_cast<QAbstractSpinBox*>(QApplication::focusWidget()))
+                field->interpretText();
+            if (button->isEnabled())
+                (this->*slot)();
+        });
+        TooltipsManager::setShortcutHint(button, QString::fromLatin1(entry.shownKeys));
+    }
 }
 
 void CalculationTabBase::showSourceNote(const QString& text)
@@ -445,7 +534,7 @@ QPushButton* CalculationTabBase::createNavigationButton(const QString& objectNam
     auto* button = new QPushButton;
     button->setObjectName(objectName);
     button->setToolTip(toolTip);
-    button->setIcon(QIcon(iconPath));
+    button->setIcon(AppIcons::icon(iconPath));
     button->setIconSize(QSize(iconSize, iconSize));
     return button;
 }
@@ -711,6 +800,68 @@ void CalculationTabBase::updateSourceDisplay()
         sourceGroupBox->setTitle(sourceTitle(sources().at(shownIndex)));
     if (sourceCountLabel && shownIndex >= 0 && shownIndex < sources().size())
         sourceCountLabel->setToolTip(sources().at(shownIndex).name);
+    updateAccessibleNames();
+}
+
+void CalculationTabBase::updateAccessibleNames()
+{
+    if (!contentBuilt || shownIndex < 0 || shownIndex >= sources().size() || !sourceNameEdit)
+        return;
+    const SourceInputs& source = sources().at(shownIndex);
+    // The number, not the name: it is short, always there, and read before every field.
+    const int number = source.number;
+    const auto name = [&](QWidget* field, const QString& text) {
+        if (field && field->accessibleName() != text)
+            field->setAccessibleName(text);
+    };
+    // The pager's text unshortened: the label may cut the name.
+    const QString pager = tr(kPagerName).arg(shownIndex + 1).arg(sources().size());
+    name(sourceCountLabel, source.name.isEmpty() ? pager : pager + QStringLiteral(" — ") + source.name);
+    name(sourceNameEdit, tr(kSourceFieldName).arg(number).arg(tr(kSourceNameName)));
+    name(redundancySpinBox, tr(kSourceFieldName).arg(number).arg(lowerFirst(fieldName(redundancyLabel))));
+    for (const DataTypeConfig& config : dataTypeConfigs) {
+        const DataTypeWidgets widgets = dataTypeWidgets.value(config.key);
+        const QString type = typeName(config.label);
+        name(widgets.countSpinBox, tr(kRowFieldName).arg(number).arg(type, tr(kCountName)));
+        name(widgets.frequencySpinBox, tr(kRowFieldName).arg(number).arg(type, tr(kFrequencyName)));
+        name(widgets.lengthSpinBox, tr(kRowFieldName).arg(number).arg(type, tr(kLengthName)));
+    }
+    name(alarmCheckBox, tr(kSourceFieldName).arg(number).arg(lowerFirst(fieldName(alarmEnableLabel))));
+    name(alarmFrequencySpinBox, tr(kSourceFieldName).arg(number).arg(lowerFirst(fieldName(alarmFrequencyLabel))));
+    name(alarmSizeSpinBox, tr(kSourceFieldName).arg(number).arg(lowerFirst(fieldName(alarmSizeLabel))));
+}
+
+void CalculationTabBase::updateFieldHelp()
+{
+    for (auto it = fieldHelpKeys.cbegin(); it != fieldHelpKeys.cend(); ++it)
+        TooltipsManager::setFieldHelp(it.key(), it.value());
+    // A database parameter is the same in every source: its row label names it.
+    for (const ParameterRow& row : qAsConst(parameterRows)) {
+        QWidget* field = row.comboBox ? static_cast<QWidget*>(row.comboBox) : row.spinBox;
+        field->setAccessibleName(fieldName(row.label));
+    }
+    if (sourceGroupBox)
+        sourceGroupBox->setAccessibleName(sourceGroupBox->title());
+    updateAccessibleNames();
+}
+
+QList<QWidget*> CalculationTabBase::tabStops() const
+{
+    QList<QWidget*> stops;
+    if (!contentBuilt)
+        return stops;
+    stops << prevButton << nextButton << addButton << overviewButton << duplicateButton << removeButton
+          << removeAllButton << copySourcesButton << sourceNameEdit << redundancySpinBox;
+    for (const DataTypeConfig& config : dataTypeConfigs) {
+        const DataTypeWidgets widgets = dataTypeWidgets.value(config.key);
+        stops << widgets.countSpinBox << widgets.frequencySpinBox;
+        if (widgets.lengthSpinBox)
+            stops << widgets.lengthSpinBox;
+    }
+    stops << alarmCheckBox << alarmFrequencySpinBox << alarmSizeSpinBox;
+    for (const ParameterRow& row : parameterRows)
+        stops << (row.comboBox ? static_cast<QWidget*>(row.comboBox) : row.spinBox);
+    return stops;
 }
 
 void CalculationTabBase::updateNavigationButtons()
@@ -776,6 +927,7 @@ void CalculationTabBase::retranslateUI()
             label->setText(tr(text));
     }
     updateSourceDisplay();
+    updateFieldHelp();
 }
 
 void CalculationTabBase::changeEvent(QEvent* event)
@@ -869,6 +1021,8 @@ void CalculationTabBase::addRangedParameter(QFormLayout* layout, QLabel* label, 
 {
     addParameterRow(layout, label, field, tooltipKey, createRangeNotice())->watch(field);
     fieldLabels.insert(field, label);
+    fieldHelpKeys.insert(field, tooltipKey);
+    label->setBuddy(field);
 }
 
 void CalculationTabBase::addRangedParameter(QFormLayout* layout, QLabel* label, RangeDoubleSpinBox* field,
@@ -876,6 +1030,8 @@ void CalculationTabBase::addRangedParameter(QFormLayout* layout, QLabel* label, 
 {
     addParameterRow(layout, label, field, tooltipKey, createRangeNotice())->watch(field);
     fieldLabels.insert(field, label);
+    fieldHelpKeys.insert(field, tooltipKey);
+    label->setBuddy(field);
 }
 
 void CalculationTabBase::addGeneralLabel(QFormLayout* layout)
@@ -890,6 +1046,8 @@ void CalculationTabBase::setupSourceNameRow(QFormLayout* layout)
     sourceNameEdit->setObjectName(QStringLiteral("sourceName"));
     sourceNameEdit->setMaxLength(kMaxSourceNameLength);
     sourceNameEdit->setPlaceholderText(tr(kSourceNamePlaceholder));
+    // "без названия" lighter than a typed name; the style sheet cannot say so in Qt 5.
+    sourceNameEdit->installEventFilter(new PlaceholderColour(sourceNameEdit));
     sourceNameEdit->setFixedWidth(kNameWidth);
     sourceNameEdit->setFixedHeight(22);
     sourceNameEdit->setContextMenuPolicy(Qt::NoContextMenu);
@@ -905,6 +1063,8 @@ void CalculationTabBase::setupSourceNameRow(QFormLayout* layout)
         updateSourceDisplay();
     });
     sourceNameLabel = new QLabel(tr(kSourceNameText));
+    sourceNameLabel->setBuddy(sourceNameEdit);
+    fieldHelpKeys.insert(sourceNameEdit, "sourceName");
     // The field carries its help as a tooltip: a help button would make the row taller than the box has room for.
     sourceNameLabel->setFixedWidth(350); // as wide as the parameter labels below
     layout->addRow(sourceNameLabel, sourceNameEdit);
@@ -969,6 +1129,9 @@ void CalculationTabBase::setupDataTypeRows(QFormLayout* layout)
         frequency->setAcceptsPeriod(true);
         rowFields.insert(count, {config.label, kCountHeaderText});
         rowFields.insert(frequency, {config.label, kFrequencyHeaderText});
+        // One label serves the row's fields: no buddy; the column headers' help is theirs.
+        fieldHelpKeys.insert(count, "dataTypeCountColumn");
+        fieldHelpKeys.insert(frequency, "dataTypeFrequencyColumn");
         notice->watch(count);
         notice->watch(frequency);
         widgets.countSpinBox = count;
@@ -983,6 +1146,7 @@ void CalculationTabBase::setupDataTypeRows(QFormLayout* layout)
                 });
             length->setObjectName(QStringLiteral("length_") + config.key);
             rowFields.insert(length, {config.label, kLengthHeaderText});
+            fieldHelpKeys.insert(length, "dataTypeAvgLengthColumn");
             notice->watch(length);
             widgets.lengthSpinBox = length;
             row->addWidget(length);
@@ -1016,6 +1180,8 @@ void CalculationTabBase::setupAlarmSection(QFormLayout* layout)
     alarmCheckBox->setObjectName(QStringLiteral("alarmsEnabled"));
     alarmEnableLabel = new QLabel(tr(kAlarmEnableText));
     TooltipsManager::addParameterWithHelp(layout, alarmEnableLabel, alarmCheckBox, "alarmHistoryEnabled");
+    fieldHelpKeys.insert(alarmCheckBox, "alarmHistoryEnabled");
+    alarmEnableLabel->setBuddy(alarmCheckBox);
 
     auto* alarmFrequency = createDoubleSpinBox(1.0, InputRanges::kAlarmFrequency, [this](double value) {
         editShownSource([value](SourceInputs& source) { source.alarmFrequency = value; });
@@ -1073,6 +1239,8 @@ void CalculationTabBase::setupDatabaseParameters(QFormLayout* form)
                         edit(combo->currentData().toInt());
                     });
             TooltipsManager::addParameterWithHelp(form, row.label, combo, parameter.tooltipKey);
+            fieldHelpKeys.insert(combo, parameter.tooltipKey);
+            row.label->setBuddy(combo);
         } else if (parameter.range->decimals == 0) {
             auto* spinBox = createSpinBox(static_cast<int>(parameter.read(shown)), *parameter.range, edit);
             spinBox->setObjectName(QString::fromLatin1(parameter.objectName));

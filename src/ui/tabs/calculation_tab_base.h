@@ -110,6 +110,11 @@ public:
     // "Источник 2, поле «Количество» (bool)" for each of them, in order.
     QStringList invalidFieldNames() const;
 
+    // The tab's keyboard stops in reading order: the source bar's buttons, the
+    // source's name and fields row by row, the alarm fields, the database
+    // parameters. The window chains them between its tab bar and its button bar.
+    QList<QWidget*> tabStops() const;
+
     // The shown source as its 1-based position in the list (a project keeps it).
     int shownSourcePosition() const { return shownIndex + 1; }
     // Shows the source at that position; positions outside the list are ignored.
@@ -204,6 +209,12 @@ private:
     // "Источник 7 из 12 — КП-3 Насосная", the name elided to the pager's width.
     QString pagerText() const;
     void updateSourceDisplay();
+    // Accessible names of the source's fields: "Источник 3, bool, количество".
+    void updateAccessibleNames();
+    // Names of the database parameters and What's This of every field, in the current language.
+    void updateFieldHelp();
+    // The source bar's commands with their keys, working from anywhere in the tab's window.
+    void setupSourceShortcuts();
     void updateButtonsState();
     void updateNavigationButtons();
 
@@ -282,6 +293,8 @@ private:
     QVector<InvalidField> invalidFields;
     // Names of the data-type fields: their row and column.
     QHash<const QWidget*, std::pair<QString, const char*>> rowFields;
+    // The help of each field (tooltip key), shown by Shift+F1 and read as its description.
+    QHash<QWidget*, std::string> fieldHelpKeys;
 
     QLabel* generalLabel = nullptr;
     QLabel* redundancyLabel = nullptr;

@@ -349,7 +349,8 @@ void RangeDoubleSpinBox::setAcceptsPeriod(bool accepts)
     if (accepts && !periodLabel_) {
         periodLabel_ = new QLabel(lineEdit());
         periodLabel_->setObjectName(objectName() + QStringLiteral("_period"));
-        periodLabel_->setStyleSheet(QStringLiteral("color: #5f6b77; background: transparent;"));
+        // Coloured by the application's style sheet.
+        periodLabel_->setProperty("periodNote", true);
         periodLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     updatePeriodNote();
@@ -525,7 +526,8 @@ RangeNotice::RangeNotice(QWidget* parent)
     : QLabel(parent)
 {
     setObjectName(QStringLiteral("rangeNotice"));
-    setStyleSheet(QStringLiteral("color: #b3261e; font-weight: bold;"));
+    // Coloured by the application's style sheet, also when the name is changed.
+    setProperty("rangeNotice", true);
     setTextFormat(Qt::PlainText);
     hide();
 }

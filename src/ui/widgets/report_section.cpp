@@ -55,6 +55,7 @@ void ReportSection::setupUI()
     resultDisplay->setMaximumHeight(kFieldHeight);
     resultDisplay->setMinimumHeight(kFieldHeight);
     resultDisplay->setPlaceholderText(tr("Общий объем:"));
+    resultDisplay->setAccessibleName(tr("Результат расчёта"));
     resultDisplay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     resultDisplay->setContextMenuPolicy(Qt::NoContextMenu);
     // The field holds its four lines: a scroll bar there would only come and
@@ -157,6 +158,7 @@ void ReportSection::retranslateUI()
     // The placeholder is hidden behind a summary, but it follows the
     // language too, so no Russian text is left behind in the widget.
     resultDisplay->setPlaceholderText(tr("Общий объем:"));
+    resultDisplay->setAccessibleName(tr("Результат расчёта"));
     if (shownFormat && model->lastRun(*shownFormat))
         showRun();
 }

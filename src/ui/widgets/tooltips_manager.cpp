@@ -1,5 +1,7 @@
 #include "ui/widgets/tooltips_manager.h"
 
+#include "ui/app_icons.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
@@ -13,7 +15,12 @@
 #include <QScreen>
 #include <QPalette>
 #include <QSize>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QToolButton>
+#include <QVariant>
+#include <QWhatsThis>
 #include <QWidget>
 
 std::map<std::string, const char*> TooltipsManager::m_tooltips;
@@ -29,6 +36,11 @@ constexpr int kHelpButtonSize = 25;
 constexpr int kParameterLabelWidth = 350;
 constexpr int kParameterRowSpacing = 5;
 constexpr int kHeaderRowSpacing = 3;
+
+// Dynamic properties: the keys shown after a tooltip, and the mark of a help
+// button (the style sheet draws help buttons by it too).
+const char kShortcutHintProperty[] = "tooltipShortcutHint";
+const char kHelpButtonProperty[] = "helpButton";
 
 const char kTooltipStyleTemplate[] =
     "\n        QToolTip {\n"
@@ -48,7 +60,7 @@ const QIcon& sharedHelpIcon()
 {
     static QIcon* icon = nullptr;
     if (!icon) {
-        icon = new QIcon(TooltipsManager::helpIconPath());
+        icon = new QIcon(AppIcons::icon(TooltipsManager::helpIconPath()));
         qAddPostRoutine([] {
             delete icon;
             icon = nullptr;
@@ -76,17 +88,89 @@ void TooltipsManager::registerTooltipWidget(QWidget* widget, const std::string& 
     // sorts where it was inserted; lookups past it would miss live entries.
     dropDestroyedWidgets();
     registeredTooltipWidgets_.insert(QPointer<QWidget>(widget), key);
-    nameIconButton(widget);
+    nameIconButton(widget, key);
 }
 
-void TooltipsManager::nameIconButton(QWidget* widget)
+void TooltipsManager::setShortcutHint(QWidget* widget, const QString& keys)
 {
-    // A button without text says nothing to a screen reader but its tooltip.
+    if (!widget)
+        return;
+    widget->setProperty(kShortcutHintProperty, keys);
+    for (auto it = registeredTooltipWidgets_.cbegin(); it != registeredTooltipWidgets_.cend(); ++it) {
+        if (it.key() == widget) {
+            widget->setToolTip(tooltipWithHint(widget, it.value()));
+            nameIconButton(widget, it.value());
+            return;
+        }
+    }
+}
+
+QString TooltipsManager::tooltipWithHint(const QWidget* widget, const std::string& key)
+{
+    const QString text = getTooltip(key);
+    const QString keys = widget->property(kShortcutHintProperty).toString();
+    return keys.isEmpty() ? text : QStringLiteral("%1 (%2)").arg(text, keys);
+}
+
+QString TooltipsManager::plainText(const QString& html)
+{
+    // Parsing a tooltip takes a text document; the same few texts come back
+    // for every source shown, so each is parsed once per language.
+    static QHash<QString, QString> parsed;
+    const auto found = parsed.constFind(html);
+    if (found != parsed.constEnd())
+        return *found;
+    // A fragment ("Множитель&nbsp;резервирования") is markup too, without a tag.
+    const bool markup = html.contains(QLatin1Char('<')) || html.contains(QLatin1Char('&'));
+    QString plain = markup ? QTextDocumentFragment::fromHtml(html).toPlainText() : html;
+    plain.replace(QChar(0x00A0), QLatin1Char(' '));
+    plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    parsed.insert(html, plain.trimmed());
+    return plain.trimmed();
+}
+
+QString TooltipsManager::whatsThisText(const QString& tooltip)
+{
+    // A tooltip keeps its phrases on one line with &nbsp;; the narrower help
+    // box would then break inside a word.
+    QString text = tooltip;
+    return text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+}
+
+QString TooltipsManager::plainTitle(const QString& html)
+{
+    static const QRegularExpression bold(QStringLiteral("^\\s*<b>(.*?)</b>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = bold.match(html);
+    if (match.hasMatch())
+        return plainText(match.captured(1)).simplified();
+    return plainText(html).section(QLatin1Char('\n'), 0, 0).simplified();
+}
+
+void TooltipsManager::setFieldHelp(QWidget* field, const std::string& key)
+{
+    if (!field)
+        return;
+    const QString text = getTooltip(key);
+    field->setWhatsThis(whatsThisText(text));
+    field->setAccessibleDescription(plainText(text));
+}
+
+void TooltipsManager::nameIconButton(QWidget* widget, const std::string& key)
+{
+    // A button without text says nothing to a screen reader but its tooltip:
+    // the name is the catalogue's text (a help button's title), plain, the
+    // description the whole tooltip with its keys.
     auto* button = qobject_cast<QAbstractButton*>(widget);
     if (!button || !button->text().isEmpty())
         return;
-    button->setAccessibleName(button->toolTip());
-    button->setAccessibleDescription(button->toolTip());
+    const QString text = getTooltip(key);
+    if (button->property(kHelpButtonProperty).toBool())
+        button->setAccessibleName(tr("Справка: %1").arg(plainTitle(text)));
+    else
+        button->setAccessibleName(plainText(text).simplified());
+    button->setAccessibleDescription(plainText(button->toolTip()));
 }
 
 void TooltipsManager::retranslateAllTooltipWidgets()
@@ -96,8 +180,8 @@ void TooltipsManager::retranslateAllTooltipWidgets()
             it = registeredTooltipWidgets_.erase(it);
             continue;
         }
-        it.key()->setToolTip(getTooltip(it.value()));
-        nameIconButton(it.key());
+        it.key()->setToolTip(tooltipWithHint(it.key(), it.value()));
+        nameIconButton(it.key(), it.value());
         ++it;
     }
 }
@@ -148,15 +232,18 @@ QToolButton* TooltipsManager::createHelpButton(const std::string& key, QWidget* 
     button->setIconSize(QSize(kHelpIconSize, kHelpIconSize));
     button->setToolTip(getTooltip(key));
     button->setFixedSize(kHelpButtonSize, kHelpButtonSize);
-    button->setStyleSheet(helpButtonStyleSheet());
-    nameIconButton(button);
+    button->setObjectName(QStringLiteral("help_") + QString::fromStdString(key));
+    button->setProperty(kHelpButtonProperty, true);
+    // Out of the Tab chain: the field it belongs to shows the same text with
+    // Shift+F1, and a click leaves the focus in that field.
+    button->setFocusPolicy(Qt::NoFocus);
+    // A tooltip needs the mouse to stay; this stays until dismissed.
+    QObject::connect(button, &QToolButton::clicked, button, [button]() {
+        QWhatsThis::showText(button->mapToGlobal(QPoint(0, button->height())), whatsThisText(button->toolTip()),
+                             button);
+    });
+    nameIconButton(button, key);
     return button;
-}
-
-QString TooltipsManager::helpButtonStyleSheet()
-{
-    return QStringLiteral("QToolButton {    border: none;    padding: 0px;    background-color: transparent;}"
-                          "QToolButton:hover {    background-color: #e6f2ff;    border-radius: 3px;}");
 }
 
 QString TooltipsManager::helpIconPath()

@@ -49,10 +49,25 @@ public:
     static QWidget* createHeaderWithHelpIcon(QLabel* label, const std::string& key, int width);
 
     // A help button for the key that is NOT registered; for widgets that are
-    // rebuilt in the current language anyway.
+    // rebuilt in the current language anyway. It takes no keyboard focus (the
+    // field beside it shows the same text with Shift+F1); a click shows the
+    // text until it is dismissed.
     static QToolButton* createHelpButton(const std::string& key, QWidget* parent = nullptr);
 
-    static QString helpButtonStyleSheet();
+    // Shows the keys after a registered widget's tooltip ("… (Alt+Insert)"),
+    // now and after every language switch; its accessible name stays without them.
+    static void setShortcutHint(QWidget* widget, const QString& keys);
+
+    // A tooltip as plain text for screen readers: no markup, ordinary spaces.
+    static QString plainText(const QString& html);
+    // A tooltip as the help box that stays (What's This) shows it.
+    static QString whatsThisText(const QString& tooltip);
+    // The title of a tooltip (its bold heading, else its first line), plain.
+    static QString plainTitle(const QString& html);
+    // The help of the key for a field: its What's This (Shift+F1) and its
+    // accessible description; renewed by the caller on a language switch.
+    static void setFieldHelp(QWidget* field, const std::string& key);
+
     static QString helpIconPath();
 
     // The QToolTip rule matching the light or dark application palette.
@@ -72,8 +87,10 @@ private:
     static void initializeRussianTooltips();
     static void ensureInitialized();
     static void dropDestroyedWidgets();
-    // Gives an icon-only button its tooltip as accessible name and description.
-    static void nameIconButton(QWidget* widget);
+    // The key's text with the widget's shortcut hint, if it has one.
+    static QString tooltipWithHint(const QWidget* widget, const std::string& key);
+    // Gives an icon-only button a plain name and its tooltip as description.
+    static void nameIconButton(QWidget* widget, const std::string& key);
 
     static std::map<std::string, const char*> m_tooltips;
     static bool m_initialized;
