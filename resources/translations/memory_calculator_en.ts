@@ -3600,8 +3600,8 @@ Including&amp;nbsp;timestamp&amp;nbsp;metadata.</translation>
         <translation>Save the current page&apos;s chart as an SVG file</translation>
     </message>
     <message>
-        <source>Сохранить таблицу текущей страницы в файл CSV</source>
-        <translation>Save the current page&apos;s table as a CSV file</translation>
+        <source>Сохранить таблицу текущей страницы в файл CSV: с разделителем «,» и десятичной точкой или, для таблиц с русскими настройками, с разделителем «;» и десятичной запятой (выбирается в окне сохранения)</source>
+        <translation>Save the current page&apos;s table as a CSV file: with a “,” separator and decimal points or, for spreadsheets with Russian settings, with a “;” separator and decimal commas (chosen in the save dialog)</translation>
     </message>
     <message>
         <source>Сохранить одностраничную сводку A4 в папку отчётов; существующий файл не заменяется</source>

@@ -359,7 +359,7 @@ void TooltipsManager::initializeRussianTooltips()
     m_tooltips["planKeepFree"] = QT_TRANSLATE_NOOP("TooltipsManager", "Доля диска, которая должна оставаться свободной; база не должна занимать больше остального");
     m_tooltips["planExportPng"] = QT_TRANSLATE_NOOP("TooltipsManager", "Сохранить график текущей страницы в файл PNG");
     m_tooltips["planExportSvg"] = QT_TRANSLATE_NOOP("TooltipsManager", "Сохранить график текущей страницы в файл SVG");
-    m_tooltips["planExportCsv"] = QT_TRANSLATE_NOOP("TooltipsManager", "Сохранить таблицу текущей страницы в файл CSV");
+    m_tooltips["planExportCsv"] = QT_TRANSLATE_NOOP("TooltipsManager", "Сохранить таблицу текущей страницы в файл CSV: с разделителем «,» и десятичной точкой или, для таблиц с русскими настройками, с разделителем «;» и десятичной запятой (выбирается в окне сохранения)");
     m_tooltips["planSummaryPdf"] = QT_TRANSLATE_NOOP("TooltipsManager", "Сохранить одностраничную сводку A4 в папку отчётов; существующий файл не заменяется");
     m_tooltips["planCopyFigures"] = QT_TRANSLATE_NOOP("TooltipsManager", "Скопировать цифры плана в буфер обмена как текст");
     m_tooltips["btnCopySources"] = QT_TRANSLATE_NOOP("TooltipsManager", "Копировать источники из другого формата: заменить источники этой вкладки типами данных и алармами источников другой вкладки, чтобы сравнить 4X и 3X для одной установки");
