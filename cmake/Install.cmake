@@ -113,9 +113,10 @@ if(LUMETRA_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "${LUMETRA_DEBIAN_DATA_DEPENDS}")
 else()
     # Without dpkg-dev, name the Qt runtime by hand; libqt5gui5 brings the
-    # xcb platform plugin, libzip4 reads XLSX signal lists.
+    # xcb platform plugin, libzip4 reads XLSX signal lists, libqpdf29 adds
+    # the report's outline and links.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5widgets5 (>= 5.15), libqt5svg5 (>= 5.15), libzip4 (>= 1.7), libc6, libstdc++6, libgcc-s1, ${LUMETRA_DEBIAN_DATA_DEPENDS}")
+        "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5widgets5 (>= 5.15), libqt5svg5 (>= 5.15), libzip4 (>= 1.7), libqpdf29 (>= 11.3), libc6, libstdc++6, libgcc-s1, ${LUMETRA_DEBIAN_DATA_DEPENDS}")
 endif()
 
 # A source package (make package_source) must not sweep up build trees.

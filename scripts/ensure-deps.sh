@@ -25,15 +25,19 @@ set_build=(
     qttranslations5-l10n
     # XLSX signal lists are ZIP archives (libzip, BSD licence).
     libzip-dev
+    # The report's outline and inner links are added with libqpdf
+    # (Apache-2.0), found through pkg-config.
+    libqpdf-dev pkg-config
 )
 # pdfinfo/pdftotext/pdffonts read the reports; the install test validates the
 # desktop entry and metadata and builds the .deb, whose library scan needs
 # `file`. Xvfb is for looking at the window headless. The help's pictures are
 # compared with the report drawn in Liberation fonts and DejaVu as fallback.
 # python3-jsonschema validates project files against docs/project.schema.json;
-# jq runs the command line's documented examples.
+# jq runs the command line's documented examples; qpdf reads back the
+# report's outline and links.
 set_test=(poppler-utils desktop-file-utils appstream dpkg-dev file xvfb xauth shared-mime-info libxml2-utils
-    fonts-liberation fonts-dejavu-core python3-jsonschema jq)
+    fonts-liberation fonts-dejavu-core python3-jsonschema jq qpdf)
 set_package=(dpkg-dev file lintian)
 set_fresh_root=(debootstrap git)
 set_fuzz=(clang libclang-rt-14-dev)

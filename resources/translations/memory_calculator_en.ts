@@ -2520,10 +2520,6 @@ Path: %2</translation>
         <translation>RAM</translation>
     </message>
     <message>
-        <source>с max_size (%1 %2) один раз</source>
-        <translation>with max_size (%1 %2) once</translation>
-    </message>
-    <message>
         <source>ОЗУ источника 4X — его Vmax. Кэш max_size база данных держит один раз, а не в каждом источнике, поэтому он входит только в итог ОЗУ.</source>
         <translation>A 4X source&apos;s RAM is its Vmax. The database holds the max_size cache once, not in every source, so it enters the RAM total only.</translation>
     </message>
@@ -2534,6 +2530,29 @@ Path: %2</translation>
     <message>
         <source>Настройки</source>
         <translation>Settings</translation>
+    </message>
+    <message>
+        <source>без проекта</source>
+        <translation>no project</translation>
+    </message>
+    <message>
+        <source>Содержание</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>Числа в строках формул округлены для чтения, а каждый результат посчитан по неокруглённым значениям, поэтому пересчёт по напечатанным числам может немного отличаться.</source>
+        <translation>Numbers in the formula lines are rounded for reading, while each result is computed from unrounded values, so recomputing from the printed numbers may differ slightly.</translation>
+    </message>
+    <message>
+        <source>Итог ОЗУ — с max_size (%1 %2) один раз.</source>
+        <translation>The RAM total holds max_size (%1 %2) once.</translation>
+    </message>
+</context>
+<context>
+    <name>ReportNavigator</name>
+    <message>
+        <source>%1 (продолжение)</source>
+        <translation>%1 (continued)</translation>
     </message>
 </context>
 <context>

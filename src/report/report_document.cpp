@@ -5,12 +5,14 @@
 #include "core/storage_format.h"
 #include "report/html_table.h"
 #include "report/html_text.h"
+#include "report/report_navigation.h"
 #include "report/report_numbers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -31,7 +33,6 @@ constexpr std::size_t kMaxResults = 10000;
 // Every text of the report keeps the catalogue context of the class that once
 // held them all, so the English catalogue stays as it is.
 const char kTranslationContext[] = "ReportGenerator";
-const QString kPageBreak = QStringLiteral("<p style='page-break-before: always;'></p>");
 
 QString megabytes()
 {
@@ -182,14 +183,86 @@ const FigureDisplayText* displayTextsOf(FigureId id)
     return nullptr;
 }
 
-// "Источник 7" or "Источник 7 — КП-3 Насосная", escaped for the HTML.
-QString sourceTitle(int number, const std::map<int, std::string>& names)
+// "Источник 7" or "Источник 7 — КП-3 Насосная", as plain text.
+QString plainSourceTitle(int number, const std::map<int, std::string>& names)
 {
     const QString title = QCoreApplication::translate("ReportGenerator", "Источник %1").arg(number);
     const auto name = names.find(number);
     if (name == names.end() || name->second.empty())
         return title;
-    return title + QStringLiteral(" — ") + HtmlText::escape(QString::fromStdString(name->second));
+    return title + QStringLiteral(" — ") + QString::fromStdString(name->second);
+}
+
+// The same, escaped for the HTML.
+QString sourceTitle(int number, const std::map<int, std::string>& names)
+{
+    return HtmlText::escape(plainSourceTitle(number, names));
+}
+
+// A heading that the outline, the contents or a running head can find:
+// "<h2><a name='source-7'></a>Источник 7</h2>". The anchor is empty, so
+// the heading reads as before.
+QString anchoredHeading(int level, const QString& anchor, const QString& markup)
+{
+    return QStringLiteral("<h%1><a name='%2'></a>%3</h%1>").arg(QString::number(level), anchor, markup);
+}
+
+// Adds an entry to the navigation when there is one.
+void addEntry(ReportNavigation* navigation, const QString& anchor, const QString& title, int level, bool listed)
+{
+    if (navigation)
+        navigation->entries.append({anchor, title, level, listed});
+}
+
+QString sourceAnchor(int number)
+{
+    return QStringLiteral("source-%1").arg(number);
+}
+
+// The unit of a column of approximations: TB when its largest figure
+// reaches a TB, GB when it reaches a GB, else none (no column).
+enum class ApproximationUnit { None, GB, TB };
+
+ApproximationUnit approximationUnitOf(const std::vector<double>& megabytes)
+{
+    double largest = 0.0;
+    for (const double value : megabytes) {
+        if (isValidNumber(value))
+            largest = std::max(largest, value);
+    }
+    if (largest >= FigureFormat::kMBPerTB)
+        return ApproximationUnit::TB;
+    if (largest >= FigureFormat::kMBPerGB)
+        return ApproximationUnit::GB;
+    return ApproximationUnit::None;
+}
+
+// "≈ ТБ": the header of a column of approximations.
+QString approximationHeader(ApproximationUnit unit)
+{
+    return QStringLiteral("≈ ") + (unit == ApproximationUnit::TB ? FigureFormat::unitTB() : FigureFormat::unitGB());
+}
+
+// A figure of MB in the column's unit by the one rule; empty below a GB,
+// where the figure gets no approximation anywhere.
+QString approximationCell(double megabytes, ApproximationUnit unit)
+{
+    if (unit == ApproximationUnit::None || !isValidNumber(megabytes) || megabytes < FigureFormat::kMBPerGB)
+        return QString();
+    const double perUnit = unit == ApproximationUnit::TB ? FigureFormat::kMBPerTB : FigureFormat::kMBPerGB;
+    return FigureFormat::number(megabytes / perUnit, 2);
+}
+
+// The decimals a column of rates needs for its slowest figure, so that
+// every figure of the column has as many.
+int frequencyDecimalsOf(const std::vector<double>& rates)
+{
+    int decimals = 2;
+    for (const double rate : rates) {
+        if (isValidNumber(rate))
+            decimals = std::max(decimals, MemoryCalc::Utils::frequencyDecimals(rate, 2));
+    }
+    return decimals;
 }
 
 } // namespace
@@ -223,6 +296,8 @@ QString ReportDocument::createHTMLHeader()
         ".step-number { color: #99A7B5; font-weight: bold; font-size: 8pt; }"
         ".unit { color: #002346; font-size: 8pt; font-style: italic; }"
         ".description { font-size: 8pt; }"
+        // Numbers stand right-aligned under each other; the contents' page numbers too.
+        ".number { text-align: right; }"
         "</style></head><body>");
 }
 
@@ -358,12 +433,18 @@ QString ReportDocument::assembleDocument(const CalculationReport& report, const 
     return assembleDocument(runOf(report, dbConfig, serviceOverhead));
 }
 
-QString ReportDocument::assembleDocument(const CalculationRun& run) const
+QString ReportDocument::assembleDocument(const CalculationRun& run, ReportNavigation* navigation) const
 {
     const CalculationReport& report = run.report;
     const QString version = QString::fromStdString(report.version);
     const bool formatReport = isFormatReport(run);
     const FormatSummary summary = summarizeRun(run);
+    if (navigation) {
+        *navigation = ReportNavigation();
+        const QString project =
+            projectName_.isEmpty() ? QCoreApplication::translate("ReportGenerator", "без проекта") : projectName_;
+        navigation->headLeft = project + QStringLiteral(" · ") + version;
+    }
 
     QString html = createHTMLHeader();
     // The version is free text of the report; it must not become markup.
@@ -378,33 +459,92 @@ QString ReportDocument::assembleDocument(const CalculationRun& run) const
     if (!settingsNote_.isEmpty())
         html += QStringLiteral("<p><strong>") + QCoreApplication::translate("ReportGenerator", "Настройки")
                 + QStringLiteral(":</strong> ") + HtmlText::escape(settingsNote_) + QStringLiteral("</p>");
-    // The answer first: what the server needs, then how it was worked out.
+
+    // The parts after the contents, built first: the contents list them.
+    ReportNavigation body;
+    QString rest;
+    const QString sourcesTitle = QCoreApplication::translate("ReportGenerator", "Источники");
     if (formatReport) {
-        html += createSummary(run, summary);
-        html += QStringLiteral("<h2>") + QCoreApplication::translate("ReportGenerator", "Источники")
-                + QStringLiteral("</h2>");
-        html += createSourcesTable(summary);
-        // The answer has the first page to itself; the working starts on the
-        // next with the parameters it used, the first source right after them.
-        html += kPageBreak;
+        rest += anchoredHeading(2, QStringLiteral("sources"), sourcesTitle);
+        rest += createSourcesTable(summary);
+        addEntry(&body, QStringLiteral("sources"), sourcesTitle, 1, true);
     }
-    html += QStringLiteral("<h2>") + QCoreApplication::translate("ReportGenerator", "Параметры")
-            + QStringLiteral("</h2>");
-    html += createParametersTable(version, report.sources, run.database, run.serviceOverhead);
-    if (!formatReport)
-        html += kPageBreak;
-    html += generateSourcesContent(report);
-    html += kPageBreak;
-    html += QStringLiteral("<h2>") + QCoreApplication::translate("ReportGenerator", "Общий результат")
-            + QStringLiteral("</h2>");
-    html += createGeneralResultsTable(report);
+    const QString parametersTitle = QCoreApplication::translate("ReportGenerator", "Параметры");
+    rest += anchoredHeading(2, QStringLiteral("parameters"), parametersTitle);
+    rest += createParametersTable(version, report.sources, run.database, run.serviceOverhead);
+    addEntry(&body, QStringLiteral("parameters"), parametersTitle, 1, true);
+    // Sources follow each other: a page ends between steps or table rows,
+    // never with a page left nearly empty.
+    rest += generateSourcesContent(report, &body);
+    const QString totalsTitle = QCoreApplication::translate("ReportGenerator", "Общий результат");
+    rest += anchoredHeading(2, QStringLiteral("totals"), totalsTitle);
+    rest += createGeneralResultsTable(report);
+    addEntry(&body, QStringLiteral("totals"), totalsTitle, 1, true);
     if (formatReport) {
-        html += QStringLiteral("<h3>") + QCoreApplication::translate("ReportGenerator", "Диск и ОЗУ сервера")
+        rest += QStringLiteral("<h3>") + QCoreApplication::translate("ReportGenerator", "Диск и ОЗУ сервера")
                 + QStringLiteral("</h3>");
-        html += createServerTable(summary);
+        rest += createServerTable(summary);
     }
+
+    // The answer first: what the server needs, then the way to the working.
+    ReportNavigation all;
+    if (formatReport) {
+        const QString summaryTitle = QCoreApplication::translate("ReportGenerator", "Сводка: что нужно серверу");
+        addEntry(&all, QStringLiteral("summary"), summaryTitle, 1, true);
+        html += createSummary(run, summary);
+        const QString contentsTitle = QCoreApplication::translate("ReportGenerator", "Содержание");
+        addEntry(&all, QStringLiteral("contents"), contentsTitle, 1, false);
+        all.entries += body.entries;
+        all.contentsAnchor = QStringLiteral("contents");
+        html += anchoredHeading(2, all.contentsAnchor, contentsTitle);
+        html += createContentsTable(all);
+    } else {
+        all.entries = body.entries;
+    }
+    html += rest;
     html += createHTMLFooter();
+    if (navigation) {
+        navigation->entries = all.entries;
+        navigation->contentsAnchor = all.contentsAnchor;
+    }
     return HtmlText::keepDigitGroups(html);
+}
+
+QString ReportDocument::createContentsTable(const ReportNavigation& navigation) const
+{
+    QVector<const ReportNavigation::Entry*> listed;
+    for (const ReportNavigation::Entry& entry : navigation.entries) {
+        if (entry.listed)
+            listed.append(&entry);
+    }
+    // Down one column, then the next: a long list takes a third of the page, not all of it.
+    const int columns = listed.size() > 24 ? 3 : listed.size() > 8 ? 2 : 1;
+    const int rows = (listed.size() + columns - 1) / columns;
+    const QString titleWidth = QString::number(80 / columns) + QLatin1Char('%');
+    const QString numberWidth = QString::number(20 / columns) + QLatin1Char('%');
+    const QString cellStyle = QStringLiteral(" style='border: none; padding: 1px 6px;'");
+
+    QString html = QStringLiteral("<table class='contents-table' width='100%'><tbody>");
+    for (int row = 0; row < rows; ++row) {
+        html += QStringLiteral("<tr>");
+        for (int column = 0; column < columns; ++column) {
+            const int index = column * rows + row;
+            if (index >= listed.size()) {
+                html += QStringLiteral("<td%1></td><td%1></td>").arg(cellStyle);
+                continue;
+            }
+            const ReportNavigation::Entry& entry = *listed.at(index);
+            html += QStringLiteral("<td width='%1'%2><a name='%3'></a>%4</td>")
+                        .arg(titleWidth, cellStyle, ReportNavigation::linkAnchor(entry.anchor),
+                             HtmlText::escape(entry.title));
+            html += QStringLiteral("<td class='number' width='%1'%2><a name='%3'></a>%4</td>")
+                        .arg(numberWidth, cellStyle, ReportNavigation::pageAnchor(entry.anchor),
+                             ReportNavigation::pagePlaceholder());
+        }
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</tbody></table>");
+    return html;
 }
 
 QString ReportDocument::createSummary(const CalculationRun& run, const FormatSummary& summary) const
@@ -449,8 +589,8 @@ QString ReportDocument::createSummary(const CalculationRun& run, const FormatSum
          << QStringList{QCoreApplication::translate("ReportGenerator", "Настройки расчёта"),
                         HtmlText::escape(settings.join(QStringLiteral("; ")))};
 
-    QString html = QStringLiteral("<h2>") + QCoreApplication::translate("ReportGenerator", "Сводка: что нужно серверу")
-                   + QStringLiteral("</h2>");
+    QString html = anchoredHeading(2, QStringLiteral("summary"),
+                                   QCoreApplication::translate("ReportGenerator", "Сводка: что нужно серверу"));
     html += HtmlTable::open(QStringLiteral("parameters-table"), QStringLiteral("80%"));
     html += HtmlTable::openHeader();
     html += HtmlTable::headerRow({QCoreApplication::translate("ReportGenerator", "Показатель"),
@@ -476,23 +616,57 @@ QString ReportDocument::createSummary(const CalculationRun& run, const FormatSum
                 + QStringLiteral("</p>");
     }
     html += QStringLiteral("<p>") + HtmlText::escape(FigureFormat::binaryUnitsNote()) + blank
-            + HtmlText::escape(FigureFormat::roundingNote()) + QStringLiteral("</p>");
+            + HtmlText::escape(FigureFormat::roundingNote()) + blank
+            + HtmlText::escape(QCoreApplication::translate(
+                "ReportGenerator", "Числа в строках формул округлены для чтения, а каждый результат посчитан по "
+                                   "неокруглённым значениям, поэтому пересчёт по напечатанным числам может "
+                                   "немного отличаться."))
+            + QStringLiteral("</p>");
     return html;
 }
 
 QString ReportDocument::createSourcesTable(const FormatSummary& summary) const
 {
-    const QStringList cellClasses{QStringLiteral("description"), QStringLiteral("result"), QStringLiteral("result"),
-                                  QStringLiteral("result"), QStringLiteral("result")};
-    QString html = HtmlTable::open(QStringLiteral("results-table"), QStringLiteral("80%"));
+    std::vector<double> disks{summary.disk};
+    std::vector<double> rams{summary.ram};
+    std::vector<double> rates{summary.valuesPerSecond};
+    for (const SourceSummary& source : summary.sources) {
+        disks.push_back(source.disk);
+        rams.push_back(source.ram);
+        rates.push_back(source.valuesPerSecond);
+    }
+    const ApproximationUnit diskUnit = approximationUnitOf(disks);
+    const ApproximationUnit ramUnit = approximationUnitOf(rams);
+    const int rateDecimals = frequencyDecimalsOf(rates);
+    const QString number = QStringLiteral("result number");
+
+    QStringList headers{QCoreApplication::translate("ReportGenerator", "Источник"),
+                        QCoreApplication::translate("ReportGenerator", "Сигналов"),
+                        QCoreApplication::translate("ReportGenerator", "Записей в секунду"),
+                        withMegabytes(QCoreApplication::translate("ReportGenerator", "Диск"))};
+    if (diskUnit != ApproximationUnit::None)
+        headers << approximationHeader(diskUnit);
+    headers << withMegabytes(QCoreApplication::translate("ReportGenerator", "ОЗУ"));
+    if (ramUnit != ApproximationUnit::None)
+        headers << approximationHeader(ramUnit);
+    QStringList cellClasses{QStringLiteral("description")};
+    while (cellClasses.size() < headers.size())
+        cellClasses << number;
+
+    const auto cells = [&](const QString& first, qint64 signalCount, double rate, double disk, double ram) {
+        QStringList row{first, tableCount(signalCount), tableNumber(rate, rateDecimals),
+                        FigureFormat::megabytes(disk)};
+        if (diskUnit != ApproximationUnit::None)
+            row << approximationCell(disk, diskUnit);
+        row << FigureFormat::megabytes(ram);
+        if (ramUnit != ApproximationUnit::None)
+            row << approximationCell(ram, ramUnit);
+        return row;
+    };
+
+    QString html = HtmlTable::open(QStringLiteral("results-table"), QStringLiteral("90%"));
     html += HtmlTable::openHeader();
-    html += HtmlTable::headerRow({QCoreApplication::translate("ReportGenerator", "Источник"),
-                                  QCoreApplication::translate("ReportGenerator", "Сигналов"),
-                                  QCoreApplication::translate("ReportGenerator", "Записей в секунду"),
-                                  withMegabytes(QCoreApplication::translate("ReportGenerator", "Диск")),
-                                  withMegabytes(QCoreApplication::translate("ReportGenerator", "ОЗУ"))},
-                                 {QStringLiteral("12%"), QStringLiteral("14%"), QStringLiteral("18%"),
-                                  QStringLiteral("30%"), QStringLiteral("26%")});
+    html += HtmlTable::headerRow(headers, QStringList());
     html += HtmlTable::closeHeader();
     html += HtmlTable::openBody();
     for (const SourceSummary& source : summary.sources) {
@@ -501,19 +675,15 @@ QString ReportDocument::createSourcesTable(const FormatSummary& summary) const
                                         ? QString::number(source.number)
                                         : QString::number(source.number) + QStringLiteral(" — ")
                                               + HtmlText::escape(source.name);
-        html += HtmlTable::row({shownNumber, tableCount(source.signalCount),
-                                formatFrequency(source.valuesPerSecond), sizeCell(source.disk), sizeCell(source.ram)},
+        html += HtmlTable::row(cells(shownNumber, source.signalCount, source.valuesPerSecond, source.disk, source.ram),
                                QString(), cellClasses, QStringList());
     }
     // The run's totals, not sums of the rounded rows; 4X RAM with its cache once.
-    QString ramTotal = sizeCell(summary.ram);
-    if (summary.sharedCache > 0.0)
-        ramTotal += cellNote(QCoreApplication::translate("ReportGenerator", "с max_size (%1 %2) один раз")
-                                 .arg(tableNumber(summary.sharedCache, 0), megabytes()));
-    html += HtmlTable::row({strong(QCoreApplication::translate("ReportGenerator", "Итого")),
-                            strong(tableCount(summary.signalCount)), strong(formatFrequency(summary.valuesPerSecond)),
-                            strong(sizeCell(summary.disk)), strong(ramTotal)},
-                           QStringLiteral("total-row"), cellClasses, QStringList());
+    QStringList total = cells(strong(QCoreApplication::translate("ReportGenerator", "Итого")), summary.signalCount,
+                              summary.valuesPerSecond, summary.disk, summary.ram);
+    for (int i = 1; i < total.size(); ++i)
+        total[i] = strong(total.at(i));
+    html += HtmlTable::row(total, QStringLiteral("total-row"), cellClasses, QStringList());
     html += HtmlTable::closeBody();
     html += HtmlTable::close();
     if (summary.sharedCache > 0.0)
@@ -521,6 +691,9 @@ QString ReportDocument::createSourcesTable(const FormatSummary& summary) const
                 + HtmlText::escape(QCoreApplication::translate(
                     "ReportGenerator", "ОЗУ источника 4X — его Vmax. Кэш max_size база данных держит один раз, "
                                        "а не в каждом источнике, поэтому он входит только в итог ОЗУ."))
+                + HtmlText::escape(QStringLiteral(" ")
+                                   + QCoreApplication::translate("ReportGenerator", "Итог ОЗУ — с max_size (%1 %2) один раз.")
+                                         .arg(tableNumber(summary.sharedCache, 0), megabytes()))
                 + QStringLiteral("</p>");
     return html;
 }
@@ -538,6 +711,9 @@ QString ReportDocument::createServerTable(const FormatSummary& summary) const
     html += HtmlTable::row({QCoreApplication::translate("ReportGenerator", "Диск сервера"), sizeCell(summary.disk)},
                            QString(), cellClasses, QStringList());
     html += HtmlTable::row({QCoreApplication::translate("ReportGenerator", "ОЗУ сервера"), sizeCell(summary.ram)},
+                           QString(), cellClasses, QStringList());
+    // The first page's three figures again, so the last page answers too.
+    html += HtmlTable::row({QCoreApplication::translate("ReportGenerator", "Общий объем"), sizeCell(summary.total)},
                            QString(), cellClasses, QStringList());
     html += HtmlTable::closeBody();
     html += HtmlTable::close();
@@ -604,7 +780,7 @@ QString ReportDocument::createParametersTable(const QString& version, const std:
     return html;
 }
 
-QString ReportDocument::generateSourcesContent(const CalculationReport& report) const
+QString ReportDocument::generateSourcesContent(const CalculationReport& report, ReportNavigation* navigation) const
 {
     std::map<int, std::vector<CalculationStep>> stepsBySource;
     std::map<int, std::vector<MemoryResult>> resultsBySource;
@@ -622,13 +798,10 @@ QString ReportDocument::generateSourcesContent(const CalculationReport& report) 
     const bool isThreeX = QString::fromStdString(report.version) == storageFormatName(StorageFormat::Format3X);
 
     QString html;
-    std::size_t visited = 0;
     for (const auto& [sourceIndex, steps] : stepsBySource) {
-        ++visited;
         const auto source = sourcesByIndex.find(sourceIndex);
-        html += QStringLiteral("<h2>")
-                + sourceTitle(sourceIndex, report.sourceNames)
-                + QStringLiteral("</h2>");
+        html += anchoredHeading(2, sourceAnchor(sourceIndex), sourceTitle(sourceIndex, report.sourceNames));
+        addEntry(navigation, sourceAnchor(sourceIndex), plainSourceTitle(sourceIndex, report.sourceNames), 1, true);
 
         if (source != sourcesByIndex.end()) {
             const SourceConfig& config = source->second;
@@ -652,7 +825,7 @@ QString ReportDocument::generateSourcesContent(const CalculationReport& report) 
 
         html += QStringLiteral("<h3>") + QCoreApplication::translate("ReportGenerator", "Пошаговые вычисления")
                 + QStringLiteral("</h3>");
-        html += createSteps(steps);
+        html += createSteps(steps, navigation, sourceIndex);
 
         const auto results = resultsBySource.find(sourceIndex);
         if (results != resultsBySource.end() && !results->second.empty()) {
@@ -663,9 +836,6 @@ QString ReportDocument::generateSourcesContent(const CalculationReport& report) 
                     + QStringLiteral("</h3>");
             html += createResultsTable(results->second, sum);
         }
-
-        if (visited < stepsBySource.size())
-            html += kPageBreak;
     }
     return html;
 }
@@ -713,8 +883,17 @@ QString ReportDocument::createDataTypesTable(const std::vector<DataTypeInfo>& da
         return QStringLiteral("<p>Нет типов данных для отображения</p>\n");
     }
 
-    const QStringList cellClasses{QStringLiteral("description"), QStringLiteral("result"), QStringLiteral("result"),
-                                  QStringLiteral("result")};
+    const QStringList cellClasses{QStringLiteral("description"), QStringLiteral("result number"),
+                                  QStringLiteral("result number"), QStringLiteral("result number")};
+    // One number of decimals for the whole rate column, its total's included.
+    std::vector<double> rates;
+    double allRates = 0.0;
+    for (const DataTypeInfo& dataType : dataTypes) {
+        rates.push_back(dataType.frequency);
+        allRates += dataType.count * dataType.frequency;
+    }
+    rates.push_back(allRates);
+    const int rateDecimals = frequencyDecimalsOf(rates);
     const QString quarter = QStringLiteral("25%");
 
     QString html = HtmlTable::open(QStringLiteral("data-types-table"), QStringLiteral("60%"));
@@ -759,14 +938,14 @@ QString ReportDocument::createDataTypesTable(const std::vector<DataTypeInfo>& da
                 ? QCoreApplication::translate("ReportGenerator", "string (длина %1)").arg(dataType.stringLength)
                 : QString::fromStdString(dataType.name);
         html += HtmlTable::row({HtmlText::escape(name), tableCount(dataType.count),
-                                formatFrequency(dataType.frequency), tableNumber(dataType.recordSize, 0)},
+                                tableNumber(dataType.frequency, rateDecimals), tableNumber(dataType.recordSize, 0)},
                                QString(), cellClasses, QStringList());
     }
 
     // Weighted by signal count, not by write rate.
     const double average = totalCount > 0 ? weightedSize / totalCount : 0.0;
     html += HtmlTable::row({strong(QCoreApplication::translate("ReportGenerator", "Итого")),
-                            strong(tableCount(totalCount)), strong(formatFrequency(totalRate)),
+                            strong(tableCount(totalCount)), strong(tableNumber(totalRate, rateDecimals)),
                             QStringLiteral("<strong>~") + tableNumber(average, 2) + QStringLiteral(" (")
                                 + QCoreApplication::translate("ReportGenerator", "среднее")
                                 + QStringLiteral(")</strong>")},
@@ -776,7 +955,8 @@ QString ReportDocument::createDataTypesTable(const std::vector<DataTypeInfo>& da
     return html;
 }
 
-QString ReportDocument::createSteps(const std::vector<CalculationStep>& steps) const
+QString ReportDocument::createSteps(const std::vector<CalculationStep>& steps, ReportNavigation* navigation,
+                                   int sourceNumber) const
 {
     if (steps.empty()) {
         qCDebug(lcReportDocument) << "Нет шагов для отображения.";
@@ -787,8 +967,15 @@ QString ReportDocument::createSteps(const std::vector<CalculationStep>& steps) c
     QString html;
     int number = 1;
     for (const CalculationStep& step : steps) {
-        html += QStringLiteral("<h4>%1. %2</h4>\n")
-                    .arg(QString::number(number), HtmlText::escape(displayText(step)));
+        const QString title = QStringLiteral("%1. %2").arg(QString::number(number), displayText(step));
+        if (navigation) {
+            // Steps without a formula keep their number, so their anchor takes their place in the list.
+            const QString anchor = sourceAnchor(sourceNumber) + QStringLiteral("-step-%1").arg(navigation->entries.size());
+            html += anchoredHeading(4, anchor, HtmlText::escape(title)) + QStringLiteral("\n");
+            addEntry(navigation, anchor, title, 2, false);
+        } else {
+            html += QStringLiteral("<h4>%1</h4>\n").arg(HtmlText::escape(title));
+        }
 
         const QString formula = translateFormulaSymbols(QString::fromStdString(step.formula));
         const int position = formula.indexOf(separator);
@@ -838,30 +1025,17 @@ QString ReportDocument::createResultsTable(const std::vector<MemoryResult>& resu
         return QStringLiteral("<p>Невалидное значение общего размера\n</p>");
     }
 
-    const QStringList cellClasses{QStringLiteral("description"), QStringLiteral("result")};
-
-    QString html = HtmlTable::open(QStringLiteral("results-table"), QStringLiteral("60%"));
-    html += HtmlTable::openHeader();
-    html += HtmlTable::headerRow({QCoreApplication::translate("ReportGenerator", "Описание"),
-                                  QCoreApplication::translate("ReportGenerator", "Размер, МБ")},
-                                 {QStringLiteral("50%"), QStringLiteral("50%")});
-    html += HtmlTable::closeHeader();
-    html += HtmlTable::openBody();
+    QVector<QPair<QString, double>> rows;
     for (const MemoryResult& result : results) {
         if (!isValidNumber(result.value)) {
             qCDebug(lcReportDocument) << "Пропуск результата с недопустимым размером";
             continue;
         }
-        // The column header names the unit.
-        html += HtmlTable::row({HtmlText::escape(displayText(result)), sizeCell(result.value)},
-                               QString(), cellClasses, QStringList());
+        rows.append({HtmlText::escape(displayText(result)), result.value});
     }
-    html += HtmlTable::row({strong(QCoreApplication::translate("ReportGenerator", "Общий объем")),
-                            strong(sizeCell(totalSize))},
-                           QStringLiteral("total-row"), cellClasses, QStringList());
-    html += HtmlTable::closeBody();
-    html += HtmlTable::close();
-    return html;
+    return sizesTable({QCoreApplication::translate("ReportGenerator", "Описание"),
+                       QCoreApplication::translate("ReportGenerator", "Размер, МБ")},
+                      rows, totalSize);
 }
 
 QString ReportDocument::createGeneralResultsTable(const CalculationReport& report) const
@@ -871,22 +1045,51 @@ QString ReportDocument::createGeneralResultsTable(const CalculationReport& repor
     std::map<int, double> totals;
     for (const MemoryResult& result : report.results)
         totals[result.sourceIndex] += result.value;
+    QVector<QPair<QString, double>> rows;
+    for (const auto& [sourceIndex, sum] : totals)
+        rows.append({sourceTitle(sourceIndex, report.sourceNames), sum});
+    return sizesTable({QCoreApplication::translate("ReportGenerator", "Источник"),
+                       QCoreApplication::translate("ReportGenerator", "Общий размер, МБ")},
+                      rows, report.totalSize);
+}
 
-    const QStringList cellClasses{QStringLiteral("description"), QStringLiteral("result")};
+QString ReportDocument::sizesTable(const QStringList& headers, const QVector<QPair<QString, double>>& rows,
+                                   double total) const
+{
+    std::vector<double> sizes{total};
+    for (const auto& row : rows)
+        sizes.push_back(row.second);
+    const ApproximationUnit unit = approximationUnitOf(sizes);
+    const bool approximated = unit != ApproximationUnit::None;
+    const QStringList cellClasses{QStringLiteral("description"), QStringLiteral("result number"),
+                                  QStringLiteral("result number")};
+
+    QStringList allHeaders = headers;
+    QStringList widths{QStringLiteral("50%"), QStringLiteral("50%")};
+    if (approximated) {
+        allHeaders << approximationHeader(unit);
+        widths = QStringList{QStringLiteral("50%"), QStringLiteral("30%"), QStringLiteral("20%")};
+    }
+    const auto cells = [&](const QString& first, double megabytes, bool bold) {
+        QStringList row{first, FigureFormat::megabytes(megabytes)};
+        if (approximated)
+            row << approximationCell(megabytes, unit);
+        if (bold) {
+            for (QString& cell : row)
+                cell = strong(cell);
+        }
+        return row;
+    };
 
     QString html = HtmlTable::open(QStringLiteral("results-table"), QStringLiteral("60%"));
     html += HtmlTable::openHeader();
-    html += HtmlTable::headerRow({QCoreApplication::translate("ReportGenerator", "Источник"),
-                                  QCoreApplication::translate("ReportGenerator", "Общий размер, МБ")},
-                                 {QStringLiteral("50%"), QStringLiteral("50%")});
+    html += HtmlTable::headerRow(allHeaders, widths);
     html += HtmlTable::closeHeader();
     html += HtmlTable::openBody();
-    for (const auto& [sourceIndex, sum] : totals) {
-        html += HtmlTable::row({sourceTitle(sourceIndex, report.sourceNames), sizeCell(sum)},
-                               QString(), cellClasses, QStringList());
-    }
-    html += HtmlTable::row({strong(QCoreApplication::translate("ReportGenerator", "Общий объем")),
-                            strong(sizeCell(report.totalSize))},
+    // The column headers name the units.
+    for (const auto& row : rows)
+        html += HtmlTable::row(cells(row.first, row.second, false), QString(), cellClasses, QStringList());
+    html += HtmlTable::row(cells(QCoreApplication::translate("ReportGenerator", "Общий объем"), total, true),
                            QStringLiteral("total-row"), cellClasses, QStringList());
     html += HtmlTable::closeBody();
     html += HtmlTable::close();

@@ -12,8 +12,12 @@
 #include "core/sizing_inputs.h"
 #include "core/sizing_summary.h"
 #include "report/report_failure.h"
+#include "report/report_navigation.h"
 
+#include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <string>
 #include <utility>
@@ -52,7 +56,9 @@ public:
     // The document of a run already checked; no check, no failure. The
     // report-only form knows the format from the report's version and the
     // settings from its records.
-    QString assembleDocument(const CalculationRun& run) const;
+    // With navigation, also the headings the outline, the contents and the
+    // running heads find by their anchors.
+    QString assembleDocument(const CalculationRun& run, ReportNavigation* navigation = nullptr) const;
     QString assembleDocument(const CalculationReport& report, const DatabaseConfig& dbConfig,
                              int serviceOverhead) const;
 
@@ -75,10 +81,15 @@ public:
     QString createServerTable(const FormatSummary& summary) const;
     QString createParametersTable(const QString& version, const std::vector<SourceConfig>& sources,
                                   const DatabaseConfig& dbConfig, int serviceOverhead) const;
-    QString generateSourcesContent(const CalculationReport& report) const;
+    // Every source after the one before; with navigation, each source and its steps as entries.
+    QString generateSourcesContent(const CalculationReport& report, ReportNavigation* navigation = nullptr) const;
     QString createSourceParametersTable(const SourceConfig& source, bool showRedundancy, bool showAlarms) const;
     QString createDataTypesTable(const std::vector<DataTypeInfo>& dataTypes) const;
-    QString createSteps(const std::vector<CalculationStep>& steps) const;
+    // With navigation, each step heading gets an anchor and an entry under source sourceNumber.
+    QString createSteps(const std::vector<CalculationStep>& steps, ReportNavigation* navigation = nullptr,
+                        int sourceNumber = 0) const;
+    // The contents: every listed entry with its page (a placeholder until the pages are known), in columns.
+    QString createContentsTable(const ReportNavigation& navigation) const;
     QString createResultsTable(const std::vector<MemoryResult>& results, double totalSize) const;
     QString createGeneralResultsTable(const CalculationReport& report) const;
 
@@ -90,6 +101,10 @@ public:
     static QString displayText(const MemoryResult& result);
 
 private:
+    // Names with their sizes in MB, the total below them; a column of
+    // approximations in one unit where the sizes reach a GB.
+    QString sizesTable(const QStringList& headers, const QVector<QPair<QString, double>>& rows, double total) const;
+
     QString projectName_;
     PlanSettings plan_;
     QString settingsNote_;

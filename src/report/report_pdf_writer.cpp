@@ -4,11 +4,14 @@
 #include "core/file_writing.h"
 #include "core/version.h"
 #include "report/html_text.h"
+#include "report/report_navigation.h"
 #include "report/report_paginator.h"
+#include "report/report_pdf_navigation.h"
 #include "report/report_path.h"
 #include "storage/private_files.h"
 #include "storage/report_file_guard.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -183,13 +186,16 @@ bool ReportPdfWriter::write(const CalculationRun& run, const QString& filePath, 
         if (!ReportDocument::validateReport(report))
             return fail(QStringLiteral("Не удалось выполнить проверку отчета"), kBadReport);
         // The report is checked above; the checked document would report a second failure.
-        const QString html = document_.assembleDocument(run);
+        ReportNavigation navigation;
+        const QString html = document_.assembleDocument(run, &navigation);
         if (!HtmlText::isDocument(html))
             return fail(QStringLiteral("Сгенерированный HTML-контент является недопустимым"), kBadDocument);
 
         const QString title =
             ReportDocument::reportTitle(QString::fromStdString(report.version), document_.projectName());
+        navigation_ = navigation;
         const bool written = writeHtml(html, filePath, title, existing);
+        navigation_ = ReportNavigation();
         if (written)
             qCInfo(lcReportPdf).noquote() << "Успешно сгенерирован отчет в формате PDF:" << writtenPath_;
         else
@@ -273,21 +279,47 @@ bool ReportPdfWriter::writeHtml(const QString& html, const QString& filePath, co
                         target);
         }
 
+        // Qt writes the PDF into memory, the outline and the links are added
+        // to it there, and the work file gets the finished bytes once.
         bool printerFailed = false;
+        QByteArray finished;
         {
-            QPdfWriter pdf(tempPath);
-            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(2, 4, 2, 4),
-                                          QPageLayout::Millimeter));
-            pdf.setResolution(kResolution);
-            pdf.setTitle(title);
-            pdf.setCreator(kCreator);
-            // Laid out on the PDF's page from the start, then paged. A file
-            // that cannot be opened fails the painter, hence print().
-            QTextDocument document;
-            ReportPaginator paginator(document, pdf);
-            document.setHtml(html);
-            paginator.paginate();
-            printerFailed = !paginator.print();
+            QBuffer printedPdf;
+            printedPdf.open(QIODevice::WriteOnly);
+            QVector<ReportPdfNavigation::Bookmark> bookmarks;
+            QVector<ReportPdfNavigation::Link> links;
+            {
+                QPdfWriter pdf(&printedPdf);
+                pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                              QMarginsF(2, 4, 2, 4), QPageLayout::Millimeter));
+                pdf.setResolution(kResolution);
+                pdf.setTitle(title);
+                pdf.setCreator(kCreator);
+                // Laid out on the PDF's page from the start, then paged.
+                QTextDocument document;
+                ReportPaginator paginator(document, pdf);
+                document.setHtml(html);
+                ReportNavigator navigator(document, paginator, navigation_);
+                navigator.layOut();
+                printerFailed = !paginator.print();
+                bookmarks = navigator.bookmarks();
+                links = navigator.links();
+            }
+            if (!printerFailed) {
+                try {
+                    finished = ReportPdfNavigation::addNavigation(printedPdf.data(), bookmarks, links);
+                } catch (const std::exception& error) {
+                    qCWarning(lcReportPdf).noquote() << "Не удалось добавить оглавление и ссылки в PDF:" << error.what();
+                    printerFailed = true;
+                }
+            }
+        }
+        if (!printerFailed) {
+            QFile work(tempPath);
+            printerFailed = !work.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                            || work.write(finished) != finished.size() || !work.flush();
+            work.close();
+            printerFailed = printerFailed || work.error() != QFileDevice::NoError;
         }
 
         const QFileInfo printed(tempPath);

@@ -70,6 +70,8 @@ private:
     bool reportFailure(const QString& logText, const QString& reason, const QString& path);
 
     ReportDocument document_;
+    // The outline, contents and heads of the document write() hands to writeHtml().
+    ReportNavigation navigation_;
     ReportFailureHandler onFailure_;
     QString writtenPath_;
 };

@@ -7,6 +7,7 @@
 #include "core/plan_figures.h"
 #include "core/sizing_summary.h"
 #include "report/html_text.h"
+#include "core/figure_format.h"
 #include "report/report_document.h"
 #include "report/report_numbers.h"
 #include "support/reworded_figures.h"
@@ -163,7 +164,7 @@ double resultSumOf(const CalculationReport& report, int sourceIndex)
 QList<int> stepNumbers(const QString& html)
 {
     QList<int> numbers;
-    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("<h4>(\\d+)\\. ")).globalMatch(html);
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("<h4>(?:<a name='[^']*'></a>)?(\\d+)\\. ")).globalMatch(html);
     while (it.hasNext())
         numbers << it.next().captured(1).toInt();
     return numbers;
@@ -202,14 +203,14 @@ DocumentTexts russianTexts()
     return {QStringLiteral("<h1>Расчет памяти для версии 4X</h1>"),
             QStringLiteral("<h1>Расчет памяти для версии 3X</h1>"),
             QStringLiteral("<p><strong>Создан:</strong> "),
-            QStringLiteral("<h2>Параметры</h2>"),
-            QStringLiteral("<h2>Источник 1</h2>"),
-            QStringLiteral("<h2>Источник 3</h2>"),
+            QStringLiteral("<h2><a name='parameters'></a>Параметры</h2>"),
+            QStringLiteral("<h2><a name='source-1'></a>Источник 1</h2>"),
+            QStringLiteral("<h2><a name='source-3'></a>Источник 3</h2>"),
             QStringLiteral("<h3>Параметры источника</h3>"),
             QStringLiteral("<h3>Распределение сигналов по типам данных</h3>"),
             QStringLiteral("<h3>Пошаговые вычисления</h3>"),
             QStringLiteral("<h3>Результаты расчета по источнику</h3>"),
-            QStringLiteral("<h2>Общий результат</h2>"),
+            QStringLiteral("<h2><a name='totals'></a>Общий результат</h2>"),
             QStringLiteral("МБ"),
             QStringLiteral("<strong>~12.00 (среднее)</strong>"),
             QStringLiteral("<td class='description'>string (длина 256)</td>"),
@@ -223,9 +224,9 @@ DocumentTexts russianTexts()
                            "<td class='result'>%1</td></tr>"),
             QStringLiteral("Размер файла реестра объектов &#39;objects&#39;</h4>"),
             QStringLiteral("Общий размер базы данных (ОРБД)</h4>"),
-            QStringLiteral("<th width='50%'>Источник</th><th width='50%'>Общий размер, МБ</th>"),
-            QStringLiteral("<h2>Сводка: что нужно серверу</h2>"),
-            QStringLiteral("<h2>Источники</h2>")};
+            QStringLiteral("<th width='50%'>Источник</th><th width='30%'>Общий размер, МБ</th>"),
+            QStringLiteral("<h2><a name='summary'></a>Сводка: что нужно серверу</h2>"),
+            QStringLiteral("<h2><a name='sources'></a>Источники</h2>")};
 }
 
 DocumentTexts englishTexts()
@@ -233,14 +234,14 @@ DocumentTexts englishTexts()
     return {QStringLiteral("<h1>Memory calculation for version 4X</h1>"),
             QStringLiteral("<h1>Memory calculation for version 3X</h1>"),
             QStringLiteral("<p><strong>Created:</strong> "),
-            QStringLiteral("<h2>Parameters</h2>"),
-            QStringLiteral("<h2>Source 1</h2>"),
-            QStringLiteral("<h2>Source 3</h2>"),
+            QStringLiteral("<h2><a name='parameters'></a>Parameters</h2>"),
+            QStringLiteral("<h2><a name='source-1'></a>Source 1</h2>"),
+            QStringLiteral("<h2><a name='source-3'></a>Source 3</h2>"),
             QStringLiteral("<h3>Source parameters</h3>"),
             QStringLiteral("<h3>Signal distribution by data types</h3>"),
             QStringLiteral("<h3>Step-by-step calculations</h3>"),
             QStringLiteral("<h3>Source calculation results</h3>"),
-            QStringLiteral("<h2>Total result</h2>"),
+            QStringLiteral("<h2><a name='totals'></a>Total result</h2>"),
             QStringLiteral("MB"),
             QStringLiteral("<strong>~12.00 (average)</strong>"),
             QStringLiteral("<td class='description'>string (length 256)</td>"),
@@ -254,9 +255,9 @@ DocumentTexts englishTexts()
                            "<td class='result'>%1</td></tr>"),
             QStringLiteral("Size of objects registry file</h4>"),
             QStringLiteral("Total database size (ORBD)</h4>"),
-            QStringLiteral("<th width='50%'>Source</th><th width='50%'>Total size, MB</th>"),
-            QStringLiteral("<h2>Summary: what the server needs</h2>"),
-            QStringLiteral("<h2>Sources</h2>")};
+            QStringLiteral("<th width='50%'>Source</th><th width='30%'>Total size, MB</th>"),
+            QStringLiteral("<h2><a name='summary'></a>Summary: what the server needs</h2>"),
+            QStringLiteral("<h2><a name='sources'></a>Sources</h2>")};
 }
 
 // The 3X formula symbols and the English ones the English headings use.
@@ -288,6 +289,7 @@ const char* const kStyleRules[] = {
     ".step-number { color: #99A7B5; font-weight: bold; font-size: 8pt; }",
     ".unit { color: #002346; font-size: 8pt; font-style: italic; }",
     ".description { font-size: 8pt; }",
+    ".number { text-align: right; }",
 };
 
 // The report's name of every figure, as a step and as a result.
@@ -686,10 +688,10 @@ private slots:
 
         const QString total = QStringLiteral(
             "<tr class='total-row'><td class='description'><strong>Итого</strong></td>"
-            "<td class='result'><strong>%1</strong></td><td class='result'><strong>%2</strong></td>"
-            "<td class='result'><strong>~%3 (среднее)</strong></td></tr>");
-        const QString row = QStringLiteral("<tr><td class='description'>%1</td><td class='result'>%2</td>"
-                                           "<td class='result'>%3</td><td class='result'>%4</td></tr>");
+            "<td class='result number'><strong>%1</strong></td><td class='result number'><strong>%2</strong></td>"
+            "<td class='result number'><strong>~%3 (среднее)</strong></td></tr>");
+        const QString row = QStringLiteral("<tr><td class='description'>%1</td><td class='result number'>%2</td>"
+                                           "<td class='result number'>%3</td><td class='result number'>%4</td></tr>");
 
         QTest::newRow("average weighted by count")
             << std::vector<DataTypeInfo>{{1, "bool", 10, 9.0, 1.0, 0}, {1, "string", 30, 13.0, 0.5, 256}}
@@ -708,6 +710,13 @@ private slots:
             << QStringList()
             << row.arg(QStringLiteral("int4"), QStringLiteral("3"), QStringLiteral("0.0003"), QStringLiteral("9"))
                    + total.arg(QStringLiteral("3"), QStringLiteral("0.0009"), QStringLiteral("9.00"));
+        // One number of decimals down the whole column, its total's included.
+        QTest::newRow("a column of rates shares its decimals")
+            << std::vector<DataTypeInfo>{{1, "int4", 2, 9.0, 0.001, 0}, {1, "bool", 1, 9.0, 2.0, 0}}
+            << QStringList()
+            << row.arg(QStringLiteral("int4"), QStringLiteral("2"), QStringLiteral("0.001"), QStringLiteral("9"))
+                   + row.arg(QStringLiteral("bool"), QStringLiteral("1"), QStringLiteral("2.000"), QStringLiteral("9"))
+                   + total.arg(QStringLiteral("3"), QStringLiteral("2.002"), QStringLiteral("9.00"));
         QTest::newRow("every entry skipped")
             << std::vector<DataTypeInfo>{{1, "", 1, 1.0, 1.0, 0},
                                          {1, "int1", -1, 1.0, 1.0, 0},
@@ -838,17 +847,30 @@ private slots:
         const QString head = QStringLiteral(
             "<table class='results-table' width='60%'><thead><tr><th width='50%'>Описание</th>"
             "<th width='50%'>Размер, МБ</th></tr></thead><tbody>");
-        const QString row = QStringLiteral("<tr><td class='description'>%1</td><td class='result'>%2</td></tr>");
+        const QString row =
+            QStringLiteral("<tr><td class='description'>%1</td><td class='result number'>%2</td></tr>");
         const QString total = QStringLiteral(
             "<tr class='total-row'><td class='description'><strong>Общий объем</strong></td>"
-            "<td class='result'><strong>%1</strong></td></tr></tbody></table>");
+            "<td class='result number'><strong>%1</strong></td></tr></tbody></table>");
+        // From a GB on, a column of approximations in one unit, named in its header.
+        const QString approximatedHead = QStringLiteral(
+            "<table class='results-table' width='60%'><thead><tr><th width='50%'>Описание</th>"
+            "<th width='30%'>Размер, МБ</th><th width='20%'>≈ ГБ</th></tr></thead><tbody>");
+        const QString approximatedRow = QStringLiteral(
+            "<tr><td class='description'>%1</td><td class='result number'>%2</td><td class='result number'>%3</td></tr>");
+        const QString approximatedTotal = QStringLiteral(
+            "<tr class='total-row'><td class='description'><strong>Общий объем</strong></td>"
+            "<td class='result number'><strong>%1</strong></td><td class='result number'><strong>%2</strong></td>"
+            "</tr></tbody></table>");
 
         QTest::newRow("rows and total")
             << std::vector<MemoryResult>{{1, "Архивный раздел (РАР)", 2048.0}, {1, "Other <x>", 0.5}} << 2048.5
             << QString()
-            << head + row.arg(QStringLiteral("Архивный раздел (РАР)"), QStringLiteral("2\u202F048.00 (~2.00 ГБ)"))
-                   + row.arg(QStringLiteral("Other &lt;x&gt;"), QStringLiteral("0.50"))
-                   + total.arg(QStringLiteral("2\u202F048.50 (~2.01 ГБ)"));
+            << approximatedHead
+                   + approximatedRow.arg(QStringLiteral("Архивный раздел (РАР)"), QStringLiteral("2\u202F048.00"),
+                                         QStringLiteral("2.00"))
+                   + approximatedRow.arg(QStringLiteral("Other &lt;x&gt;"), QStringLiteral("0.50"), QString())
+                   + approximatedTotal.arg(QStringLiteral("2\u202F048.50"), QStringLiteral("2.01"));
         QTest::newRow("invalid result skipped")
             << std::vector<MemoryResult>{{1, "A", kNaN}, {1, "B", 1.0}} << 1.0
             << QStringLiteral("Пропуск результата с недопустимым размером")
@@ -886,12 +908,14 @@ private slots:
         report.totalSize = 1026.003;
         QCOMPARE(ReportDocument().createGeneralResultsTable(report),
                  QStringLiteral("<table class='results-table' width='60%'><thead><tr><th width='50%'>Источник</th>"
-                                "<th width='50%'>Общий размер, МБ</th></tr></thead><tbody>"
-                                "<tr><td class='description'>Источник 1</td><td class='result'>2.00</td></tr>"
+                                "<th width='30%'>Общий размер, МБ</th><th width='20%'>≈ ГБ</th></tr></thead><tbody>"
+                                "<tr><td class='description'>Источник 1</td><td class='result number'>2.00</td>"
+                                "<td class='result number'></td></tr>"
                                 "<tr><td class='description'>Источник 3</td>"
-                                "<td class='result'>1\u202F024.01 (~1.01 ГБ)</td></tr>"
+                                "<td class='result number'>1\u202F024.01</td><td class='result number'>1.01</td></tr>"
                                 "<tr class='total-row'><td class='description'><strong>Общий объем</strong></td>"
-                                "<td class='result'><strong>1\u202F026.01 (~1.01 ГБ)</strong></td></tr></tbody></table>"));
+                                "<td class='result number'><strong>1\u202F026.01</strong></td>"
+                                "<td class='result number'><strong>1.01</strong></td></tr></tbody></table>"));
     }
 
     void sourceSections_data()
@@ -931,7 +955,7 @@ private slots:
 
         const QString html = ReportDocument().generateSourcesContent(report);
         QCOMPARE(html.count(QStringLiteral("<h2>")), 1);
-        QVERIFY(html.startsWith(QStringLiteral("<h2>Источник 2</h2>")));
+        QVERIFY(html.startsWith(QStringLiteral("<h2><a name='source-2'></a>Источник 2</h2>")));
         QCOMPARE(html.contains(QStringLiteral("<h3>Параметры источника</h3>")), parametersBlock);
         QVERIFY(!html.contains(QStringLiteral("<h3>Распределение сигналов по типам данных</h3>")));
         QVERIFY(!html.contains(QStringLiteral("orphan")));
@@ -1093,23 +1117,14 @@ private slots:
             QVERIFY2(firstPage.contains(sizeCell(figure)), qPrintable(sizeCell(figure)));
         QVERIFY(html.contains(threeX ? QStringLiteral("3\u202F600 ") : QStringLiteral("&lt; ~250 ")));
 
-        // The two sections, a break after the first page's answer, one
-        // between the sections and one before the totals.
+        // The two sections follow each other and the totals follow them:
+        // no page breaks, the pages end where the paginator puts them.
         const int first = html.indexOf(texts.source1);
         const int third = html.indexOf(texts.source3);
         const int totals = html.indexOf(texts.totalResult);
         QVERIFY(first > 0 && third > first && totals > third);
-        QCOMPARE(html.count(kPageBreak), 3);
-        // The break closes the first page's answer; the parameters open the working.
-        QCOMPARE(html.mid(0, first).count(kPageBreak), 1);
-        QVERIFY(html.mid(0, first).contains(kPageBreak + texts.parameters));
-        QCOMPARE(html.mid(first, third - first).count(kPageBreak), 1);
-        QVERIFY(html.mid(first, third - first).endsWith(kPageBreak));
-        QCOMPARE(html.mid(third, totals - third).count(kPageBreak), 1);
-        QVERIFY(html.mid(third, totals - third).endsWith(kPageBreak));
-        const QString sources = document.generateSourcesContent(report);
-        QCOMPARE(sources.count(kPageBreak), 1);
-        QVERIFY(!sources.endsWith(kPageBreak));
+        QCOMPARE(html.count(kPageBreak), 0);
+        QCOMPARE(document.generateSourcesContent(report).count(kPageBreak), 0);
 
         const QString section1 = html.mid(first, third - first);
         const QString section3 = html.mid(third, totals - third);
@@ -1135,17 +1150,17 @@ private slots:
             const QString results = between(section, texts.results, QStringLiteral("</table>"));
             QVERIFY(!results.isEmpty());
             QVERIFY(results.contains(QStringLiteral("<tr class='total-row'><td class='description'>")
-                                     + texts.totalVolume + QStringLiteral("</td><td class='result'><strong>")
-                                     + sizeCell(resultSumOf(report, sourceIndex))
-                                     + QStringLiteral("</strong></td></tr>")));
+                                     + texts.totalVolume + QStringLiteral("</td><td class='result number'><strong>")
+                                     + FigureFormat::megabytes(resultSumOf(report, sourceIndex))
+                                     + QStringLiteral("</strong></td>")));
         }
 
         // Source 1: the weighted average and the string row.
         QVERIFY(section1.contains(texts.stringRow));
         QVERIFY(section1.contains(texts.average));
         QVERIFY(section1.contains(QStringLiteral("<tr class='total-row'><td class='description'>") + texts.total
-                                  + QStringLiteral("</td><td class='result'><strong>40</strong></td>"
-                                                   "<td class='result'><strong>25.00</strong></td>")));
+                                  + QStringLiteral("</td><td class='result number'><strong>40</strong></td>"
+                                                   "<td class='result number'><strong>25.00</strong></td>")));
 
         // Source parameters: alarms show in both formats, redundancy only in 3X.
         QCOMPARE(section1.contains(texts.sourceParameters), threeX);
@@ -1185,12 +1200,13 @@ private slots:
         // Totals per source and the report's own total.
         const QString totalTable = html.mid(totals);
         QVERIFY(totalTable.contains(texts.sourceHeader));
-        QVERIFY(totalTable.contains(sizeCell(resultSumOf(report, 1))));
-        QVERIFY(totalTable.contains(sizeCell(resultSumOf(report, 3))));
+        QVERIFY(totalTable.contains(QStringLiteral("<td class='result number'>")
+                                    + FigureFormat::megabytes(resultSumOf(report, 1)) + QStringLiteral("</td>")));
+        QVERIFY(totalTable.contains(QStringLiteral("<td class='result number'>")
+                                    + FigureFormat::megabytes(resultSumOf(report, 3)) + QStringLiteral("</td>")));
         QVERIFY(totalTable.contains(QStringLiteral("<tr class='total-row'><td class='description'>")
-                                    + texts.totalVolume + QStringLiteral("</td><td class='result'><strong>")
-                                    + sizeCell(report.totalSize)
-                                    + QStringLiteral("</strong></td></tr></tbody></table>")));
+                                    + texts.totalVolume + QStringLiteral("</td><td class='result number'><strong>")
+                                    + FigureFormat::megabytes(report.totalSize) + QStringLiteral("</strong></td>")));
         QVERIFY(failures.isEmpty());
     }
 
@@ -1222,7 +1238,8 @@ private slots:
 
         ReportDocument document;
         const QString html = documentOf(document, run);
-        const QString firstPage = html.left(html.indexOf(kPageBreak));
+        // The first page ends where the paginator ends it; the contents follow the summary.
+        const QString firstPage = html.left(html.indexOf(QStringLiteral("<a name='contents'>")));
         QVERIFY(firstPage.contains(QStringLiteral("<strong>Диск сервера, МБ</strong></td><td class='result'><strong>")
                                    + sizeCell(summary.disk) + QStringLiteral("</strong>")));
         QVERIFY(firstPage.contains(QStringLiteral("<strong>ОЗУ сервера, МБ</strong></td><td class='result'><strong>")
@@ -1239,17 +1256,21 @@ private slots:
         QVERIFY(firstPage.contains(QStringLiteral("1 МБ = 1\u202F048\u202F576 байт")));
 
         // One table of the sources; its totals are the run's.
-        const QString sources = between(firstPage, QStringLiteral("<h2>Источники</h2>"), QStringLiteral("</table>"));
+        // Sizes in MB, the unit in the header, approximations in a column of their own.
+        const QString sources = between(html, QStringLiteral("<h2><a name='sources'></a>Источники</h2>"),
+                                        QStringLiteral("<h2><a name='parameters'>"));
         QCOMPARE(sources.count(QStringLiteral("<tr><td class='description'>")), 3);
-        QVERIFY(sources.contains(QStringLiteral("<strong>") + sizeCell(summary.disk) + QStringLiteral("</strong>")));
+        QVERIFY(sources.contains(QStringLiteral("<strong>") + FigureFormat::megabytes(summary.disk)
+                                 + QStringLiteral("</strong>")));
         QCOMPARE(sources.contains(QStringLiteral("с max_size (128 МБ) один раз")), is4X);
-        QVERIFY(sources.contains(QStringLiteral("<strong>") + sizeCell(summary.ram)));
+        QVERIFY(sources.contains(QStringLiteral("<strong>") + FigureFormat::megabytes(summary.ram)
+                                 + QStringLiteral("</strong>")));
 
         // Under each source's TotalRAM, once, the note that the cache counts once.
         const QString note = QStringLiteral("Это ОЗУ источника, будь он в базе данных один.");
         QCOMPARE(html.count(note), is4X ? 3 : 0);
         // The last page repeats disk and RAM.
-        const QString lastPage = html.mid(html.lastIndexOf(kPageBreak));
+        const QString lastPage = html.mid(html.lastIndexOf(QStringLiteral("<a name='totals'>")));
         QVERIFY(lastPage.contains(QStringLiteral("<td class='description'>Диск сервера</td><td class='result'>")
                                   + sizeCell(summary.disk) + QStringLiteral("</td>")));
         QVERIFY(lastPage.contains(QStringLiteral("<td class='description'>ОЗУ сервера</td><td class='result'>")
@@ -1267,7 +1288,7 @@ private slots:
         QVERIFY2(verdicts.contains(HtmlText::escape(figures.diskVerdictText(format))), qPrintable(verdicts));
         QVERIFY2(verdicts.contains(HtmlText::escape(figures.ramVerdictText(format))), qPrintable(verdicts));
         QVERIFY(verdicts.contains(QStringLiteral("ОЗУ не хватает")));
-        QVERIFY(withPlan.indexOf(QStringLiteral("Запас по ёмкости")) < withPlan.indexOf(kPageBreak));
+        QVERIFY(withPlan.indexOf(QStringLiteral("Запас по ёмкости")) < withPlan.indexOf(QStringLiteral("<a name='contents'>")));
     }
 
     void documentEscapesTheVersion()
@@ -1290,9 +1311,9 @@ private slots:
         const QString html = ReportDocument().generateHTML(run);
         const QString shown =
             QStringLiteral("Источник 5 — КП-3 &lt;b&gt;Насосная&lt;/b&gt; &amp; &quot;ввод&quot;");
-        QVERIFY(html.contains(QStringLiteral("<h2>") + shown + QStringLiteral("</h2>")));
+        QVERIFY(html.contains(QStringLiteral("<h2><a name='source-5'></a>") + shown + QStringLiteral("</h2>")));
         QVERIFY(html.contains(QStringLiteral("<td class='description'>") + shown + QStringLiteral("</td>")));
-        QVERIFY(html.contains(QStringLiteral("<h2>Источник 1</h2>")));
+        QVERIFY(html.contains(QStringLiteral("<h2><a name='source-1'></a>Источник 1</h2>")));
         QVERIFY(!html.contains(QStringLiteral("<b>Насосная")));
     }
 

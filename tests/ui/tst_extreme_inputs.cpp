@@ -301,7 +301,9 @@ class TestExtremeInputs : public QObject {
         for (double value : perSource.back())
             lastSum += value;
         QVERIFY2(tail.contains(QStringLiteral("Источник 40")), qPrintable(tail.left(3000)));
-        QVERIFY2(tail.contains(asPrinted(lastSum)), qPrintable(asPrinted(lastSum) + "\n" + tail.left(3000)));
+        // The totals table holds the MB figure; its approximation stands in a column of its own.
+        const QString lastSumMB = ReportNumbers::tableNumber(lastSum, 2).replace(QChar(0x202F), QLatin1Char(' '));
+        QVERIFY2(tail.contains(lastSumMB), qPrintable(lastSumMB + "\n" + tail.left(3000)));
         QVERIFY2(tail.contains(QStringLiteral("Общий объем")), qPrintable(tail.left(3000)));
         const QString grandTotal = asPrinted(report.totalSize);
         QVERIFY2(tail.contains(grandTotal), qPrintable(grandTotal + "\n" + tail.left(3000)));

@@ -57,7 +57,7 @@ QString parametersTable(const QString& html)
 {
     // The database parameters' table, after the first page's summary, its
     // numbers without the spans that keep their digit groups together.
-    const int start = html.indexOf(QStringLiteral("parameters-table"), html.indexOf(QStringLiteral("<h2>Параметры</h2>")));
+    const int start = html.indexOf(QStringLiteral("parameters-table"), html.indexOf(QStringLiteral("Параметры</h2>")));
     const int end = html.indexOf(QStringLiteral("</table>"), start);
     QString table = start < 0 || end < 0 ? QString() : html.mid(start, end - start);
     return table.replace(QRegularExpression(QStringLiteral("<span style='white-space: pre;'>([^<]*)</span>")),
