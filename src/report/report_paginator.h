@@ -90,7 +90,19 @@ private:
     struct Place;
     struct Group;
 
+    // What a block is, read once per paginate() rather than once per pass:
+    // only the breaks change while the passes run, and they are kept here too.
+    struct BlockKind {
+        bool topLevel = false; // in the root frame, not in a table
+        bool heading = false;
+        bool forcedBreak = false;
+        bool blank = false;
+        bool keptWhole = false; // a heading with one of keptWhole's anchors
+    };
+
     void evenGroupSeparators();
+    QVector<BlockKind> blockKinds() const;
+    const QVector<BlockKind>& kindsNow() const;
     QVector<Group> groups() const;
     // The distinct line tops of every page, in order.
     QVector<QVector<double>> lineTopsPerPage(const QVector<Group>& all) const;
@@ -122,4 +134,7 @@ private:
     QSet<int> keptTogetherBreaks;
     QSet<int> droppedBreaks;
     QVector<PageHead> pageHeads;
+    // By block number; paginate() keeps them up to date while it runs.
+    mutable QVector<BlockKind> kinds;
+    bool paginating = false;
 };
