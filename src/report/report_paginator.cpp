@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 Q_LOGGING_CATEGORY(lcReportPages, "lumetra.report.pages", QtWarningMsg)
@@ -177,16 +178,38 @@ const QVector<ReportPaginator::BlockKind>& ReportPaginator::kindsNow() const
 
 QVector<ReportPaginator::Group> ReportPaginator::groups() const
 {
-    QVector<Group> result;
+    if (!paginating)
+        return readGroups(0);
+    // A break changes the layout from its block on, nothing above it: the
+    // groups that end before it are read again only when moved. The one
+    // before keeps its place too, but a break taken out may join it to the next.
+    int kept = 0;
+    while (kept + 1 < knownGroups.size() && knownGroups.at(kept + 1).first.blockNumber() <= changedFrom)
+        ++kept;
+    kept = std::max(0, kept - 1);
+    knownGroups = readGroups(kept);
+    changedFrom = std::numeric_limits<int>::max();
+    return knownGroups;
+}
+
+void ReportPaginator::changedAt(int blockNumber)
+{
+    changedFrom = std::min(changedFrom, blockNumber);
+}
+
+QVector<ReportPaginator::Group> ReportPaginator::readGroups(int kept) const
+{
+    QVector<Group> result = knownGroups.mid(0, kept);
     const QAbstractTextDocumentLayout* layout = document.documentLayout();
     const QVector<BlockKind>& all = kindsNow();
-    int number = 0;
-    for (QTextBlock block = document.begin(); block.isValid() && number < all.size(); block = block.next(), ++number) {
+    const QTextBlock start = result.isEmpty() ? document.begin() : knownGroups.at(kept).first;
+    int number = start.blockNumber();
+    for (QTextBlock block = start; block.isValid() && number < all.size(); block = block.next(), ++number) {
         const BlockKind& kind = all.at(number);
         const bool heading = kind.heading;
         const bool forced = kind.forcedBreak;
         const bool topLevel = kind.topLevel;
-        if (result.isEmpty() || (topLevel && (forced || (heading && result.last().hasBody)))) {
+        if (result.isEmpty() || block == start || (topLevel && (forced || (heading && result.last().hasBody)))) {
             Group group;
             group.first = block;
             group.forcedBreak = forced || result.isEmpty();
@@ -358,6 +381,7 @@ bool ReportPaginator::dropNeedlessBreaks()
         droppedBreaks.insert(block.blockNumber());
         if (block.blockNumber() < kinds.size())
             kinds[block.blockNumber()].forcedBreak = false;
+        changedAt(block.blockNumber());
     }
     edit.endEditBlock();
     return true;
@@ -393,6 +417,7 @@ bool ReportPaginator::putBreaksBefore(const QVector<QTextBlock>& blocks)
         putBreakBefore(at);
         if (block.blockNumber() < kinds.size())
             kinds[block.blockNumber()].forcedBreak = true;
+        changedAt(block.blockNumber());
     }
     edit.endEditBlock();
     return true;
@@ -568,6 +593,8 @@ int ReportPaginator::paginate()
 {
     evenGroupSeparators();
     kinds = blockKinds();
+    knownGroups.clear();
+    changedFrom = 0;
     paginating = true;
     int passes = 0;
     bool moved = true;

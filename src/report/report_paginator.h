@@ -103,7 +103,11 @@ private:
     void evenGroupSeparators();
     QVector<BlockKind> blockKinds() const;
     const QVector<BlockKind>& kindsNow() const;
+    // The groups as laid out now; while paginating, those above the first
+    // change since the last call are taken as they were.
     QVector<Group> groups() const;
+    QVector<Group> readGroups(int kept) const;
+    void changedAt(int blockNumber);
     // The distinct line tops of every page, in order.
     QVector<QVector<double>> lineTopsPerPage(const QVector<Group>& all) const;
     // The foot of every page's lowest line, from the page's top.
@@ -137,4 +141,6 @@ private:
     // By block number; paginate() keeps them up to date while it runs.
     mutable QVector<BlockKind> kinds;
     bool paginating = false;
+    mutable QVector<Group> knownGroups;
+    mutable int changedFrom = 0;
 };
