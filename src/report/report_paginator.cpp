@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 Q_LOGGING_CATEGORY(lcReportPages, "lumetra.report.pages", QtWarningMsg)
@@ -50,11 +51,6 @@ QStringList anchorsOf(const QTextBlock& block)
     return names;
 }
 
-bool hasForcedBreak(const QTextBlock& block)
-{
-    return (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
-}
-
 void putBreakBefore(QTextCursor& cursor)
 {
     QTextBlockFormat format;
@@ -82,6 +78,14 @@ struct ReportPaginator::Group {
     QVector<double> lineTops; // every line, table cells' too
     QVector<double> lineBottoms;
     QVector<Place> places;
+
+    double tallestLine() const
+    {
+        double tallest = 0.0;
+        for (int i = 0; i < lineTops.size(); ++i)
+            tallest = std::max(tallest, lineBottoms.at(i) - lineTops.at(i));
+        return tallest;
+    }
 };
 
 ReportPaginator::ReportPaginator(QTextDocument& document, QPagedPaintDevice& device)
@@ -140,28 +144,83 @@ QVector<double> ReportPaginator::distinctTops(QVector<double> tops) const
     return distinct;
 }
 
+QVector<ReportPaginator::BlockKind> ReportPaginator::blockKinds() const
+{
+    QVector<BlockKind> kinds(document.blockCount());
+    // The root frame's own blocks; those of its tables are not among them.
+    for (QTextFrame::iterator it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        const QTextBlock block = it.currentBlock();
+        if (block.isValid() && block.blockNumber() < kinds.size())
+            kinds[block.blockNumber()].topLevel = true;
+    }
+    int number = 0;
+    for (QTextBlock block = document.begin(); block.isValid() && number < kinds.size(); block = block.next(), ++number) {
+        BlockKind& kind = kinds[number];
+        const QTextBlockFormat format = block.blockFormat();
+        kind.heading = format.headingLevel() > 0;
+        kind.forcedBreak = (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
+        kind.blank = block.text().trimmed().isEmpty();
+        if (kind.heading) {
+            for (const QString& anchor : anchorsOf(block))
+                kind.keptWhole = kind.keptWhole || keptWhole.contains(anchor);
+        }
+    }
+    return kinds;
+}
+
+const QVector<ReportPaginator::BlockKind>& ReportPaginator::kindsNow() const
+{
+    // Outside paginate() the document may have changed since it was read.
+    if (!paginating)
+        kinds = blockKinds();
+    return kinds;
+}
+
 QVector<ReportPaginator::Group> ReportPaginator::groups() const
 {
-    QVector<Group> result;
+    if (!paginating)
+        return readGroups(0);
+    // A break changes the layout from its block on, nothing above it: the
+    // groups that end before it are read again only when moved. The one
+    // before keeps its place too, but a break taken out may join it to the next.
+    int kept = 0;
+    while (kept + 1 < knownGroups.size() && knownGroups.at(kept + 1).first.blockNumber() <= changedFrom)
+        ++kept;
+    kept = std::max(0, kept - 1);
+    knownGroups = readGroups(kept);
+    changedFrom = std::numeric_limits<int>::max();
+    return knownGroups;
+}
+
+void ReportPaginator::changedAt(int blockNumber)
+{
+    changedFrom = std::min(changedFrom, blockNumber);
+}
+
+QVector<ReportPaginator::Group> ReportPaginator::readGroups(int kept) const
+{
+    QVector<Group> result = knownGroups.mid(0, kept);
     const QAbstractTextDocumentLayout* layout = document.documentLayout();
-    const QTextFrame* root = document.rootFrame();
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const bool heading = block.blockFormat().headingLevel() > 0;
-        const bool forced = hasForcedBreak(block);
-        const bool topLevel = document.frameAt(block.position()) == root;
-        if (result.isEmpty() || (topLevel && (forced || (heading && result.last().hasBody)))) {
+    const QVector<BlockKind>& all = kindsNow();
+    const QTextBlock start = result.isEmpty() ? document.begin() : knownGroups.at(kept).first;
+    int number = start.blockNumber();
+    for (QTextBlock block = start; block.isValid() && number < all.size(); block = block.next(), ++number) {
+        const BlockKind& kind = all.at(number);
+        const bool heading = kind.heading;
+        const bool forced = kind.forcedBreak;
+        const bool topLevel = kind.topLevel;
+        if (result.isEmpty() || block == start || (topLevel && (forced || (heading && result.last().hasBody)))) {
             Group group;
             group.first = block;
             group.forcedBreak = forced || result.isEmpty();
             result.append(group);
         }
-        if (block.text().trimmed().isEmpty())
+        if (kind.blank)
             continue;
         Group& group = result.last();
         if (heading && !group.hasBody) {
             group.headingLines += block.layout()->lineCount();
-            for (const QString& anchor : anchorsOf(block))
-                group.keptWhole = group.keptWhole || keptWhole.contains(anchor);
+            group.keptWhole = group.keptWhole || kind.keptWhole;
         }
         group.hasBody = group.hasBody || !heading;
         const QRectF rect = layout->blockBoundingRect(block);
@@ -181,13 +240,6 @@ bool ReportPaginator::keepGroupsTogether()
 {
     const QVector<Group> all = groups();
     const double height = bodySize().height();
-    // The layout moves a line that would cross a page's end onto the next
-    // page; such a move is never taller than the tallest line.
-    double tallestLine = 0.0;
-    for (const Group& group : all) {
-        for (int i = 0; i < group.lineTops.size(); ++i)
-            tallestLine = std::max(tallestLine, group.lineBottoms.at(i) - group.lineTops.at(i));
-    }
     QVector<QTextBlock> breaks;
     // A break moves what follows it down; the pass goes on with the places
     // moved as far. The layout's moves at the page ends passed since then
@@ -196,6 +248,10 @@ bool ReportPaginator::keepGroupsTogether()
     // and with it the rest of its run. A forced break starts its group on a
     // new page whatever moves above it: what follows lies on its pages as it
     // lies now, at most whole pages further on.
+    // The layout moves a line that would cross a page's end onto the next
+    // page; such a move is never taller than that line, and the lines moved
+    // since the last break are among those that follow it.
+    double tallestLine = 0.0;
     double shift = 0.0;
     int lastBreakPage = 0; // where the last break of this pass was before it
     bool runMoved = false;
@@ -204,9 +260,12 @@ bool ReportPaginator::keepGroupsTogether()
         if (group.forcedBreak) {
             runMoved = false;
             shift = 0.0;
+            tallestLine = 0.0;
         }
         if (group.lineTops.isEmpty())
             continue;
+        const double tallestHere = group.tallestLine();
+        tallestLine = std::max(tallestLine, tallestHere);
         const int topPage = pageOf(group.lineTops.first() + shift);
         const int bottomPage = pageOf(group.lineBottoms.last() + shift - 1.0);
         const double error = shift == 0.0 ? 0.0 : std::min(3, pageOf(group.lineBottoms.last()) - lastBreakPage + 1) * tallestLine / 3.0;
@@ -227,6 +286,7 @@ bool ReportPaginator::keepGroupsTogether()
                 continue;
             }
             breaks.append(group.first);
+            tallestLine = tallestHere;
             const double top = group.lineTops.first() + shift;
             shift += (topPage + 1) * height - top;
             lastBreakPage = pageOf(group.lineTops.first());
@@ -319,6 +379,9 @@ bool ReportPaginator::dropNeedlessBreaks()
         at.setBlockFormat(format);
         keptTogetherBreaks.remove(block.blockNumber());
         droppedBreaks.insert(block.blockNumber());
+        if (block.blockNumber() < kinds.size())
+            kinds[block.blockNumber()].forcedBreak = false;
+        changedAt(block.blockNumber());
     }
     edit.endEditBlock();
     return true;
@@ -330,10 +393,11 @@ bool ReportPaginator::breakBeforePushedBlocks()
     // place at the foot of the page before, so it would be drawn there too:
     // clipped away on paper, but its text would be in the file twice.
     const QAbstractTextDocumentLayout* layout = document.documentLayout();
-    const QTextFrame* root = document.rootFrame();
+    const QVector<BlockKind>& all = kindsNow();
     QVector<QTextBlock> breaks;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block.layout()->lineCount() == 0 || hasForcedBreak(block) || document.frameAt(block.position()) != root)
+    int number = 0;
+    for (QTextBlock block = document.begin(); block.isValid() && number < all.size(); block = block.next(), ++number) {
+        if (block.layout()->lineCount() == 0 || all.at(number).forcedBreak || !all.at(number).topLevel)
             continue;
         const QRectF rect = layout->blockBoundingRect(block);
         if (pageOf(rect.top()) != pageOf(rect.top() + block.layout()->lineAt(0).y()))
@@ -351,6 +415,9 @@ bool ReportPaginator::putBreaksBefore(const QVector<QTextBlock>& blocks)
     for (const QTextBlock& block : blocks) {
         QTextCursor at(block);
         putBreakBefore(at);
+        if (block.blockNumber() < kinds.size())
+            kinds[block.blockNumber()].forcedBreak = true;
+        changedAt(block.blockNumber());
     }
     edit.endEditBlock();
     return true;
@@ -525,6 +592,10 @@ void ReportPaginator::evenGroupSeparators()
 int ReportPaginator::paginate()
 {
     evenGroupSeparators();
+    kinds = blockKinds();
+    knownGroups.clear();
+    changedFrom = 0;
+    paginating = true;
     int passes = 0;
     bool moved = true;
     while (moved && passes < kMaxPasses) {
@@ -544,6 +615,7 @@ int ReportPaginator::paginate()
             moved = true;
         }
     }
+    paginating = false;
     if (passes >= kMaxPasses)
         qCWarning(lcReportPages) << "Page breaks still moving after" << passes << "passes";
     qCDebug(lcReportPages) << "Pages:" << pageCount() << "after" << passes << "passes";

@@ -90,8 +90,24 @@ private:
     struct Place;
     struct Group;
 
+    // What a block is, read once per paginate() rather than once per pass:
+    // only the breaks change while the passes run, and they are kept here too.
+    struct BlockKind {
+        bool topLevel = false; // in the root frame, not in a table
+        bool heading = false;
+        bool forcedBreak = false;
+        bool blank = false;
+        bool keptWhole = false; // a heading with one of keptWhole's anchors
+    };
+
     void evenGroupSeparators();
+    QVector<BlockKind> blockKinds() const;
+    const QVector<BlockKind>& kindsNow() const;
+    // The groups as laid out now; while paginating, those above the first
+    // change since the last call are taken as they were.
     QVector<Group> groups() const;
+    QVector<Group> readGroups(int kept) const;
+    void changedAt(int blockNumber);
     // The distinct line tops of every page, in order.
     QVector<QVector<double>> lineTopsPerPage(const QVector<Group>& all) const;
     // The foot of every page's lowest line, from the page's top.
@@ -122,4 +138,9 @@ private:
     QSet<int> keptTogetherBreaks;
     QSet<int> droppedBreaks;
     QVector<PageHead> pageHeads;
+    // By block number; paginate() keeps them up to date while it runs.
+    mutable QVector<BlockKind> kinds;
+    bool paginating = false;
+    mutable QVector<Group> knownGroups;
+    mutable int changedFrom = 0;
 };
