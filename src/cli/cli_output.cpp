@@ -1,5 +1,6 @@
 #include "cli/cli_output.h"
 
+#include "core/csv_field.h"
 #include "core/data_type_table.h"
 #include "core/figure_format.h"
 #include "core/figure_ids.h"
@@ -95,33 +96,18 @@ void appendNumber(QByteArray& out, double value)
     out.append(buffer, static_cast<int>(written.ptr - buffer));
 }
 
-// RFC 4180: a field with a comma, quote or line break is quoted, quotes doubled.
-QString csvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-// A name a user typed, as a CSV text cell: a spreadsheet would run one that
-// starts like a formula, so such a name gets a leading apostrophe. A lone
-// "-" (the project read from standard input) is no formula and stays.
+// A name a user typed, as a CSV text cell. A lone "-" (the project read
+// from standard input) is no formula and stays.
 QString csvText(const QString& text)
 {
-    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
-    if (!text.isEmpty() && formulaStarts.contains(text.front()) && text != QLatin1String("-"))
-        return QLatin1Char('\'') + text;
-    return text;
+    return text == QLatin1String("-") ? text : CsvField::guarded(text);
 }
 
 QString csvRow(const QStringList& fields)
 {
     QStringList quoted;
     for (const QString& field : fields)
-        quoted.append(csvField(field));
+        quoted.append(CsvField::quoted(field, QLatin1Char(',')));
     return quoted.join(QLatin1Char(',')) + QLatin1String("\r\n");
 }
 

@@ -1,5 +1,6 @@
 #include "storage/plan_export.h"
 
+#include "core/csv_field.h"
 #include "core/file_writing.h"
 #include "storage/private_files.h"
 #include "storage/report_file_guard.h"
@@ -45,15 +46,6 @@ bool refusedInFileName(QChar c)
     return QStringLiteral("/\\:*?\"<>|").contains(c);
 }
 
-bool startsLikeFormula(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    const QChar first = text.front();
-    return first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')
-        || first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r');
-}
-
 QString csvField(const QVariant& cell, PlanExport::CsvStyle style)
 {
     const bool decimalComma = style == PlanExport::CsvStyle::Semicolon;
@@ -75,16 +67,7 @@ QString csvField(const QVariant& cell, PlanExport::CsvStyle style)
     default:
         break;
     }
-    QString field = cell.toString();
-    if (startsLikeFormula(field))
-        field.prepend(QLatin1Char('\''));
-    const QChar separator = decimalComma ? QLatin1Char(';') : QLatin1Char(',');
-    if (field.contains(separator) || field.contains(QLatin1Char('"')) || field.contains(QLatin1Char('\n'))
-        || field.contains(QLatin1Char('\r'))) {
-        field.replace(QLatin1String("\""), QLatin1String("\"\""));
-        field = QLatin1Char('"') + field + QLatin1Char('"');
-    }
-    return field;
+    return CsvField::quoted(CsvField::guarded(cell.toString()), decimalComma ? QLatin1Char(';') : QLatin1Char(','));
 }
 
 } // namespace
